@@ -17,9 +17,18 @@ inline constexpr std::string_view year = "yyyy";
 inline constexpr std::string_view month = "MM";
 }  // namespace DatePattern
 
-// Formats a point in time with one of the patterns above in the device's time zone.
+// Formats a point in time with one of the patterns above in the device's time zone; fractions
+// of a second are dropped. The pattern letters understood are yyyy, MM, dd, HH, mm and ss, with
+// quoted text and punctuation between them; any other pattern gives an empty text.
 std::string formatDate(Date date, std::string_view pattern);
 
 // Reads a text written in one of the patterns above; only a text that matches the whole pattern
-// (every digit of it, nothing before or after) gives a point in time.
+// (every digit of it, nothing before or after) and names a time that exists in the device's
+// time zone gives a point in time. Fields the pattern lacks default to 1970-01-01 00:00:00;
+// a date without a time reads as its local midnight (moved on by the skip where the clocks skip
+// midnight), and a wall-clock time the clocks pass twice reads as its first occurrence.
 std::optional<Date> parseDate(std::string_view text, std::string_view pattern);
+
+// Learns the device's time zone afresh (from the TZ environment variable or the system) for
+// every thread's later conversions.
+void resetDateTextTimeZone();

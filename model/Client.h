@@ -1,0 +1,52 @@
+#pragma once
+// A member ("abonado") of the centre. One instance is shared by the lists, the payments that
+// embed it and the screen it is handed to.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <simdjson.h>
+
+#include "platform/DateText.h"
+
+class Client;
+using ClientRef = std::shared_ptr<Client>;
+
+class Client {
+public:
+    std::int64_t idAbonado = 0;          // 0 until the backend has assigned one
+    std::int64_t idCentroDeportivo = 0;  // 0 until set
+    std::string nombre;
+    std::string apellidos;
+    std::string direccion;
+    std::string ciudad;
+    std::string provincia;
+    std::string pais;
+    std::string codigoPostal;
+    std::string email;
+    std::string numeroTelefono;
+    Date fechaNacimiento;  // only its calendar date is exchanged
+
+    Client(std::string nombre, std::string apellidos, std::string direccion, std::string ciudad,
+           std::string provincia, std::string pais, std::string codigoPostal, std::string email,
+           std::string numeroTelefono, Date fechaNacimiento);
+
+    // Creation and update body: all twelve members, ids as JSON numbers.
+    std::string jsonRepresentation() const;
+};
+
+// One client object: all twelve members present with their JSON types, "fechaNacimiento" a
+// "yyyy-MM-dd" text; other members ignored.
+std::optional<ClientRef> readClient(simdjson::ondemand::value value);
+
+// An array of client objects, in the array's order; one bad element gives no list at all.
+std::optional<std::vector<ClientRef>> readClients(simdjson::ondemand::value value);
+
+// The client embedded in a payment: "nombre", "apellidos", "numeroTelefono" and
+// "fechaNacimiento" required; "direccion", "ciudad", "pais", "codigoPostal", "email",
+// "idAbonado" and "idCentroDeportivo" taken when present (and must then have their type),
+// otherwise left at their starting value; every other member, "provincia" included, ignored.
+std::optional<ClientRef> readEmbeddedClient(simdjson::ondemand::value value);

@@ -1,0 +1,30 @@
+#pragma once
+// A client's fee ("cuota"): an amount without currency and how often it is due.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <simdjson.h>
+
+class Receipt;
+using ReceiptRef = std::shared_ptr<Receipt>;
+
+class Receipt {
+public:
+    std::int64_t idAbonado = 0;
+    double importe = 0;
+    std::string periodicidad;
+
+    Receipt(std::int64_t idAbonado, double importe, std::string periodicidad);
+
+    // Creation body: three members, all JSON strings ("idAbonado" in decimal, "importe" as
+    // amountText).
+    std::string jsonRepresentation() const;
+};
+
+// Reads a fee object: "importe" a number (integral or fractional), "periodicidad" a string.
+// The object's own "idAbonado" is not read: the fee comes back with idAbonado 0 and the caller
+// keeps the client id it asked for.
+std::optional<ReceiptRef> readReceipt(simdjson::ondemand::value value);

@@ -1,0 +1,27 @@
+#pragma once
+// The manager's personal data, sent to the backend once, when the account is created.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/DateText.h"
+
+class User {
+public:
+    std::int64_t idUsuario = 0;  // 0 until the backend has assigned one
+    std::string nombre;
+    std::string apellidos;
+    Date fechaNacimiento;        // only its calendar date is exchanged
+    std::int64_t codigoPostal = 0;  // a number here, unlike the centre's and clients' texts
+    std::string ciudad;
+    std::string provincia;
+    std::string pais;
+
+    User(std::string nombre, std::string apellidos, Date fechaNacimiento, std::string pais);
+
+    // Creation body: seven members, "idUsuario" left out, "codigoPostal" as a JSON number.
+    std::string jsonRepresentation() const;
+};
+
+using UserRef = std::shared_ptr<User>;

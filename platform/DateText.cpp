@@ -1,0 +1,321 @@
+#include "platform/DateText.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <unicode/basictz.h>
+#include <unicode/timezone.h>
+#include <unicode/tztrans.h>
+
+// Dates are converted by hand in the proleptic Gregorian calendar with ASCII digits, which is
+// what the wire patterns need whatever the user's locale; only the device's time zone comes
+// from ICU. Each thread keeps that zone's offset changes over the years people live in as a
+// sorted table, so a conversion is a few binary searches instead of an ICU calendar round.
+
+namespace {
+
+using std::int64_t;
+
+constexpr int64_t msPerSecond = 1000;
+constexpr int64_t msPerDay = 86400 * msPerSecond;
+
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Days since 1970-01-01 of a proleptic Gregorian date (month 1-12), and back.
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = floorDiv(y, 400);
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct Civil {
+    int64_t year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+Civil civilFromLocalMs(int64_t localMs) {
+    const int64_t seconds = floorDiv(localMs, msPerSecond);
+    const int64_t days = floorDiv(seconds, 86400);
+    const int64_t secondOfDay = seconds - days * 86400;
+    const int64_t z = days + 719468;
+    const int64_t era = floorDiv(z, 146097);
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    Civil c;
+    c.day = doy - (153 * mp + 2) / 5 + 1;
+    c.month = mp < 10 ? mp + 3 : mp - 9;
+    c.year = yoe + era * 400 + (c.month <= 2);
+    c.hour = secondOfDay / 3600;
+    c.minute = secondOfDay / 60 % 60;
+    c.second = secondOfDay % 60;
+    return c;
+}
+
+// ---- the device's time zone ------------------------------------------------------------
+
+std::atomic<std::uint64_t> zoneGeneration{0};
+
+class ZoneOffsets {
+public:
+    // Offset (local minus UTC, in ms) in force at a UTC instant.
+    int64_t offsetAt(int64_t utcMs) {
+        refresh();
+        if (utcMs >= tableFrom_ && utcMs < tableTo_) {
+            const auto next = std::upper_bound(times_.begin(), times_.end(), utcMs);
+            return offsets_[next - times_.begin()];
+        }
+        return icuOffset(static_cast<double>(utcMs));
+    }
+
+private:
+    // The table spans 1800 to 2200; instants outside it ask ICU directly.
+    static constexpr int64_t tableStart = -5364662400000;  // 1800-01-01T00:00:00Z
+    static constexpr int64_t tableEnd = 7258118400000;     // 2200-01-01T00:00:00Z
+
+    void refresh() {
+        const std::uint64_t generation = zoneGeneration.load(std::memory_order_acquire);
+        if (zone_ && generation == generation_) return;
+        generation_ = generation;
+        zone_.reset(icu::TimeZone::createDefault());
+        times_.clear();
+        offsets_.clear();
+        tableFrom_ = tableTo_ = 0;
+        const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(zone_.get());
+        if (!basic) return;
+        offsets_.push_back(icuOffset(static_cast<double>(tableStart)));
+        double from = static_cast<double>(tableStart);
+        icu::TimeZoneTransition transition;
+        while (basic->getNextTransition(from, false, transition) &&
+               transition.getTime() < static_cast<double>(tableEnd)) {
+            from = transition.getTime();
+            times_.push_back(static_cast<int64_t>(from));
+            offsets_.push_back(icuOffset(from));
+        }
+        tableFrom_ = tableStart;
+        tableTo_ = tableEnd;
+    }
+
+    int64_t icuOffset(double utcMs) const {
+        int32_t raw = 0;
+        int32_t dst = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        zone_->getOffset(utcMs, false, raw, dst, status);
+        return U_SUCCESS(status) ? int64_t{raw} + dst : 0;
+    }
+
+    std::uint64_t generation_ = 0;
+    std::unique_ptr<icu::TimeZone> zone_;
+    int64_t tableFrom_ = 0;
+    int64_t tableTo_ = 0;
+    std::vector<int64_t> times_;    // instants at which the offset changes, ascending
+    std::vector<int64_t> offsets_;  // offsets_[i] holds before times_[i] (and after times_[i-1])
+};
+
+ZoneOffsets& zoneOffsets() {
+    thread_local ZoneOffsets offsets;
+    return offsets;
+}
+
+// The UTC instant of a local wall-clock time. An ambiguous time (clocks turned back) gives
+// its first occurrence; a skipped one (clocks turned forward) is moved forward by the gap, so
+// that it no longer reads back as the same wall-clock time.
+int64_t utcFromLocal(int64_t localMs) {
+    ZoneOffsets& zone = zoneOffsets();
+    // No zone is more than 26 hours off UTC, so the offsets 30 hours either side bound the
+    // answer (zones never change twice within such a window).
+    constexpr int64_t reach = 30 * 3600 * msPerSecond;
+    const int64_t before = zone.offsetAt(localMs - reach);
+    const int64_t after = zone.offsetAt(localMs + reach);
+    const int64_t early = localMs - std::max(before, after);
+    const int64_t late = localMs - std::min(before, after);
+    if (zone.offsetAt(early) == localMs - early) return early;
+    if (zone.offsetAt(late) == localMs - late) return late;
+    return localMs - before;
+}
+
+// ---- patterns ----------------------------------------------------------------------------
+
+enum class Field : char { year, month, day, hour, minute, second, literal };
+
+struct Token {
+    Field field;
+    char literal;
+};
+
+// The supported pattern language: yyyy, MM, dd, HH, mm, ss, text in single quotes ('' is a
+// quote) and any character that is not an ASCII letter.
+struct Pattern {
+    std::array<Token, 48> tokens{};
+    std::size_t size = 0;
+    bool valid = false;
+};
+
+Pattern compile(std::string_view text) {
+    Pattern p;
+    auto add = [&p](Field field, char literal) {
+        if (p.size == p.tokens.size()) return false;
+        p.tokens[p.size++] = {field, literal};
+        return true;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\'') {
+            if (i + 1 < text.size() && text[i + 1] == '\'') {
+                if (!add(Field::literal, '\'')) return p;
+                i += 2;
+                continue;
+            }
+            const std::size_t close = text.find('\'', i + 1);
+            if (close == std::string_view::npos) return p;
+            for (std::size_t k = i + 1; k < close; ++k) {
+                if (!add(Field::literal, text[k])) return p;
+            }
+            i = close + 1;
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter) {
+            if (!add(Field::literal, c)) return p;
+            ++i;
+            continue;
+        }
+        std::size_t run = i;
+        while (run < text.size() && text[run] == c) ++run;
+        const std::size_t count = run - i;
+        Field field;
+        if (c == 'y' && count == 4) field = Field::year;
+        else if (c == 'M' && count == 2) field = Field::month;
+        else if (c == 'd' && count == 2) field = Field::day;
+        else if (c == 'H' && count == 2) field = Field::hour;
+        else if (c == 'm' && count == 2) field = Field::minute;
+        else if (c == 's' && count == 2) field = Field::second;
+        else return p;
+        if (!add(field, 0)) return p;
+        i = run;
+    }
+    p.valid = true;
+    return p;
+}
+
+// Patterns come in as a handful of constants: remember the last one compiled on this thread.
+const Pattern& compiled(std::string_view text) {
+    thread_local std::string lastText;
+    thread_local Pattern lastPattern;
+    if (lastText != text || lastText.empty()) {
+        lastText.assign(text);
+        lastPattern = compile(text);
+    }
+    return lastPattern;
+}
+
+void appendDigits(std::string& out, int64_t value, int width) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int k = n; k < width; ++k) out.push_back('0');
+    while (n > 0) out.push_back(digits[--n]);
+}
+
+int64_t fieldOf(const Civil& c, Field field) {
+    switch (field) {
+        case Field::year: return c.year;
+        case Field::month: return c.month;
+        case Field::day: return c.day;
+        case Field::hour: return c.hour;
+        case Field::minute: return c.minute;
+        default: return c.second;
+    }
+}
+
+int64_t toMs(Date date) {
+    return std::chrono::floor<std::chrono::milliseconds>(date.time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string formatDate(Date date, std::string_view pattern) {
+    const Pattern& p = compiled(pattern);
+    if (!p.valid) return {};
+    const int64_t utcMs = toMs(date);
+    const Civil c = civilFromLocalMs(utcMs + zoneOffsets().offsetAt(utcMs));
+    std::string out;
+    out.reserve(p.size + 4);
+    for (std::size_t i = 0; i < p.size; ++i) {
+        const Token& t = p.tokens[i];
+        if (t.field == Field::literal) {
+            out.push_back(t.literal);
+        } else if (t.field == Field::year) {
+            // Year of the era, as the pattern letter y means: 1 BC is year 1 of its era.
+            appendDigits(out, c.year > 0 ? c.year : 1 - c.year, 4);
+        } else {
+            appendDigits(out, fieldOf(c, t.field), 2);
+        }
+    }
+    return out;
+}
+
+std::optional<Date> parseDate(std::string_view text, std::string_view pattern) {
+    const Pattern& p = compiled(pattern);
+    if (!p.valid) return std::nullopt;
+    Civil wanted;
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < p.size; ++i) {
+        const Token& t = p.tokens[i];
+        if (t.field == Field::literal) {
+            if (pos >= text.size() || text[pos] != t.literal) return std::nullopt;
+            ++pos;
+            continue;
+        }
+        const std::size_t width = t.field == Field::year ? 4 : 2;
+        if (text.size() - pos < width) return std::nullopt;
+        int64_t value = 0;
+        for (std::size_t k = 0; k < width; ++k) {
+            const char d = text[pos + k];
+            if (d < '0' || d > '9') return std::nullopt;
+            value = value * 10 + (d - '0');
+        }
+        pos += width;
+        switch (t.field) {
+            case Field::year: wanted.year = value; break;
+            case Field::month: wanted.month = value; break;
+            case Field::day: wanted.day = value; break;
+            case Field::hour: wanted.hour = value; break;
+            case Field::minute: wanted.minute = value; break;
+            default: wanted.second = value; break;
+        }
+    }
+    if (pos != text.size()) return std::nullopt;
+    if (wanted.year < 1 || wanted.month < 1 || wanted.month > 12 || wanted.day < 1 ||
+        wanted.day > 31 || wanted.hour > 23 || wanted.minute > 59 || wanted.second > 59) {
+        return std::nullopt;
+    }
+    const int64_t localMs =
+        daysFromCivil(wanted.year, wanted.month, wanted.day) * msPerDay +
+        ((wanted.hour * 60 + wanted.minute) * 60 + wanted.second) * msPerSecond;
+    const int64_t utcMs = utcFromLocal(localMs);
+    // The instant must read back as the very fields of the text: this rejects days a month
+    // does not have and wall-clock times the zone skips.
+    const Civil got = civilFromLocalMs(utcMs + zoneOffsets().offsetAt(utcMs));
+    for (std::size_t i = 0; i < p.size; ++i) {
+        const Field f = p.tokens[i].field;
+        if (f != Field::literal && fieldOf(got, f) != fieldOf(wanted, f)) return std::nullopt;
+    }
+    return Date{std::chrono::milliseconds(utcMs)};
+}
+
+void resetDateTextTimeZone() {
+    icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
+    zoneGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
