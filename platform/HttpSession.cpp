@@ -1,0 +1,228 @@
+#include "platform/HttpSession.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// One request on its way: owns everything libcurl points into while it runs.
+struct Transfer {
+    HttpRequest request;
+    HttpSession::Completion completion;
+    std::string extraCa;
+    curl_slist* headers = nullptr;
+    std::string received;
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+bool hasHeader(const std::vector<HttpHeader>& headers, std::string_view name) {
+    for (const auto& header : headers) {
+        if (header.name.size() == name.size() &&
+            curl_strnequal(header.name.c_str(), name.data(), name.size()))
+            return true;
+    }
+    return false;
+}
+
+void runCompletion(Transfer& transfer, std::optional<HttpResponse> response) {
+    try {
+        transfer.completion(std::move(response));
+    } catch (...) {
+        // A completion that throws must not take the session thread down with it.
+    }
+}
+
+}  // namespace
+
+struct HttpSession::Engine {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Transfer>> queued;  // guarded by mutex
+    bool stopping = false;                          // guarded by mutex
+
+    CURLM* multi = nullptr;
+    // Session thread only: transfers in flight and easy handles kept for reuse.
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
+    std::vector<CURL*> idle;
+    std::thread thread;
+
+    Engine() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+        thread = std::thread([this] { run(); });
+    }
+
+    ~Engine() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi);
+        thread.join();
+        for (CURL* easy : idle) curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+        curl_global_cleanup();
+    }
+
+    void enqueue(std::unique_ptr<Transfer> transfer) {
+        bool accepted = false;
+        {
+            std::lock_guard lock(mutex);
+            if (!stopping) {
+                queued.push_back(std::move(transfer));
+                accepted = true;
+            }
+        }
+        if (!accepted) {
+            runCompletion(*transfer, std::nullopt);
+            return;
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void run() {
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> arrived;
+            bool stop;
+            {
+                std::lock_guard lock(mutex);
+                arrived.swap(queued);
+                stop = stopping;
+            }
+            if (stop) {
+                for (auto& transfer : arrived) runCompletion(*transfer, std::nullopt);
+                abandonRunning();
+                return;
+            }
+            for (auto& transfer : arrived) begin(std::move(transfer));
+            int active = 0;
+            curl_multi_perform(multi, &active);
+            collectFinished();
+            curl_multi_poll(multi, nullptr, 0, 60'000, nullptr);
+        }
+    }
+
+    CURL* takeEasyHandle() {
+        if (idle.empty()) return curl_easy_init();
+        CURL* easy = idle.back();
+        idle.pop_back();
+        curl_easy_reset(easy);
+        return easy;
+    }
+
+    void begin(std::unique_ptr<Transfer> transfer) {
+        CURL* easy = takeEasyHandle();
+        if (!easy) {
+            runCompletion(*transfer, std::nullopt);
+            return;
+        }
+        const HttpRequest& request = transfer->request;
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->received);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!transfer->extraCa.empty()) {
+            // Replaces the default bundle file; the system's certificate folder stays trusted.
+            curl_easy_setopt(easy, CURLOPT_CAINFO, transfer->extraCa.c_str());
+        }
+        // Fail when connecting takes this long, or when nothing at all arrives for this long.
+        const long seconds = static_cast<long>(request.timeout.count());
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, seconds * 1000L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
+
+        if (request.method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(request.body.size()));
+            if (request.method != "POST")
+                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+
+        for (const auto& header : request.headers) {
+            // "Name;" is libcurl's way to send a header with an empty value.
+            std::string line = header.name + (header.value.empty() ? ";" : ": " + header.value);
+            transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+        }
+        // libcurl would add these two on its own; an empty value removes them.
+        if (!hasHeader(request.headers, "Accept"))
+            transfer->headers = curl_slist_append(transfer->headers, "Accept:");
+        if (!hasHeader(request.headers, "Expect"))
+            transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            finish(easy, std::move(transfer), std::nullopt);
+            return;
+        }
+        running.emplace(easy, std::move(transfer));
+    }
+
+    void collectFinished() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            std::optional<HttpResponse> response;
+            auto found = running.find(easy);
+            if (found == running.end()) continue;
+            std::unique_ptr<Transfer> transfer = std::move(found->second);
+            running.erase(found);
+            if (message->data.result == CURLE_OK) {
+                long status = 0;
+                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+                if (status != 0) response = HttpResponse{status, std::move(transfer->received)};
+            }
+            curl_multi_remove_handle(multi, easy);
+            finish(easy, std::move(transfer), std::move(response));
+        }
+    }
+
+    void finish(CURL* easy, std::unique_ptr<Transfer> transfer,
+                std::optional<HttpResponse> response) {
+        curl_slist_free_all(transfer->headers);
+        transfer->headers = nullptr;
+        idle.push_back(easy);
+        runCompletion(*transfer, std::move(response));
+    }
+
+    void abandonRunning() {
+        for (auto& [easy, transfer] : running) {
+            curl_multi_remove_handle(multi, easy);
+            curl_slist_free_all(transfer->headers);
+            curl_easy_cleanup(easy);
+            runCompletion(*transfer, std::nullopt);
+        }
+        running.clear();
+    }
+};
+
+HttpSession& HttpSession::shared() {
+    static HttpSession session;
+    return session;
+}
+
+HttpSession::HttpSession() : engine(std::make_unique<Engine>()) {}
+
+HttpSession::~HttpSession() = default;
+
+void HttpSession::start(HttpRequest request, Completion completion) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = std::move(request);
+    transfer->completion = std::move(completion);
+    if (const char* ca = std::getenv("CENTRO_BACKEND_CA")) transfer->extraCa = ca;
+    engine->enqueue(std::move(transfer));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The one process-wide HTTP(S) session. It owns a thread that drives libcurl (one multi handle,
+// so connections are kept alive and reused between exchanges) and calls each request's
+// completion on that thread, never on the caller's.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+};
+
+struct HttpRequest {
+    std::string url;
+    std::string method = "GET";       // "GET", "POST", "PUT", ...
+    std::vector<HttpHeader> headers;  // sent in this order, each as given; nothing else is added
+    std::string body;                 // sent for every method but GET
+    // The exchange fails when the backend can't be reached, or sends nothing, for this long.
+    std::chrono::seconds timeout{30};
+};
+
+struct HttpResponse {
+    long status = 0;
+    std::string body;
+};
+
+class HttpSession {
+public:
+    // Called exactly once per request, on the session's thread: with the status and body of the
+    // answer, or with nothing when no HTTP answer arrived (no connection, timeout, broken reply).
+    using Completion = std::function<void(std::optional<HttpResponse> response)>;
+
+    // The session of this process, created on first use, stopped at process exit.
+    static HttpSession& shared();
+
+    // Queues the request and returns at once. Peer verification is always on; the environment
+    // variable CENTRO_BACKEND_CA may name an extra CA bundle, trusted besides the system's.
+    // Once the session is shutting down, the completion runs at once, without a response.
+    void start(HttpRequest request, Completion completion);
+
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+    ~HttpSession();
+
+private:
+    HttpSession();
+    struct Engine;
+    std::unique_ptr<Engine> engine;
+};

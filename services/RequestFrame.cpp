@@ -1,0 +1,86 @@
+#include "services/RequestFrame.h"
+
+#include "services/BackendBaseUrl.h"
+
+#include <cstdio>
+
+namespace {
+
+FrameRequest make(std::string method, std::initializer_list<PathPiece> path, std::string body) {
+    FrameRequest request;
+    request.method = std::move(method);
+    for (const PathPiece& piece : path) request.path += piece.text;
+    request.body = std::move(body);
+    return request;
+}
+
+// True when nothing but white space follows the document's top value.
+bool endsWithTopValue(simdjson::ondemand::document& document, const std::string& body) {
+    std::string_view whole;
+    if (document.raw_json().get(whole)) return false;
+    // The top value's raw text runs up to the next token, or to the end when there is none.
+    return whole.data() + whole.size() == body.data() + body.size();
+}
+
+}  // namespace
+
+FrameRequest FrameRequest::get(std::initializer_list<PathPiece> path) {
+    return make("GET", path, {});
+}
+
+FrameRequest FrameRequest::post(std::initializer_list<PathPiece> path, std::string body) {
+    return make("POST", path, std::move(body));
+}
+
+FrameRequest FrameRequest::put(std::initializer_list<PathPiece> path, std::string body) {
+    return make("PUT", path, std::move(body));
+}
+
+FrameRequest& FrameRequest::actingUser(std::int64_t id) {
+    idUsuario = id;
+    return *this;
+}
+
+FrameRequest& FrameRequest::timeoutAfter(std::chrono::seconds interval) {
+    timeout = interval;
+    return *this;
+}
+
+namespace request_frame_detail {
+
+bool send(const FrameRequest& request, HttpSession::Completion completion) {
+    std::optional<std::string> base = backendBaseUrl();
+    if (!base) return false;
+    HttpRequest http;
+    http.url = *base + request.path;
+    http.method = request.method;
+    http.headers.push_back({"Content-Type", "application/json"});
+    if (request.idUsuario) http.headers.push_back({"idUsuario", std::to_string(*request.idUsuario)});
+    if (request.method != "GET") http.body = request.body;
+    http.timeout = request.timeout;
+    HttpSession::shared().start(std::move(http), std::move(completion));
+    return true;
+}
+
+BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand::value)>& reader) {
+    if (!body.empty()) {
+        body.reserve(body.size() + simdjson::SIMDJSON_PADDING);
+        simdjson::ondemand::parser parser;
+        simdjson::ondemand::document document;
+        simdjson::padded_string_view json(body.data(), body.size(), body.capacity());
+        if (!parser.iterate(json).get(document) && endsWithTopValue(document, body)) {
+            document.rewind();
+            simdjson::ondemand::value value;
+            if (!document.get_value().get(value) && reader(value)) return BodyRead::read;
+        }
+    }
+    // Not read: a full validation tells a body of another shape from one that is not JSON.
+    simdjson::dom::parser validator;
+    const simdjson::error_code error = validator.parse(body.data(), body.size()).error();
+    if (!error) return BodyRead::otherShape;
+    std::printf("JSON Error %s\n", simdjson::error_message(error));
+    std::fflush(stdout);
+    return BodyRead::notJson;
+}
+
+}  // namespace request_frame_detail

@@ -1,0 +1,153 @@
+#pragma once
+// The request frame: the one way any service operation reaches the backend.
+//
+// An operation describes its request (method, path pieces, body, acting user) and what becomes
+// of its result; the frame sends it through the process-wide HttpSession, blocks the caller on a
+// counting semaphore until the completion has written the result, and returns the result.
+// Only status 200 is success. Example, the centre lookup:
+//
+//   return RequestFrame::exchange(
+//       FrameRequest::get({"/api/centros", "/usuario/", idUsuario}).actingUser(idUsuario),
+//       Center::makeEmpty(),
+//       {.failed = [](CenterRef& center) { center->idCentro = 0; }},
+//       readCenter);
+//
+// and a flag operation:
+//
+//   return RequestFrame::exchange(
+//       FrameRequest::post({"/api/equipamiento", "/crear"}, equipment->jsonRepresentation())
+//           .actingUser(idUser),
+//       false, {.succeeded = [](bool& done) { done = true; }});
+
+#include "platform/HttpSession.h"
+
+#include <simdjson.h>
+
+#include <chrono>
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <semaphore>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+// One piece of a request path: a fixed text beginning with "/" or an integer, written as its
+// decimal text (a negative one keeps its minus sign). Pieces are joined without separator.
+class PathPiece {
+public:
+    PathPiece(const char* fixed) : text(fixed) {}
+    PathPiece(std::string_view fixed) : text(fixed) {}
+    template <std::signed_integral Integer>
+    PathPiece(Integer number) : text(std::to_string(static_cast<std::int64_t>(number))) {}
+
+    std::string text;
+};
+
+// The request of one exchange. The URL is the backend base URL followed by the path; the headers
+// are Content-Type: application/json and then, when an acting user is set, idUsuario: <id>.
+struct FrameRequest {
+    static FrameRequest get(std::initializer_list<PathPiece> path);
+    static FrameRequest post(std::initializer_list<PathPiece> path, std::string body);
+    static FrameRequest put(std::initializer_list<PathPiece> path, std::string body);
+
+    // Sends the idUsuario header with this id (every operation but the account ones).
+    FrameRequest& actingUser(std::int64_t id);
+    // Replaces the 30-second timeout.
+    FrameRequest& timeoutAfter(std::chrono::seconds interval);
+
+    std::string method;
+    std::string path;
+    std::optional<std::int64_t> idUsuario;
+    std::string body;  // the pretty-printed JSON of one record; empty for GET
+    std::chrono::seconds timeout{30};
+};
+
+// What an operation does to its result, besides reading the body.
+template <class Result>
+struct AnswerHandling {
+    // On status 200, before the body is read (for instance: set the flag to true).
+    std::function<void(Result&)> succeeded;
+    // On failure: no answer, a status other than 200, or a 200 body that is JSON but not of the
+    // shape the reader expects (for instance: set the record's id to 0).
+    std::function<void(Result&)> failed;
+};
+
+namespace request_frame_detail {
+enum class BodyRead { read, otherShape, notJson };
+// Hands the request to the session; `completion` then runs once on the session's thread.
+// Returns false, and never runs `completion`, when the backend base URL is refused.
+bool send(const FrameRequest& request, HttpSession::Completion completion);
+// Reads a 200 body as JSON, fragments allowed: passes its top value to `reader` and checks that
+// nothing but white space follows it. A body that is not JSON prints "JSON Error " and the
+// reader's description as one line on stdout.
+BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand::value)>& reader);
+}  // namespace request_frame_detail
+
+class RequestFrame {
+public:
+    // An exchange whose body is not read: `start` is the starting result, `handling` says what
+    // success and failure do to it.
+    template <class Result>
+    static Result exchange(const FrameRequest& request, Result start,
+                           const AnswerHandling<Result>& handling) {
+        return run(request, std::move(start), handling, nullptr);
+    }
+
+    // An exchange whose 200 body is read by `reader`, a function of the shape
+    // std::optional<T> reader(simdjson::ondemand::value), and put into the result by
+    // `store(Result&, T&&)`. A body that is not JSON leaves the result as it stood after
+    // `succeeded`; a body of another shape counts as a failure.
+    template <class Result, class Reader, class Store>
+    static Result exchange(const FrameRequest& request, Result start,
+                           const AnswerHandling<Result>& handling, Reader reader, Store store) {
+        using Answer =
+            typename std::invoke_result_t<Reader&, simdjson::ondemand::value>::value_type;
+        std::optional<Answer> answer;
+        return run(request, std::move(start), handling, [&](Result& result, std::string& body) {
+            auto outcome = request_frame_detail::readBody(body, [&](simdjson::ondemand::value value) {
+                answer = reader(value);
+                return answer.has_value();
+            });
+            if (outcome == request_frame_detail::BodyRead::read) {
+                store(result, std::move(*answer));
+            } else if (outcome == request_frame_detail::BodyRead::otherShape && handling.failed) {
+                handling.failed(result);
+            }
+        });
+    }
+
+    // The same, with the answer read replacing the whole result.
+    template <class Result, class Reader>
+    static Result exchange(const FrameRequest& request, Result start,
+                           const AnswerHandling<Result>& handling, Reader reader) {
+        return exchange(request, std::move(start), handling, std::move(reader),
+                        [](Result& result, auto&& answer) { result = std::move(answer); });
+    }
+
+private:
+    template <class Result, class ReadBody>
+    static Result run(const FrameRequest& request, Result start,
+                      const AnswerHandling<Result>& handling, ReadBody readBody) {
+        Result result = std::move(start);
+        std::counting_semaphore<> done(0);
+        bool sent = request_frame_detail::send(request, [&](std::optional<HttpResponse> response) {
+            if (!response || response->status != 200) {
+                if (handling.failed) handling.failed(result);
+            } else {
+                if (handling.succeeded) handling.succeeded(result);
+                if constexpr (!std::is_null_pointer_v<ReadBody>) readBody(result, response->body);
+            }
+            done.release();
+        });
+        if (!sent) {
+            if (handling.failed) handling.failed(result);
+            return result;
+        }
+        done.acquire();
+        return result;
+    }
+};
