@@ -8,7 +8,7 @@
 //
 //   return RequestFrame::exchange(
 //       FrameRequest::get({"/api/centros", "/usuario/", idUsuario}).actingUser(idUsuario),
-//       Center::makeEmpty(),
+//       Center::empty(),
 //       {.failed = [](CenterRef& center) { center->idCentro = 0; }},
 //       readCenter);
 //

@@ -1,0 +1,23 @@
+#include "model/StoredSession.h"
+
+#include "platform/CredentialStore.h"
+#include "platform/KeyValueStore.h"
+
+namespace {
+constexpr std::string_view sessionKey = "credentials";
+}
+
+CredentialsRef StoredSession::read() {
+    const std::optional<std::string> archive = KeyValueStore::standard().value(sessionKey);
+    if (!archive) return nullptr;
+    CredentialsRef credentials = Credentials::decodeArchive(*archive);
+    if (!credentials || credentials->email.empty()) return nullptr;
+    if (std::optional<std::string> password = CredentialStore::standard().readPassword())
+        credentials->password = std::move(*password);
+    return credentials;
+}
+
+void StoredSession::write(const Credentials& credentials) {
+    KeyValueStore::standard().setValue(sessionKey, credentials.encodeArchive());
+    CredentialStore::standard().storePassword(credentials.password);
+}

@@ -1,0 +1,29 @@
+#include "services/CredentialsService.h"
+
+#include "model/IdAnswer.h"
+#include "services/RequestFrame.h"
+
+namespace {
+
+constexpr const char* root = "/api/credenciales";
+
+const AnswerHandling<CredentialsRef> idZeroOnFailure = {
+    .succeeded = {},
+    .failed = [](CredentialsRef& credentials) { credentials->idUsuario = 0; },
+};
+
+}  // namespace
+
+CredentialsRef CredentialsService::login(CredentialsRef credentials) {
+    return RequestFrame::exchange(
+        FrameRequest::post({root, "/login"}, credentials->jsonRepresentation()),
+        credentials, idZeroOnFailure, readIdUsuarioAnswer,
+        [](CredentialsRef& result, std::int64_t id) { result->idUsuario = id; });
+}
+
+CredentialsRef CredentialsService::createCredentials(CredentialsRef credentials) {
+    return RequestFrame::exchange(
+        FrameRequest::post({root, "/crear"}, credentials->jsonRepresentation())
+            .actingUser(credentials->idUsuario),
+        credentials, idZeroOnFailure);
+}
