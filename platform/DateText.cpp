@@ -169,17 +169,24 @@ Pattern compile(std::string_view text) {
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\'') {
+            // '' is a quote; otherwise text up to the closing quote, in which '' is a quote too.
             if (i + 1 < text.size() && text[i + 1] == '\'') {
                 if (!add(Field::literal, '\'')) return p;
                 i += 2;
                 continue;
             }
-            const std::size_t close = text.find('\'', i + 1);
-            if (close == std::string_view::npos) return p;
-            for (std::size_t k = i + 1; k < close; ++k) {
-                if (!add(Field::literal, text[k])) return p;
+            for (++i;; ++i) {
+                if (i >= text.size()) return p;
+                if (text[i] == '\'') {
+                    if (i + 1 < text.size() && text[i + 1] == '\'') {
+                        ++i;
+                    } else {
+                        ++i;
+                        break;
+                    }
+                }
+                if (!add(Field::literal, text[i])) return p;
             }
-            i = close + 1;
             continue;
         }
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -304,6 +311,10 @@ std::optional<Date> parseDate(std::string_view text, std::string_view pattern) {
     const int64_t localMs =
         daysFromCivil(wanted.year, wanted.month, wanted.day) * msPerDay +
         ((wanted.hour * 60 + wanted.minute) * 60 + wanted.second) * msPerSecond;
+    // Points in time are held in nanoseconds: about 1678 to 2262 can be represented.
+    constexpr int64_t earliest = Date::min().time_since_epoch().count() / 1'000'000 + msPerDay;
+    constexpr int64_t latest = Date::max().time_since_epoch().count() / 1'000'000 - msPerDay;
+    if (localMs < earliest || localMs > latest) return std::nullopt;
     const int64_t utcMs = utcFromLocal(localMs);
     // The instant must read back as the very fields of the text: this rejects days a month
     // does not have and wall-clock times the zone skips.

@@ -1,0 +1,129 @@
+#include "model/Client.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/model/SampleJson.h"
+#include "tests/platform/TimeZoneForTest.h"
+
+namespace {
+
+const std::set<std::string> embeddedOptional = {"direccion", "ciudad", "pais", "codigoPostal",
+                                                "email", "idAbonado", "idCentroDeportivo"};
+
+std::vector<ReaderCase> badDateCases(const Json& valid, const Wrap& wrap = asIs) {
+    std::vector<ReaderCase> cases;
+    for (const char* date : {"1990-5-12", "1990-05-12T00:00:00", "12/05/1990", "1990-02-30",
+                             " 1990-05-12", "1990-05-12 ", ""}) {
+        Json broken = valid;
+        broken["fechaNacimiento"] = date;
+        cases.push_back({std::string("date \"") + date + "\"", wrap(broken), false});
+    }
+    return cases;
+}
+
+TEST(ClientReader, ReadsEveryMember) {
+    TimeZoneForTest zone("Europe/Madrid");
+    const auto client = readJson(clientJson().dump(), readClient);
+    ASSERT_TRUE(client);
+    const Client& c = **client;
+    EXPECT_EQ(c.idAbonado, 12);
+    EXPECT_EQ(c.idCentroDeportivo, 3);
+    EXPECT_EQ(c.nombre, "Ana");
+    EXPECT_EQ(c.apellidos, "García Pérez");
+    EXPECT_EQ(c.direccion, "Calle Mayor 1");
+    EXPECT_EQ(c.ciudad, "Alcalá");
+    EXPECT_EQ(c.provincia, "Madrid");
+    EXPECT_EQ(c.pais, "España");
+    EXPECT_EQ(c.codigoPostal, "08001");
+    EXPECT_EQ(c.email, "ana@example.com");
+    EXPECT_EQ(c.numeroTelefono, "600111222");
+    EXPECT_EQ(formatDate(c.fechaNacimiento, DatePattern::dayAndTime), "1990-05-12T00:00:00");
+}
+
+TEST(ClientReader, BirthDateKeepsItsDayInEveryZone) {
+    for (const char* name : {"Pacific/Kiritimati", "Pacific/Pago_Pago", "Europe/Madrid"}) {
+        TimeZoneForTest zone(name);
+        Json json = clientJson();
+        json["fechaNacimiento"] = "2000-01-01";
+        const auto client = readJson(json.dump(), readClient);
+        ASSERT_TRUE(client) << name;
+        EXPECT_EQ(formatDate((*client)->fechaNacimiento, DatePattern::day), "2000-01-01") << name;
+        EXPECT_NE((*client)->jsonRepresentation().find("\"2000-01-01\""), std::string::npos);
+    }
+}
+
+TEST(ClientReader, TakesOnlyTheExactForm) {
+    std::vector<ReaderCase> cases = memberCases(clientJson());
+    for (auto& c : notObjectCases()) cases.push_back(c);
+    for (auto& c : badDateCases(clientJson())) cases.push_back(c);
+    cases.push_back({"nombre twice", withDuplicate(clientJson(), "nombre"), false});
+    Json fractional = clientJson();
+    fractional["idAbonado"] = 12.5;
+    cases.push_back({"fractional id", fractional.dump(), false});
+    Json big = clientJson();
+    big["idAbonado"] = 9223372036854775807LL;
+    cases.push_back({"largest id", big.dump(), true});
+    std::string huge = clientJson().dump();
+    huge.replace(huge.find("12"), 2, "9223372036854775808");
+    cases.push_back({"id beyond 64 bits", huge, false});
+    expectCases(cases, readClient);
+}
+
+TEST(ClientListReader, KeepsTheBackendOrder) {
+    const std::string json =
+        Json::array({clientJson(2, "B"), clientJson(1, "A"), clientJson(3, "C")}).dump();
+    const auto clients = readJson(json, readClients);
+    ASSERT_TRUE(clients);
+    ASSERT_EQ(clients->size(), 3u);
+    EXPECT_EQ((*clients)[0]->apellidos, "B");
+    EXPECT_EQ((*clients)[1]->apellidos, "A");
+    EXPECT_EQ((*clients)[2]->apellidos, "C");
+    EXPECT_EQ((*clients)[1]->idAbonado, 1);
+}
+
+TEST(ClientListReader, EmptyArrayIsAnEmptyList) {
+    const auto clients = readJson("[]", readClients);
+    ASSERT_TRUE(clients);
+    EXPECT_TRUE(clients->empty());
+}
+
+TEST(ClientListReader, OneBadElementSpoilsTheWholeList) {
+    const Wrap inList = [](const Json& element) { return afterValid(clientJson(), element); };
+    std::vector<ReaderCase> cases = memberCases(clientJson(), inList);
+    for (auto& c : notObjectCases(inList)) cases.push_back(c);
+    for (auto& c : badDateCases(clientJson(), inList)) cases.push_back(c);
+    cases.push_back({"bare number", "42", false});
+    cases.push_back({"object instead of array", clientJson().dump(), false});
+    cases.push_back({"null", "null", false});
+    expectCases(cases, readClients);
+}
+
+TEST(EmbeddedClientReader, NeedsOnlyNameSurnamesPhoneAndBirthDate) {
+    std::vector<ReaderCase> cases =
+        memberCases(clientJson(), asIs, embeddedOptional, {"provincia"});
+    for (auto& c : notObjectCases()) cases.push_back(c);
+    for (auto& c : badDateCases(clientJson())) cases.push_back(c);
+    const Json minimal = {{"nombre", "Ana"},
+                          {"apellidos", "Ruiz"},
+                          {"numeroTelefono", ""},
+                          {"fechaNacimiento", "1990-05-12"}};
+    cases.push_back({"only the required members", minimal.dump(), true});
+    expectCases(cases, readEmbeddedClient);
+}
+
+TEST(EmbeddedClientReader, AbsentMembersKeepTheirStartingValue) {
+    Json json = clientJson(12);
+    for (const char* key : {"direccion", "email", "idAbonado"}) json.erase(key);
+    const auto client = readJson(json.dump(), readEmbeddedClient);
+    ASSERT_TRUE(client);
+    EXPECT_EQ((*client)->direccion, "");
+    EXPECT_EQ((*client)->email, "");
+    EXPECT_EQ((*client)->idAbonado, 0);
+    EXPECT_EQ((*client)->idCentroDeportivo, 3);
+    EXPECT_EQ((*client)->nombre, "Ana");
+    EXPECT_EQ((*client)->ciudad, "Alcalá");
+    // "provincia" is no member of this form: not read even when present.
+    EXPECT_EQ((*client)->provincia, "");
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "model/Payment.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/model/SampleJson.h"
+
+namespace {
+
+const std::set<std::string> embeddedOptional = {"direccion", "ciudad", "pais", "codigoPostal",
+                                                "email", "idAbonado", "idCentroDeportivo"};
+
+TEST(PaymentReaders, PaidListKeepsIdsAndOrder) {
+    const std::string json = Json::array({paymentJson(77, clientJson(2, "B")),
+                                          paymentJson(78, clientJson(1, "A")),
+                                          paymentJson(79, clientJson(3, "C"))})
+                                 .dump();
+    const auto payments = readJson(json, readPaidPayments);
+    ASSERT_TRUE(payments);
+    ASSERT_EQ(payments->size(), 3u);
+    const char* surnames[] = {"B", "A", "C"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Payment& p = *(*payments)[i];
+        EXPECT_EQ(p.idPagoAbonado, 77 + static_cast<std::int64_t>(i));
+        ASSERT_TRUE(p.idAbonado);
+        EXPECT_EQ(p.idAbonado->apellidos, surnames[i]);
+        EXPECT_EQ(p.mes, 3);
+        EXPECT_EQ(p.anio, 2019);
+    }
+    EXPECT_EQ((*payments)[0]->idAbonado->idAbonado, 2);
+    EXPECT_EQ((*payments)[0]->idAbonado->nombre, "Ana");
+}
+
+TEST(PaymentReaders, PendingListGivesIdZeroWhateverItCarries) {
+    Json odd = paymentJson();
+    odd["idPagoAbonado"] = "no es un número";
+    const std::string json = Json::array({paymentJson(77), odd}).dump();
+    const auto payments = readJson(json, readPendingPayments);
+    ASSERT_TRUE(payments);
+    ASSERT_EQ(payments->size(), 2u);
+    EXPECT_EQ((*payments)[0]->idPagoAbonado, 0);
+    EXPECT_EQ((*payments)[1]->idPagoAbonado, 0);
+    EXPECT_EQ((*payments)[0]->idAbonado->idAbonado, 12);
+}
+
+TEST(PaymentReaders, EmbeddedClientIsReadLeniently) {
+    Json client = clientJson();
+    client.erase("email");
+    client.erase("idAbonado");
+    const auto payments =
+        readJson(Json::array({paymentJson(77, client)}).dump(), readPaidPayments);
+    ASSERT_TRUE(payments);
+    EXPECT_EQ((*payments)[0]->idAbonado->email, "");
+    EXPECT_EQ((*payments)[0]->idAbonado->idAbonado, 0);
+    EXPECT_EQ((*payments)[0]->idAbonado->apellidos, "García Pérez");
+}
+
+TEST(PaymentReaders, EmptyArrayIsAnEmptyList) {
+    for (auto reader : {readPaidPayments, readPendingPayments}) {
+        const auto payments = readJson("[]", reader);
+        ASSERT_TRUE(payments);
+        EXPECT_TRUE(payments->empty());
+    }
+}
+
+TEST(PaymentReaders, PaidListTakesOnlyTheExactForm) {
+    const Wrap inList = [](const Json& p) { return afterValid(paymentJson(), p); };
+    std::vector<ReaderCase> cases = memberCases(paymentJson(), inList);
+    for (auto& c : notObjectCases(inList)) cases.push_back(c);
+    cases.push_back({"bare number", "42", false});
+    cases.push_back({"a payment instead of a list", paymentJson().dump(), false});
+    const Wrap clientInList = [](const Json& client) {
+        return afterValid(paymentJson(), paymentJson(78, client));
+    };
+    for (auto& c : memberCases(clientJson(), clientInList, embeddedOptional, {"provincia"})) {
+        cases.push_back({"client " + c.name, c.json, c.readable});
+    }
+    expectCases(cases, readPaidPayments);
+}
+
+TEST(PaymentReaders, PendingListTakesOnlyTheExactForm) {
+    const Wrap inList = [](const Json& p) { return afterValid(paymentJson(), p); };
+    std::vector<ReaderCase> cases = memberCases(paymentJson(), inList, {}, {"idPagoAbonado"});
+    for (auto& c : notObjectCases(inList)) cases.push_back(c);
+    cases.push_back({"bare number", "42", false});
+    const Wrap clientInList = [](const Json& client) {
+        return afterValid(paymentJson(), paymentJson(78, client));
+    };
+    for (auto& c : memberCases(clientJson(), clientInList, embeddedOptional, {"provincia"})) {
+        cases.push_back({"client " + c.name, c.json, c.readable});
+    }
+    expectCases(cases, readPendingPayments);
+}
+
+}  // namespace
