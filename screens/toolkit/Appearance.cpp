@@ -1,0 +1,79 @@
+#include "screens/toolkit/Appearance.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+
+QSize Appearance::phoneSize() { return {390, 844}; }
+
+QString Appearance::styleSheet() {
+  return QStringLiteral(R"(
+QWidget { color: #1c1c1e; }
+ViewController, QScrollArea, QScrollArea > QWidget > QWidget { background: #f2f2f7; }
+QScrollArea { border: none; }
+
+QLabel[role="heading"] { font-size: 20pt; font-weight: 600; color: #1c1c1e; }
+QLabel[role="subtitle"] { color: #6d6d72; }
+QLabel[role="fieldLabel"] { color: #3a3a3c; font-weight: 600; }
+QLabel[role="groupTitle"] { color: #6d6d72; font-weight: 600; text-transform: uppercase; }
+QLabel[role="value"] { font-size: 13pt; }
+
+QLineEdit, QPlainTextEdit, QDateTimeEdit {
+  background: #ffffff; border: 1px solid #d1d1d6; border-radius: 8px;
+  padding: 7px 10px; selection-background-color: #0a84ff;
+}
+QLineEdit:focus, QPlainTextEdit:focus, QDateTimeEdit:focus { border: 1px solid #0a84ff; }
+QLineEdit:disabled, QPlainTextEdit:disabled { background: #ececf0; color: #6d6d72; }
+QDateTimeEdit::drop-down { border: none; width: 24px; }
+
+QPushButton {
+  background: #0a84ff; color: white; border: none; border-radius: 10px;
+  padding: 10px 18px; font-weight: 600;
+}
+QPushButton:pressed { background: #0060df; }
+QPushButton:disabled { background: #a7c8f0; }
+QPushButton[secondary="true"] { background: transparent; color: #0a84ff; }
+
+NavigationBar QLabel#navigationTitle { font-weight: 600; font-size: 12pt; }
+QPushButton[barButton="true"] {
+  background: transparent; color: #0a84ff; border: none; padding: 6px 8px; font-weight: 400;
+}
+QPushButton[barButton="true"][doneStyle="true"] { font-weight: 600; }
+
+SegmentedControl QPushButton {
+  background: #e3e3e8; color: #1c1c1e; border-radius: 0; padding: 7px 6px; font-weight: 500;
+}
+SegmentedControl QPushButton:checked { background: #ffffff; border: 1px solid #c7c7cc; }
+SegmentedControl QPushButton[segmentPosition="first"] { border-top-left-radius: 8px; border-bottom-left-radius: 8px; }
+SegmentedControl QPushButton[segmentPosition="last"] { border-top-right-radius: 8px; border-bottom-right-radius: 8px; }
+SegmentedControl QPushButton[segmentPosition="only"] { border-radius: 8px; }
+
+Stepper QToolButton {
+  background: #e3e3e8; border: none; font-size: 15pt; color: #1c1c1e;
+}
+Stepper QToolButton:disabled { color: #b0b0b5; }
+Stepper QToolButton#decrementButton { border-top-left-radius: 8px; border-bottom-left-radius: 8px; }
+Stepper QToolButton#incrementButton { border-top-right-radius: 8px; border-bottom-right-radius: 8px; margin-left: 1px; }
+
+TableView { background: #f2f2f7; border: none; }
+PickerView { background: #ffffff; border: 1px solid #d1d1d6; border-radius: 8px; }
+PickerView::item { padding: 5px 8px; }
+PickerView::item:selected { background: #e5f0ff; color: #0a84ff; }
+
+AlertController#alert { background: #ffffff; border-radius: 14px; }
+AlertController QLabel#alertTitle { font-weight: 600; font-size: 12pt; }
+AlertController QLabel#alertMessage { color: #3a3a3c; }
+AlertController QFrame#alertSeparator { background: #d1d1d6; }
+AlertController QPushButton#alertButton {
+  background: transparent; color: #0a84ff; border-radius: 0; padding: 12px; font-size: 12pt;
+}
+)");
+}
+
+void Appearance::apply(QApplication& application) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSizeF(10.5);
+  application.setFont(font);
+  application.setStyle(QStringLiteral("Fusion"));
+  application.setStyleSheet(styleSheet());
+}

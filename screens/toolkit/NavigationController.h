@@ -1,0 +1,41 @@
+#pragma once
+// A stack of screens under a navigation bar. Pushing shows the new screen on top; popping returns
+// to the one below, which runs its viewWillAppear again. A popped screen is deleted.
+
+#include "screens/toolkit/ViewController.h"
+
+#include <QList>
+
+class NavigationBar;
+class QStackedWidget;
+
+class NavigationController : public ViewController {
+  Q_OBJECT
+
+ public:
+  explicit NavigationController(ViewController* rootViewController = nullptr);
+
+  // Takes ownership; loads the screen and shows it on top.
+  void pushViewController(ViewController* viewController, bool animated);
+  // Removes the top screen (never the last one) and returns it (already scheduled for deletion);
+  // nullptr when there is nothing to pop.
+  ViewController* popViewController(bool animated);
+
+  ViewController* topViewController() const;
+  QList<ViewController*> viewControllers() const { return stack_; }
+  NavigationBar* navigationBar() const { return bar_; }
+
+  // Forwarded to the screen on top.
+  void viewWillAppear(bool animated) override;
+
+ protected:
+  void loadView() override {}
+
+ private:
+  void showTop();
+
+  NavigationBar* bar_;
+  QStackedWidget* pages_;
+  QList<ViewController*> stack_;
+  bool appeared_ = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// An on/off switch drawn as a sliding knob. A user's tap flips it and emits toggled/clicked.
+
+#include <QAbstractButton>
+
+class Switch : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  explicit Switch(QWidget* parent = nullptr);
+
+  bool isOn() const { return isChecked(); }
+  void setOn(bool on, bool animated = false);
+
+  QSize sizeHint() const override { return {51, 31}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,5 @@
+#include "screens/toolkit/TableViewDataSource.h"
+
+int TableViewDataSource::numberOfSections(TableView&) { return 1; }
+
+QString TableViewDataSource::titleForHeaderInSection(TableView&, int) { return {}; }
