@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -10,6 +11,8 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // One request on its way: owns everything libcurl points into while it runs.
 struct Transfer {
     HttpRequest request;
@@ -17,10 +20,20 @@ struct Transfer {
     std::string extraCa;
     curl_slist* headers = nullptr;
     std::string received;
+    Clock::time_point lastHeard;  // when the backend last sent anything (or the start)
+
+    Clock::time_point deadline() const { return lastHeard + request.timeout; }
 };
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto* transfer = static_cast<Transfer*>(target);
+    transfer->received.append(data, size * count);
+    transfer->lastHeard = Clock::now();
+    return size * count;
+}
+
+std::size_t noteHeader(char*, std::size_t size, std::size_t count, void* target) {
+    static_cast<Transfer*>(target)->lastHeard = Clock::now();
     return size * count;
 }
 
@@ -106,7 +119,7 @@ struct HttpSession::Engine {
             int active = 0;
             curl_multi_perform(multi, &active);
             collectFinished();
-            curl_multi_poll(multi, nullptr, 0, 60'000, nullptr);
+            curl_multi_poll(multi, nullptr, 0, expireSilent(), nullptr);
         }
     }
 
@@ -128,18 +141,16 @@ struct HttpSession::Engine {
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->received);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, noteHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!transfer->extraCa.empty()) {
             // Replaces the default bundle file; the system's certificate folder stays trusted.
             curl_easy_setopt(easy, CURLOPT_CAINFO, transfer->extraCa.c_str());
         }
-        // Fail when connecting takes this long, or when nothing at all arrives for this long.
-        const long seconds = static_cast<long>(request.timeout.count());
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, seconds * 1000L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
+        transfer->lastHeard = Clock::now();
 
         if (request.method == "GET") {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -169,6 +180,27 @@ struct HttpSession::Engine {
             return;
         }
         running.emplace(easy, std::move(transfer));
+    }
+
+    // Ends, without a response, every transfer from which nothing has arrived for its timeout
+    // (connecting included); returns how long the loop may wait before the next one is due.
+    int expireSilent() {
+        const Clock::time_point now = Clock::now();
+        Clock::time_point next = now + std::chrono::minutes(1);
+        for (auto entry = running.begin(); entry != running.end();) {
+            if (entry->second->deadline() <= now) {
+                CURL* easy = entry->first;
+                std::unique_ptr<Transfer> transfer = std::move(entry->second);
+                entry = running.erase(entry);
+                curl_multi_remove_handle(multi, easy);
+                finish(easy, std::move(transfer), std::nullopt);
+                continue;
+            }
+            next = std::min(next, entry->second->deadline());
+            ++entry;
+        }
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+        return static_cast<int>(wait.count());
     }
 
     void collectFinished() {

@@ -20,7 +20,8 @@ struct HttpRequest {
     std::string method = "GET";       // "GET", "POST", "PUT", ...
     std::vector<HttpHeader> headers;  // sent in this order, each as given; nothing else is added
     std::string body;                 // sent for every method but GET
-    // The exchange fails when the backend can't be reached, or sends nothing, for this long.
+    // The exchange fails when nothing arrives from the backend for this long (connecting
+    // included): a slow answer that keeps coming is not cut off.
     std::chrono::seconds timeout{30};
 };
 

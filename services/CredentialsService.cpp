@@ -8,7 +8,6 @@ namespace {
 constexpr const char* root = "/api/credenciales";
 
 const AnswerHandling<CredentialsRef> idZeroOnFailure = {
-    .succeeded = {},
     .failed = [](CredentialsRef& credentials) { credentials->idUsuario = 0; },
 };
 

@@ -70,10 +70,10 @@ struct FrameRequest {
 template <class Result>
 struct AnswerHandling {
     // On status 200, before the body is read (for instance: set the flag to true).
-    std::function<void(Result&)> succeeded;
+    std::function<void(Result&)> succeeded = {};
     // On failure: no answer, a status other than 200, or a 200 body that is JSON but not of the
     // shape the reader expects (for instance: set the record's id to 0).
-    std::function<void(Result&)> failed;
+    std::function<void(Result&)> failed = {};
 };
 
 namespace request_frame_detail {

@@ -201,6 +201,7 @@ struct TestBackend::Server {
         };
         http.new_task_queue = [] { return new httplib::ThreadPool(16); };
         http.set_keep_alive_max_count(100000);
+        http.set_tcp_nodelay(true);
         const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             handle(request, response);
         };
