@@ -1,0 +1,20 @@
+#pragma once
+// The centre's equipment items on the backend ("/api/equipamiento"). The user id is the acting
+// user, sent as the idUsuario header.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/Equipment.h"
+
+class EquipmentsService {
+public:
+    // GET /api/equipamiento/centro/<centerId>: the items with their reservations, both in the
+    // backend's order; an empty list when they could not be read (never part of a list).
+    static std::vector<EquipmentRef> getEquipmentsForCenter(std::int64_t centerId,
+                                                            std::int64_t userId);
+
+    // POST /api/equipamiento/crear with the item body. True exactly on 200; the answer's body is
+    // not read, so the item's id stays as it was.
+    static bool createEquipment(std::int64_t idUser, EquipmentRef equipment);
+};

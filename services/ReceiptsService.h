@@ -1,0 +1,17 @@
+#pragma once
+// The clients' fees on the backend ("/api/cuotas"). idUser is the acting user, sent as the
+// idUsuario header.
+
+#include <cstdint>
+
+#include "model/Receipt.h"
+
+class ReceiptsService {
+public:
+    // POST /api/cuotas/crear with the fee body. True exactly on 200; the answer's body is not read.
+    static bool createReceipt(std::int64_t idUser, ReceiptRef receipt);
+
+    // GET /api/cuotas/<idClient>: the client's fee, always carrying idClient. When no fee could be
+    // read it is amount 0 with an empty periodicity.
+    static ReceiptRef getReceiptForUser(std::int64_t idUser, std::int64_t idClient);
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Reservations of equipment items on the backend (under "/api/equipamiento").
+
+#include <cstdint>
+
+#include "model/Reservation.h"
+
+class ReservationService {
+public:
+    // POST /api/equipamiento/reservar with the reservation body, acting as idUser. True exactly
+    // on 200; the answer's body is not read, so the reservation's id stays as it was.
+    static bool createReservationForEquipment(std::int64_t idUser, ReservationRef reservation);
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The manager's user record on the backend ("/api/usuarios").
+
+#include "model/User.h"
+
+class UsuariosService {
+public:
+    // POST /api/usuarios/crear with the user body and no idUsuario header (the user does not exist
+    // yet). On 200 the answer's "idUsuario" goes into the record; a 200 answer that is not JSON
+    // leaves the id as it was; any other outcome sets it to 0. Returns the same record.
+    static UserRef createUser(UserRef user);
+};

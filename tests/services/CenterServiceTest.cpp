@@ -1,0 +1,79 @@
+#include "services/CenterService.h"
+#include "tests/services/ServiceTestSupport.h"
+
+namespace {
+
+using CenterServiceTest = ServiceTest;
+
+void expectEmptyCenter(const CenterRef& center) {
+    ASSERT_NE(center, nullptr);
+    EXPECT_EQ(center->idCentro, 0);
+    EXPECT_EQ(center->idGestor, 0);
+    EXPECT_EQ(center->nombreCentro, "");
+    EXPECT_EQ(center->tipoCentro, "");
+    EXPECT_EQ(center->codigoPostal, "");
+    EXPECT_FALSE(center->privado);
+    EXPECT_EQ(center->emailContacto, "");
+}
+
+TEST_F(CenterServiceTest, CreationSendsTheGivenUserAndWritesTheNewIdIntoTheCentre) {
+    backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3, "idGestor": 77})");
+    CenterRef center = sampleCenter(5);
+    EXPECT_EQ(CenterService::createCenters(center, 9), center);
+    EXPECT_EQ(center->idCentro, 3);
+    EXPECT_EQ(center->idGestor, 5);
+    EXPECT_EQ(backend.requests().at(0).header("idUsuario"), "9");
+}
+
+TEST_F(CenterServiceTest, CreationAnsweredWithTextLeavesTheIdAsItWas) {
+    backend.on("POST", "/api/centros/crear").reply(200, "creado");
+    CenterRef center = sampleCenter();
+    center->idCentro = 6;
+    EXPECT_EQ(jsonErrorLines([&] { CenterService::createCenters(center, 9); }), 1);
+    EXPECT_EQ(center->idCentro, 6);
+}
+
+TEST_F(CenterServiceTest, LookupReadsEveryMemberOfTheCentre) {
+    Json answer = centerJson(5);
+    answer["extra"] = Json::object({{"ignored", true}});
+    backend.on("GET", "/api/centros/usuario/7").reply(200, answer.dump(2));
+    CenterRef center = CenterService::getCenter(7);
+    EXPECT_EQ(center->idCentro, 5);
+    EXPECT_EQ(center->idGestor, 7);
+    EXPECT_EQ(center->nombreCentro, "Centro Norte");
+    EXPECT_EQ(center->tipoCentro, "Box de Crossfit");
+    EXPECT_EQ(center->direccion, "Av. Diagonal 10");
+    EXPECT_EQ(center->codigoPostal, "08001");
+    EXPECT_TRUE(center->privado);
+    EXPECT_EQ(center->numeroTelefono, "934000000");
+    EXPECT_EQ(center->emailContacto, "norte@example.com");
+}
+
+TEST_F(CenterServiceTest, FailedLookupGivesTheEmptyCentre) {
+    Json withoutId = centerJson(5);
+    withoutId.erase("idCentro");
+    Json postalCodeAsNumber = centerJson(5);
+    postalCodeAsNumber["codigoPostal"] = 8001;
+    const struct {
+        int status;
+        std::string body;
+        int jsonErrors;
+    } cases[] = {
+        {404, "", 0},
+        {500, centerJson(5).dump(), 0},
+        {200, "no es JSON", 1},
+        {200, "", 1},
+        {200, withoutId.dump(), 0},
+        {200, postalCodeAsNumber.dump(), 0},
+        {200, Json::array({centerJson(5)}).dump(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        backend.on("GET", "/api/centros/usuario/7").reply(c.status, c.body);
+        CenterRef center;
+        EXPECT_EQ(jsonErrorLines([&] { center = CenterService::getCenter(7); }), c.jsonErrors);
+        expectEmptyCenter(center);
+    }
+}
+
+}  // namespace

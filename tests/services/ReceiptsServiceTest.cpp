@@ -1,0 +1,60 @@
+#include "services/ReceiptsService.h"
+#include "tests/services/ServiceTestSupport.h"
+
+namespace {
+
+using ReceiptsServiceTest = ServiceTest;
+
+TEST_F(ReceiptsServiceTest, FeeReadCarriesTheRequestedClientNotTheAnswersOne) {
+    const struct {
+        const char* body;
+        double importe;
+    } cases[] = {
+        {R"({"importe": 45.5, "periodicidad": "Mensual", "idAbonado": 99})", 45.5},
+        {R"({"periodicidad": "Anual", "importe": 30})", 30.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        backend.on("GET", "/api/cuotas/12").reply(200, c.body);
+        ReceiptRef fee = ReceiptsService::getReceiptForUser(7, 12);
+        EXPECT_EQ(fee->idAbonado, 12);
+        EXPECT_EQ(fee->importe, c.importe);
+        EXPECT_EQ(fee->periodicidad, Json::parse(c.body)["periodicidad"]);
+    }
+}
+
+TEST_F(ReceiptsServiceTest, UnreadFeeIsAmountZeroWithoutPeriodicityForTheRequestedClient) {
+    const struct {
+        int status;
+        const char* body;
+        int jsonErrors;
+    } cases[] = {
+        {404, "", 0},
+        {201, R"({"importe": 45.5, "periodicidad": "Mensual"})", 0},
+        {200, "sin cuota", 1},
+        {200, R"({"importe": "30", "periodicidad": "Mensual"})", 0},
+        {200, R"({"importe": 30})", 0},
+        {200, R"({"importe": 30, "periodicidad": null})", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        backend.on("GET", "/api/cuotas/-12").reply(c.status, c.body);
+        ReceiptRef fee;
+        EXPECT_EQ(jsonErrorLines([&] { fee = ReceiptsService::getReceiptForUser(7, -12); }),
+                  c.jsonErrors);
+        ASSERT_NE(fee, nullptr);
+        EXPECT_EQ(fee->idAbonado, -12);
+        EXPECT_EQ(fee->importe, 0.0);
+        EXPECT_EQ(fee->periodicidad, "");
+    }
+}
+
+TEST_F(ReceiptsServiceTest, CreationSendsTheFeeAsStrings) {
+    backend.on("POST", "/api/cuotas/crear").reply(200);
+    EXPECT_TRUE(ReceiptsService::createReceipt(7, std::make_shared<Receipt>(57, 30.0, "Mensual")));
+    const Json sent = Json::parse(backend.requests().at(0).body);
+    EXPECT_EQ(sent,
+              Json::parse(R"({"idAbonado": "57", "importe": "30.0", "periodicidad": "Mensual"})"));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "services/UsuariosService.h"
+#include "tests/services/ServiceTestSupport.h"
+
+namespace {
+
+using UsuariosServiceTest = ServiceTest;
+
+TEST_F(UsuariosServiceTest, NewIdGoesIntoTheVeryUserGiven) {
+    backend.on("POST", "/api/usuarios/crear").reply(200, R"({"otro": [1], "idUsuario": 15})");
+    UserRef user = sampleUser();
+    EXPECT_EQ(UsuariosService::createUser(user), user);
+    EXPECT_EQ(user->idUsuario, 15);
+    EXPECT_EQ(user->nombre, "Lucía");
+}
+
+TEST_F(UsuariosServiceTest, BodyThatIsNotJsonLeavesTheIdAsItWas) {
+    backend.on("POST", "/api/usuarios/crear").reply(200, "<html>ok</html>");
+    UserRef user = sampleUser();
+    user->idUsuario = 4;
+    EXPECT_EQ(jsonErrorLines([&] { UsuariosService::createUser(user); }), 1);
+    EXPECT_EQ(user->idUsuario, 4);
+}
+
+TEST_F(UsuariosServiceTest, AnswerWithoutAnIntegralIdGivesIdZero) {
+    for (const char* body : {R"({"idUsuario": "15"})", R"({"idUsuario": 1.5})", R"({"id": 15})",
+                             R"([{"idUsuario": 15}])", R"({"idUsuario": null})"}) {
+        SCOPED_TRACE(body);
+        backend.on("POST", "/api/usuarios/crear").reply(200, body);
+        UserRef user = sampleUser();
+        user->idUsuario = 4;
+        UsuariosService::createUser(user);
+        EXPECT_EQ(user->idUsuario, 0);
+    }
+}
+
+}  // namespace
