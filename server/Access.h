@@ -1,0 +1,27 @@
+#pragma once
+// Who may touch what: the acting user (the idUsuario header) must exist and may only read or
+// change the centre it manages and what belongs to that centre. Each check runs inside the
+// operation's transaction; a missing resource is 404, another manager's is 403.
+
+#include <cstdint>
+#include <optional>
+
+#include "server/Database.h"
+#include "server/Outcome.h"
+
+namespace Access {
+
+// 403 when no user has that id.
+std::optional<ApiError> actor(SqlSession& sql, std::int64_t actorId);
+
+// The acting user and its right over the centre.
+std::optional<ApiError> centre(SqlSession& sql, std::int64_t actorId, std::int64_t centreId);
+
+// The acting user and its right over the client; gives the client's centre.
+Outcome<std::int64_t> client(SqlSession& sql, std::int64_t actorId, std::int64_t clientId);
+
+// The acting user and its right over the equipment item; gives the item's centre.
+Outcome<std::int64_t> equipment(SqlSession& sql, std::int64_t actorId,
+                                std::int64_t equipmentId);
+
+}  // namespace Access

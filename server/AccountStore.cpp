@@ -1,0 +1,95 @@
+#include "server/AccountStore.h"
+
+#include "server/Access.h"
+#include "server/EmailKey.h"
+
+Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry& user)
+{
+    const SqlRows rows = sql.query(
+        "INSERT INTO users (nombre, apellidos, fecha_nacimiento, codigo_postal, ciudad,"
+        " provincia, pais) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+        {user.nombre, user.apellidos, user.fechaNacimiento, user.codigoPostal, user.ciudad,
+         user.provincia, user.pais});
+    return rows.at(0).integer(0);
+}
+
+Outcome<std::int64_t> AccountStore::createCredentials(SqlSession& sql, std::int64_t userId,
+                                                      const std::string& email,
+                                                      const std::string& passwordHash)
+{
+    if (sql.query("SELECT 1 FROM users WHERE id = $1", {userId}).empty()) {
+        return Refusal::notFound("no such user");
+    }
+    if (!sql.query("SELECT 1 FROM credentials WHERE user_id = $1", {userId}).empty()) {
+        return Refusal::conflict("the user already has credentials");
+    }
+    // The unique key decides, also between two requests that both passed the check above.
+    const SqlRows rows = sql.query(
+        "INSERT INTO credentials (user_id, email, email_key, password_hash)"
+        " VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING RETURNING user_id",
+        {userId, email, emailKey(email), passwordHash});
+    if (rows.empty()) {
+        return Refusal::conflict("the e-mail address is already registered");
+    }
+    return userId;
+}
+
+std::optional<StoredCredentials> AccountStore::findCredentials(SqlSession& sql,
+                                                               const std::string& email)
+{
+    const SqlRows rows =
+        sql.query("SELECT user_id, password_hash FROM credentials WHERE email_key = $1",
+                  {emailKey(email)});
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return StoredCredentials{rows.front().integer(0), rows.front().text(1)};
+}
+
+Outcome<std::int64_t> AccountStore::createCentre(SqlSession& sql, std::int64_t actorId,
+                                                 const Center& centre)
+{
+    if (auto refused = Access::actor(sql, actorId)) {
+        return *refused;
+    }
+    if (centre.idGestor != actorId) {
+        return Refusal::forbidden("idGestor must be the acting user");
+    }
+    const SqlRows rows = sql.query(
+        "INSERT INTO centres (manager_id, nombre_centro, tipo_centro, direccion, ciudad,"
+        " provincia, pais, codigo_postal, privado, numero_telefono, email_contacto)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
+        " ON CONFLICT DO NOTHING RETURNING id",
+        {centre.idGestor, centre.nombreCentro, centre.tipoCentro, centre.direccion,
+         centre.ciudad, centre.provincia, centre.pais, centre.codigoPostal,
+         std::int64_t{centre.privado ? 1 : 0}, centre.numeroTelefono, centre.emailContacto});
+    if (rows.empty()) {
+        return Refusal::conflict("the manager already has a centre");
+    }
+    return rows.front().integer(0);
+}
+
+Outcome<Center> AccountStore::centreOfManager(SqlSession& sql, std::int64_t actorId,
+                                              std::int64_t managerId)
+{
+    if (auto refused = Access::actor(sql, actorId)) {
+        return *refused;
+    }
+    if (managerId != actorId) {
+        return Refusal::forbidden("only a manager may look up its own centre");
+    }
+    const SqlRows rows = sql.query(
+        "SELECT id, manager_id, nombre_centro, tipo_centro, direccion, ciudad, provincia, pais,"
+        " codigo_postal, privado, numero_telefono, email_contacto FROM centres"
+        " WHERE manager_id = $1",
+        {managerId});
+    if (rows.empty()) {
+        return Refusal::notFound("the user manages no centre");
+    }
+    const SqlRow& row = rows.front();
+    Center centre(row.integer(1), row.text(2), row.text(3), row.text(4), row.text(5),
+                  row.text(6), row.text(7), row.text(8), row.boolean(9), row.text(10),
+                  row.text(11));
+    centre.idCentro = row.integer(0);
+    return centre;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Users, their credentials and their centres, inside a transaction the caller holds.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/Center.h"
+#include "server/Database.h"
+#include "server/Entries.h"
+#include "server/Outcome.h"
+
+// A user's stored credentials, as the sign-in needs them.
+struct StoredCredentials {
+    std::int64_t idUsuario = 0;
+    std::string passwordHash;
+};
+
+class AccountStore {
+public:
+    // The new user's id.
+    static Outcome<std::int64_t> createUser(SqlSession& sql, const UserEntry& user);
+
+    // Attaches credentials to an existing user that has none; the e-mail address must not be
+    // taken by anyone, whatever its letter case.
+    static Outcome<std::int64_t> createCredentials(SqlSession& sql, std::int64_t userId,
+                                                   const std::string& email,
+                                                   const std::string& passwordHash);
+
+    // The credentials registered under the e-mail address, regardless of letter case.
+    static std::optional<StoredCredentials> findCredentials(SqlSession& sql,
+                                                            const std::string& email);
+
+    // The new centre's id; the acting user must be its manager and manage no other.
+    static Outcome<std::int64_t> createCentre(SqlSession& sql, std::int64_t actorId,
+                                              const Center& centre);
+
+    // The centre managed by managerId, which only that manager may look up.
+    static Outcome<Center> centreOfManager(SqlSession& sql, std::int64_t actorId,
+                                           std::int64_t managerId);
+};

@@ -1,0 +1,117 @@
+#include "server/ClientStore.h"
+
+#include <string>
+
+#include "server/Access.h"
+
+ClientEntry ClientStore::readClient(const SqlRow& row, std::size_t first)
+{
+    ClientEntry client;
+    client.idAbonado = row.integer(first);
+    client.idCentroDeportivo = row.integer(first + 1);
+    client.nombre = row.text(first + 2);
+    client.apellidos = row.text(first + 3);
+    client.direccion = row.text(first + 4);
+    client.ciudad = row.text(first + 5);
+    client.provincia = row.text(first + 6);
+    client.pais = row.text(first + 7);
+    client.codigoPostal = row.text(first + 8);
+    client.email = row.text(first + 9);
+    client.numeroTelefono = row.text(first + 10);
+    client.fechaNacimiento = row.text(first + 11);
+    return client;
+}
+
+Outcome<std::int64_t> ClientStore::create(SqlSession& sql, std::int64_t actorId,
+                                          const ClientEntry& client)
+{
+    if (auto refused = Access::centre(sql, actorId, client.idCentroDeportivo)) {
+        return *refused;
+    }
+    const SqlRows rows = sql.query(
+        "INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad, provincia, pais,"
+        " codigo_postal, email, numero_telefono, fecha_nacimiento)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id",
+        {client.idCentroDeportivo, client.nombre, client.apellidos, client.direccion,
+         client.ciudad, client.provincia, client.pais, client.codigoPostal, client.email,
+         client.numeroTelefono, client.fechaNacimiento});
+    return rows.at(0).integer(0);
+}
+
+Outcome<ClientEntry> ClientStore::update(SqlSession& sql, std::int64_t actorId,
+                                         const ClientEntry& client)
+{
+    const Outcome<std::int64_t> centre = Access::client(sql, actorId, client.idAbonado);
+    if (!centre.ok()) {
+        return centre.error();
+    }
+    if (client.idCentroDeportivo != centre.value()) {
+        return Refusal::forbidden("a client stays in its centre");
+    }
+    sql.query(
+        "UPDATE clients SET nombre = $2, apellidos = $3, direccion = $4, ciudad = $5,"
+        " provincia = $6, pais = $7, codigo_postal = $8, email = $9, numero_telefono = $10,"
+        " fecha_nacimiento = $11 WHERE id = $1",
+        {client.idAbonado, client.nombre, client.apellidos, client.direccion, client.ciudad,
+         client.provincia, client.pais, client.codigoPostal, client.email,
+         client.numeroTelefono, client.fechaNacimiento});
+    return client;
+}
+
+Outcome<ClientEntry> ClientStore::get(SqlSession& sql, std::int64_t actorId,
+                                      std::int64_t clientId)
+{
+    const Outcome<std::int64_t> centre = Access::client(sql, actorId, clientId);
+    if (!centre.ok()) {
+        return centre.error();
+    }
+    const SqlRows rows = sql.query(
+        "SELECT " + std::string(columns) + " FROM clients c WHERE c.id = $1", {clientId});
+    return readClient(rows.at(0));
+}
+
+Outcome<std::vector<ClientEntry>> ClientStore::listOfCentre(SqlSession& sql,
+                                                            std::int64_t actorId,
+                                                            std::int64_t centreId)
+{
+    if (auto refused = Access::centre(sql, actorId, centreId)) {
+        return *refused;
+    }
+    const SqlRows rows =
+        sql.query("SELECT " + std::string(columns) +
+                      " FROM clients c WHERE c.centre_id = $1 ORDER BY c.id",
+                  {centreId});
+    std::vector<ClientEntry> clients;
+    clients.reserve(rows.size());
+    for (const SqlRow& row : rows) {
+        clients.push_back(readClient(row));
+    }
+    return clients;
+}
+
+Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, std::int64_t actorId, const Receipt& fee)
+{
+    const Outcome<std::int64_t> centre = Access::client(sql, actorId, fee.idAbonado);
+    if (!centre.ok()) {
+        return centre.error();
+    }
+    sql.query("INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, $2, $3)"
+              " ON CONFLICT (client_id) DO UPDATE SET importe = excluded.importe,"
+              " periodicidad = excluded.periodicidad",
+              {fee.idAbonado, fee.importe, fee.periodicidad});
+    return fee;
+}
+
+Outcome<Receipt> ClientStore::fee(SqlSession& sql, std::int64_t actorId, std::int64_t clientId)
+{
+    const Outcome<std::int64_t> centre = Access::client(sql, actorId, clientId);
+    if (!centre.ok()) {
+        return centre.error();
+    }
+    const SqlRows rows = sql.query(
+        "SELECT importe, periodicidad FROM fees WHERE client_id = $1", {clientId});
+    if (rows.empty()) {
+        return Refusal::notFound("the client has no fee");
+    }
+    return Receipt(clientId, rows.front().real(0), rows.front().text(1));
+}

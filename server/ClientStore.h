@@ -1,0 +1,40 @@
+#pragma once
+// A centre's clients and their fees, inside a transaction the caller holds.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "model/Receipt.h"
+#include "server/Database.h"
+#include "server/Entries.h"
+#include "server/Outcome.h"
+
+class ClientStore {
+public:
+    // The columns of a client, in the order readClient expects, for tables aliased "c".
+    static constexpr std::string_view columns =
+        "c.id, c.centre_id, c.nombre, c.apellidos, c.direccion, c.ciudad, c.provincia, c.pais,"
+        " c.codigo_postal, c.email, c.numero_telefono, c.fecha_nacimiento";
+    static ClientEntry readClient(const SqlRow& row, std::size_t first = 0);
+
+    // The new client's id; the client joins the acting user's centre idCentroDeportivo.
+    static Outcome<std::int64_t> create(SqlSession& sql, std::int64_t actorId,
+                                        const ClientEntry& client);
+
+    // Replaces the fields of client idAbonado, which stays in its own centre.
+    static Outcome<ClientEntry> update(SqlSession& sql, std::int64_t actorId,
+                                       const ClientEntry& client);
+
+    static Outcome<ClientEntry> get(SqlSession& sql, std::int64_t actorId,
+                                    std::int64_t clientId);
+
+    // The centre's clients in creation order.
+    static Outcome<std::vector<ClientEntry>> listOfCentre(SqlSession& sql, std::int64_t actorId,
+                                                          std::int64_t centreId);
+
+    // Sets the client's one fee, replacing the one it had.
+    static Outcome<Receipt> saveFee(SqlSession& sql, std::int64_t actorId, const Receipt& fee);
+
+    static Outcome<Receipt> fee(SqlSession& sql, std::int64_t actorId, std::int64_t clientId);
+};

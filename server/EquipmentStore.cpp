@@ -1,0 +1,108 @@
+#include "server/EquipmentStore.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "server/Access.h"
+
+namespace {
+
+// A date-time text as the number yyyyMMddHHmmss, which orders as the wall-clock times do in
+// both engines, whatever their text collation.
+std::int64_t timeKey(std::string_view text)
+{
+    std::int64_t key = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            key = key * 10 + (c - '0');
+        }
+    }
+    return key;
+}
+
+}  // namespace
+
+Outcome<std::int64_t> EquipmentStore::create(SqlSession& sql, std::int64_t actorId,
+                                             const EquipmentEntry& item)
+{
+    if (auto refused = Access::centre(sql, actorId, item.idCentroDeportivo)) {
+        return *refused;
+    }
+    const SqlRows rows = sql.query(
+        "INSERT INTO equipment (centre_id, nombre, descripcion) VALUES ($1, $2, $3)"
+        " RETURNING id",
+        {item.idCentroDeportivo, item.nombreEquipamiento, item.descripcionEquipamiento});
+    return rows.at(0).integer(0);
+}
+
+Outcome<std::vector<EquipmentEntry>> EquipmentStore::listOfCentre(SqlSession& sql,
+                                                                  std::int64_t actorId,
+                                                                  std::int64_t centreId)
+{
+    if (auto refused = Access::centre(sql, actorId, centreId)) {
+        return *refused;
+    }
+    const SqlRows items = sql.query(
+        "SELECT id, centre_id, nombre, descripcion FROM equipment WHERE centre_id = $1"
+        " ORDER BY id",
+        {centreId});
+    std::vector<EquipmentEntry> list;
+    list.reserve(items.size());
+    std::unordered_map<std::int64_t, std::size_t> positions;
+    for (const SqlRow& row : items) {
+        positions.emplace(row.integer(0), list.size());
+        list.push_back({row.integer(0), row.integer(1), row.text(2), row.text(3), {}});
+    }
+    const SqlRows reservations = sql.query(
+        "SELECT r.id, r.equipment_id, r.client_id, r.desde, r.hasta FROM reservations r"
+        " JOIN equipment e ON e.id = r.equipment_id WHERE e.centre_id = $1 ORDER BY r.id",
+        {centreId});
+    for (const SqlRow& row : reservations) {
+        const auto position = positions.find(row.integer(1));
+        if (position != positions.end()) {
+            list[position->second].reservas.push_back(
+                {row.integer(0), row.integer(1), row.integer(2), row.text(3), row.text(4)});
+        }
+    }
+    return list;
+}
+
+Outcome<std::int64_t> EquipmentStore::reserve(SqlSession& sql, std::string_view rowLockClause,
+                                              std::int64_t actorId,
+                                              const ReservationEntry& reservation)
+{
+    const std::int64_t from = timeKey(reservation.reservaDesde);
+    const std::int64_t until = timeKey(reservation.reservaHasta);
+    if (until <= from) {
+        return Refusal::badRequest("reservaHasta must lie after reservaDesde");
+    }
+    const Outcome<std::int64_t> itemCentre =
+        Access::equipment(sql, actorId, reservation.idEquipamiento);
+    if (!itemCentre.ok()) {
+        return itemCentre.error();
+    }
+    const Outcome<std::int64_t> clientCentre =
+        Access::client(sql, actorId, reservation.idAbonado);
+    if (!clientCentre.ok()) {
+        return clientCentre.error();
+    }
+    if (clientCentre.value() != itemCentre.value()) {
+        return Refusal::forbidden("the client is not of the item's centre");
+    }
+    // Reservations of one item are checked and added one at a time.
+    sql.query("SELECT id FROM equipment WHERE id = $1" + std::string(rowLockClause),
+              {reservation.idEquipamiento});
+    const SqlRows overlapping = sql.query(
+        "SELECT 1 FROM reservations WHERE equipment_id = $1 AND desde_key < $3"
+        " AND $2 < hasta_key LIMIT 1",
+        {reservation.idEquipamiento, from, until});
+    if (!overlapping.empty()) {
+        return Refusal::conflict("the span overlaps another reservation of the item");
+    }
+    const SqlRows rows = sql.query(
+        "INSERT INTO reservations (equipment_id, client_id, desde, hasta, desde_key, hasta_key)"
+        " VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+        {reservation.idEquipamiento, reservation.idAbonado, reservation.reservaDesde,
+         reservation.reservaHasta, from, until});
+    return rows.at(0).integer(0);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A centre's equipment items and their reservations, inside a transaction the caller holds.
+
+#include <cstdint>
+#include <vector>
+
+#include "server/Database.h"
+#include "server/Entries.h"
+#include "server/Outcome.h"
+
+class EquipmentStore {
+public:
+    // The new item's id, in the acting user's centre idCentroDeportivo.
+    static Outcome<std::int64_t> create(SqlSession& sql, std::int64_t actorId,
+                                        const EquipmentEntry& item);
+
+    // The centre's items in creation order, each with its reservations in creation order.
+    static Outcome<std::vector<EquipmentEntry>> listOfCentre(SqlSession& sql,
+                                                             std::int64_t actorId,
+                                                             std::int64_t centreId);
+
+    // The new reservation's id. Its dates must be valid "yyyy-MM-dd'T'HH:mm:ss" texts (the
+    // body reader checks them); the end must lie after the start, the client must be of the
+    // item's centre, and the span [start, end) must not overlap another reservation of the
+    // item (409).
+    static Outcome<std::int64_t> reserve(SqlSession& sql, std::string_view rowLockClause,
+                                         std::int64_t actorId,
+                                         const ReservationEntry& reservation);
+};

@@ -1,0 +1,139 @@
+#include "server/HttpFrontEnd.h"
+
+#include <chrono>
+#include <sys/socket.h>
+
+#include <nlohmann/json.hpp>
+
+#include "server/RequestLog.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// When the request on this worker thread was read; a worker serves one request at a time.
+thread_local Clock::time_point requestStart;
+
+const char* refusalText(int status)
+{
+    switch (status) {
+    case 400: return "bad request";
+    case 404: return "no such resource";
+    case 405: return "method not allowed";
+    case 413: return "the body exceeds 1 MiB";
+    case 414: return "the path is too long";
+    default: return status >= 500 ? "server failure" : "refused";
+    }
+}
+
+// cpp-httplib listens with a backlog of 5; a burst of new connections beyond that would wait
+// for the peer's SYN retry. listen() on a listening socket only widens its queue.
+class WideBacklogServer : public httplib::Server {
+public:
+    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
+class WideBacklogTlsServer : public httplib::SSLServer {
+public:
+    using httplib::SSLServer::SSLServer;
+    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
+}  // namespace
+
+HttpFrontEnd::HttpFrontEnd(std::unique_ptr<httplib::Server> http) : http_(std::move(http)) {}
+
+HttpFrontEnd::~HttpFrontEnd() = default;
+
+std::unique_ptr<HttpFrontEnd> HttpFrontEnd::make(const FrontEndSettings& settings,
+                                                 std::string& error)
+{
+    std::unique_ptr<httplib::Server> http;
+    if (settings.tlsCertificateFile.empty() && settings.tlsKeyFile.empty()) {
+        http = std::make_unique<WideBacklogServer>();
+    } else {
+        auto tls = std::make_unique<WideBacklogTlsServer>(settings.tlsCertificateFile.c_str(),
+                                                          settings.tlsKeyFile.c_str());
+        if (!tls->is_valid()) {
+            error = "cannot use the TLS certificate " + settings.tlsCertificateFile +
+                    " with the key " + settings.tlsKeyFile;
+            return nullptr;
+        }
+        http = std::move(tls);
+    }
+    std::unique_ptr<HttpFrontEnd> frontEnd(new HttpFrontEnd(std::move(http)));
+    frontEnd->configure(settings);
+    return frontEnd;
+}
+
+void HttpFrontEnd::configure(const FrontEndSettings& settings)
+{
+    const auto threads = static_cast<std::size_t>(settings.workerThreads);
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    http_->set_payload_max_length(maximumBodyBytes);
+    http_->set_keep_alive_max_count(1000);
+    http_->set_keep_alive_timeout(5);
+    http_->set_tcp_nodelay(true);
+
+    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        requestStart = Clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // Refusals cpp-httplib gives itself (unknown path, body too large, unreadable request)
+    // get the same JSON error body as the routes' own.
+    http_->set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request&, httplib::Response& response) {
+            if (response.body.empty()) {
+                const nlohmann::json body = {{"error", refusalText(response.status)}};
+                response.set_content(body.dump(), "application/json");
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    http_->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            response.status = 500;
+            response.set_content(R"({"error":"server failure"})", "application/json");
+        });
+    if (std::FILE* log = settings.log) {
+        http_->set_logger([log](const httplib::Request& request,
+                                const httplib::Response& response) {
+            const auto taken = requestStart == Clock::time_point{}
+                                   ? std::chrono::nanoseconds::zero()
+                                   : Clock::now() - requestStart;
+            requestStart = {};
+            std::string line = requestLogLine(request.method, request.path, response.status,
+                                              taken);
+            line.push_back('\n');
+            std::fwrite(line.data(), 1, line.size(), log);
+            std::fflush(log);
+        });
+    }
+}
+
+int HttpFrontEnd::bind(const std::string& host, int port)
+{
+    int bound = -1;
+    if (port == 0) {
+        bound = http_->bind_to_any_port(host);
+    } else if (http_->bind_to_port(host, port)) {
+        bound = port;
+    }
+    if (bound > 0) {
+        if (auto* plain = dynamic_cast<WideBacklogServer*>(http_.get())) {
+            plain->widenBacklog();
+        } else if (auto* tls = dynamic_cast<WideBacklogTlsServer*>(http_.get())) {
+            tls->widenBacklog();
+        }
+    }
+    return bound;
+}
+
+bool HttpFrontEnd::serve()
+{
+    return http_->listen_after_bind();
+}
+
+void HttpFrontEnd::stop()
+{
+    http_->stop();
+}

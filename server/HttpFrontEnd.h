@@ -1,0 +1,43 @@
+#pragma once
+// The HTTP side of centro-server over cpp-httplib: a fixed pool of worker threads (each
+// keep-alive connection holds one while it is open), a 1 MiB limit on bodies, JSON error
+// bodies for every refusal, one log line per request, plain HTTP or TLS.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <httplib.h>
+
+struct FrontEndSettings {
+    int workerThreads = 32;
+    std::string tlsCertificateFile;  // both empty for plain HTTP
+    std::string tlsKeyFile;
+    std::FILE* log = stderr;  // nullptr: no request log
+};
+
+class HttpFrontEnd {
+public:
+    static constexpr std::size_t maximumBodyBytes = 1024 * 1024;
+
+    // Empty pointer, with the reason in error, when the TLS files cannot be used.
+    static std::unique_ptr<HttpFrontEnd> make(const FrontEndSettings& settings,
+                                              std::string& error);
+    ~HttpFrontEnd();
+
+    // Where the routes go.
+    httplib::Server& http() { return *http_; }
+
+    // Binds host:port (port 0 picks a free port) and returns the port bound, or -1.
+    int bind(const std::string& host, int port);
+    // Serves until stop(); false when the server could not run.
+    bool serve();
+    // From any thread.
+    void stop();
+
+private:
+    explicit HttpFrontEnd(std::unique_ptr<httplib::Server> http);
+    void configure(const FrontEndSettings& settings);
+
+    std::unique_ptr<httplib::Server> http_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Strict reading of a request body: one JSON object whose members must be present with the JSON
+// type the client writes them in. Each accessor gives the member's value, or a default after
+// noting the first fault, which the caller turns into the 400 answer.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "server/Outcome.h"
+
+class JsonBody {
+public:
+    // Parses the body; 400 when it is not JSON or not an object.
+    static Outcome<JsonBody> parse(std::string_view body);
+
+    std::string text(const char* key);
+    std::int64_t integer(const char* key);
+    bool boolean(const char* key);
+    // A string holding a decimal 64-bit integer (parseDecimalId).
+    std::int64_t decimalText(const char* key);
+    // A string holding a finite decimal number such as "30.0".
+    double amountText(const char* key);
+    // A string in one of the date patterns of platform/DateText.h, returned as it was sent.
+    std::string dateText(const char* key, std::string_view pattern);
+    // An integer member of an object member: {"outer": {"inner": 12}}.
+    std::int64_t nestedInteger(const char* outer, const char* inner);
+
+    // The first fault noted, as a 400 refusal.
+    std::optional<ApiError> fault() const { return fault_; }
+
+private:
+    explicit JsonBody(nlohmann::json object) : object_(std::move(object)) {}
+
+    const nlohmann::json* member(const nlohmann::json& object, const char* key);
+    void wrongType(const char* key, const char* expected);
+    static std::optional<std::int64_t> integerValue(const nlohmann::json& value);
+
+    nlohmann::json object_;
+    std::optional<ApiError> fault_;
+};

@@ -1,0 +1,24 @@
+#include "server/OpenDatabase.h"
+
+#include <filesystem>
+
+#include "server/PostgresDatabase.h"
+#include "server/SqliteDatabase.h"
+
+std::unique_ptr<Database> openDatabase(const std::string& location, std::string& error)
+{
+    if (location.starts_with("postgresql://") || location.starts_with("postgres://")) {
+        return PostgresDatabase::open(location, error);
+    }
+    const std::filesystem::path folder = std::filesystem::path(location).parent_path();
+    std::error_code failure;
+    if (!folder.empty() && !std::filesystem::exists(folder, failure)) {
+        std::filesystem::create_directories(folder, failure);
+        if (failure) {
+            error = "cannot create " + folder.string() + ": " + failure.message();
+            return nullptr;
+        }
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, failure);
+    }
+    return SqliteDatabase::open(location, error);
+}

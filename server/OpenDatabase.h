@@ -1,0 +1,10 @@
+#pragma once
+// Chooses the engine from the database location: a postgresql:// (or postgres://) URI is
+// PostgreSQL, anything else an SQLite file path.
+
+#include <memory>
+#include <string>
+
+#include "server/Database.h"
+
+std::unique_ptr<Database> openDatabase(const std::string& location, std::string& error);

@@ -1,0 +1,36 @@
+#pragma once
+// The PostgreSQL engine, through libpqxx: one connection per thread that uses it, opened on
+// first use and opened again after the server dropped it.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "server/Database.h"
+
+class PostgresDatabase final : public Database {
+public:
+    // Connects with a libpq URI ("postgresql://...") and brings the schema up to date; an empty
+    // pointer, with the reason in error, when that fails.
+    static std::unique_ptr<PostgresDatabase> open(const std::string& uri, std::string& error);
+
+    ~PostgresDatabase() override;
+
+    bool transaction(TransactionKind kind,
+                     const std::function<bool(SqlSession&)>& body) override;
+    std::string_view rowLockClause() const override { return " FOR UPDATE"; }
+    std::string_view engineName() const override { return "postgresql"; }
+
+private:
+    class Connection;
+
+    explicit PostgresDatabase(std::string uri);
+    Connection* connectionOfThisThread(std::string& error);
+    void dropConnectionOfThisThread();
+
+    std::string uri_;
+    std::mutex connectionsMutex_;
+    std::unordered_map<std::thread::id, std::unique_ptr<Connection>> connections_;
+};

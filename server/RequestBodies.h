@@ -1,0 +1,32 @@
+#pragma once
+// The request bodies in exactly the forms the client writes them. Each reader gives the parsed
+// form or the 400 refusal naming the first fault; members the form does not list are ignored.
+
+#include <cstdint>
+#include <string_view>
+
+#include "model/Center.h"
+#include "model/Receipt.h"
+#include "server/Entries.h"
+#include "server/Outcome.h"
+
+// {"email": string, "password": string}
+Outcome<CredentialsEntry> readCredentialsBody(std::string_view body);
+
+// Numbers for ids and the user's postal code, "yyyy-MM-dd" birth dates.
+Outcome<UserEntry> readUserBody(std::string_view body);
+Outcome<Center> readCenterBody(std::string_view body);
+Outcome<ClientEntry> readClientBody(std::string_view body);
+
+// Ids and the amount as decimal strings: {"idAbonado": "7", "importe": "30.0", ...}.
+Outcome<Receipt> readReceiptBody(std::string_view body);
+Outcome<EquipmentEntry> readEquipmentBody(std::string_view body);
+Outcome<ReservationEntry> readReservationBody(std::string_view body);
+
+// {"idAbonado": {"idAbonado": 12}, "mes": "3", "anio": "2019"}
+struct PaymentRequest {
+    std::int64_t idAbonado = 0;
+    std::int64_t mes = 0;
+    std::int64_t anio = 0;
+};
+Outcome<PaymentRequest> readPaymentBody(std::string_view body);

@@ -1,0 +1,147 @@
+#include "server/ServerOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool readListen(std::string_view text, ServerOptions& options)
+{
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) {
+        return false;
+    }
+    std::string_view host = text.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    const std::string_view portText = text.substr(colon + 1);
+    int port = -1;
+    const auto [end, error] =
+        std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    if (error != std::errc() || end != portText.data() + portText.size() || port < 0 ||
+        port > 65535 || host.empty()) {
+        return false;
+    }
+    options.host = std::string(host);
+    options.port = port;
+    return true;
+}
+
+bool readThreads(std::string_view text, ServerOptions& options)
+{
+    int threads = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
+    if (error != std::errc() || end != text.data() + text.size() || threads < 1 ||
+        threads > 1024) {
+        return false;
+    }
+    options.workerThreads = threads;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& arguments,
+                                                std::string& error)
+{
+    ServerOptions options;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
+        if (argument == "--demo") {
+            options.demo = true;
+            continue;
+        }
+        const bool takesValue = argument == "--listen" || argument == "--database" ||
+                                argument == "--tls-cert" || argument == "--tls-key" ||
+                                argument == "--threads";
+        if (!takesValue) {
+            error = "unknown option " + argument;
+            return std::nullopt;
+        }
+        if (index + 1 == arguments.size()) {
+            error = argument + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = arguments[++index];
+        if (argument == "--listen" && !readListen(value, options)) {
+            error = "--listen needs HOST:PORT with a port from 0 to 65535, not " + value;
+            return std::nullopt;
+        }
+        if (argument == "--threads" && !readThreads(value, options)) {
+            error = "--threads needs a number from 1 to 1024, not " + value;
+            return std::nullopt;
+        }
+        if (argument == "--database") {
+            if (value.empty()) {
+                error = "--database needs a file path or a postgresql:// URI";
+                return std::nullopt;
+            }
+            options.database = value;
+        }
+        if (argument == "--tls-cert") {
+            options.tlsCertificateFile = value;
+        }
+        if (argument == "--tls-key") {
+            options.tlsKeyFile = value;
+        }
+    }
+    if (options.tlsCertificateFile.empty() != options.tlsKeyFile.empty()) {
+        error = "--tls-cert and --tls-key go together";
+        return std::nullopt;
+    }
+    if (options.database.empty() && !options.help && !options.version) {
+        options.database = defaultDatabasePath();
+    }
+    return options;
+}
+
+std::string defaultDatabasePath()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    std::string folder;
+    if (dataHome && dataHome[0] == '/') {
+        folder = dataHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::string(home ? home : ".") + "/.local/share";
+    }
+    return folder + "/centro/centro.sqlite3";
+}
+
+std::string usageText()
+{
+    return "Usage: centro-server [--listen HOST:PORT] [--database PATH|postgresql://URI]\n"
+           "                     [--demo] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
+           "       centro-server --help | --version\n"
+           "\n"
+           "The REST backend of Centro.\n"
+           "\n"
+           "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks\n"
+           "                       a free port, printed once the server listens)\n"
+           "  --database LOCATION  an SQLite file, or a PostgreSQL URI postgresql://...\n"
+           "                       (default $XDG_DATA_HOME/centro/centro.sqlite3)\n"
+           "  --demo               add, once, a demo manager with a centre, clients, fees,\n"
+           "                       equipment, reservations and payments; its password is\n"
+           "                       $CENTRO_DEMO_PASSWORD or a random one, printed once\n"
+           "  --tls-cert FILE      serve HTTPS with this PEM certificate chain...\n"
+           "  --tls-key FILE       ...and this PEM private key\n"
+           "  --threads N          worker threads, each serving one connection at a time\n"
+           "                       (default 32)\n"
+           "  --help               show this text\n"
+           "  --version            show the version\n";
+}
+
+std::string versionText()
+{
+    return std::string("centro-server ") + CENTRO_VERSION + "\n";
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of centro-server.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8080;        // 0 picks a free port
+    std::string database;   // an SQLite file path or a postgresql:// URI
+    bool demo = false;
+    std::string tlsCertificateFile;
+    std::string tlsKeyFile;
+    int workerThreads = 32;
+    bool help = false;
+    bool version = false;
+};
+
+// The options, or the reason the command line is wrong in error. The database defaults to
+// defaultDatabasePath().
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& arguments,
+                                                std::string& error);
+
+// centro.sqlite3 under $XDG_DATA_HOME/centro/, or under ~/.local/share/centro/ when
+// XDG_DATA_HOME is unset or not an absolute path.
+std::string defaultDatabasePath();
+
+std::string usageText();
+std::string versionText();

@@ -1,0 +1,38 @@
+#pragma once
+// The SQLite engine: one database file in WAL mode, one connection per thread that uses it.
+// Writers take turns inside the process (and wait on the busy timeout for other processes);
+// readers run beside them on their own snapshots.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "server/Database.h"
+
+class SqliteDatabase final : public Database {
+public:
+    // Opens (creating when missing) the file at path and brings its schema up to date; an empty
+    // pointer, with the reason in error, when that fails.
+    static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error);
+
+    ~SqliteDatabase() override;
+
+    bool transaction(TransactionKind kind,
+                     const std::function<bool(SqlSession&)>& body) override;
+    std::string_view rowLockClause() const override { return ""; }
+    std::string_view engineName() const override { return "sqlite"; }
+
+private:
+    class Connection;
+
+    explicit SqliteDatabase(std::string path);
+    // The calling thread's connection, opened on first use; empty when it cannot be opened.
+    Connection* connectionOfThisThread(std::string& error);
+
+    std::string path_;
+    std::mutex connectionsMutex_;
+    std::unordered_map<std::thread::id, std::unique_ptr<Connection>> connections_;
+    std::mutex writerMutex_;
+};

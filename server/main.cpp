@@ -1,0 +1,99 @@
+// centro-server: serves the Centro application's backend operations over HTTP(S).
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+#include "server/ApiRoutes.h"
+#include "server/DemoData.h"
+#include "server/HttpFrontEnd.h"
+#include "server/OpenDatabase.h"
+#include "server/ServerOperations.h"
+#include "server/ServerOptions.h"
+
+namespace {
+
+// SIGINT and SIGTERM are taken by one thread, which stops the server; every other thread,
+// the workers included, starts with them blocked.
+sigset_t stopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);  // a peer that went away is an error result, not an exit
+
+    std::string error;
+    const std::optional<ServerOptions> options =
+        parseServerOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "centro-server: " << error << "\n\n" << usageText();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << versionText();
+        return 0;
+    }
+
+    const std::unique_ptr<Database> database = openDatabase(options->database, error);
+    if (!database) {
+        std::cerr << "centro-server: " << error << '\n';
+        return 1;
+    }
+    if (options->demo) {
+        std::string report;
+        const bool added = addDemoData(*database, report);
+        (added ? std::cout : std::cerr) << report << std::flush;
+        if (!added) {
+            return 1;
+        }
+    }
+
+    FrontEndSettings settings;
+    settings.workerThreads = options->workerThreads;
+    settings.tlsCertificateFile = options->tlsCertificateFile;
+    settings.tlsKeyFile = options->tlsKeyFile;
+    const std::unique_ptr<HttpFrontEnd> frontEnd = HttpFrontEnd::make(settings, error);
+    if (!frontEnd) {
+        std::cerr << "centro-server: " << error << '\n';
+        return 1;
+    }
+    ServerOperations operations(*database);
+    installApiRoutes(frontEnd->http(), operations);
+
+    const sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    const int port = frontEnd->bind(options->host, options->port);
+    if (port < 0) {
+        std::cerr << "centro-server: cannot listen on " << options->host << ':'
+                  << options->port << '\n';
+        return 1;
+    }
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&signals, &signal);
+        frontEnd->stop();
+    });
+    std::cout << "listening on " << options->host << ':' << port << std::endl;
+
+    const bool served = frontEnd->serve();
+    // Wakes the stopper when serving ended by itself.
+    ::kill(::getpid(), SIGTERM);
+    stopper.join();
+    return served ? 0 : 1;
+}

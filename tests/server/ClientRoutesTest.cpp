@@ -1,0 +1,111 @@
+// Clients and their fees, against the real server on both engines.
+
+#include <gtest/gtest.h>
+
+#include "tests/server/support/ServerFixture.h"
+
+namespace {
+
+class ClientRoutesTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) {
+            manager = createManager("clientes@correo.example");
+        }
+    }
+
+    std::string listPath() const { return "/api/abonados/centro/" + std::to_string(manager.centre); }
+
+    Manager manager;
+};
+
+TEST_P(ClientRoutesTest, ListHoldsTheCentresClientsInCreationOrder)
+{
+    EXPECT_EQ(api->get(listPath(), manager.user).json(), nlohmann::json::array());
+
+    const std::int64_t zapata = createClient(manager, "Bea", "Zapata Ruiz");
+    const std::int64_t alvarez = createClient(manager, "Íñigo", "Álvarez Sanz");
+    const std::int64_t fuente = createClient(manager, "Marta", "de la Fuente");
+
+    const ApiAnswer list = api->get(listPath(), manager.user);
+    ASSERT_EQ(list.status, 200) << list.text;
+    ASSERT_EQ(list.json().size(), 3u);
+    EXPECT_EQ(list.json()[0], Forms::client(manager.centre, "Bea", "Zapata Ruiz", zapata));
+    EXPECT_EQ(list.json()[1], Forms::client(manager.centre, "Íñigo", "Álvarez Sanz", alvarez));
+    EXPECT_EQ(list.json()[2], Forms::client(manager.centre, "Marta", "de la Fuente", fuente));
+}
+
+TEST_P(ClientRoutesTest, ReadAnswersTheClientObjectWithIdsAsNumbers)
+{
+    const std::int64_t id = createClient(manager, "Lucía", "Ñúñez");
+    const ApiAnswer answer = api->get("/api/abonados/" + std::to_string(id), manager.user);
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    EXPECT_EQ(answer.json(), Forms::client(manager.centre, "Lucía", "Ñúñez", id));
+    EXPECT_TRUE(answer.json().at("idAbonado").is_number_integer());
+    EXPECT_TRUE(answer.json().at("idCentroDeportivo").is_number_integer());
+
+    EXPECT_EQ(api->get("/api/abonados/" + std::to_string(id + 1000), manager.user).status, 404);
+}
+
+TEST_P(ClientRoutesTest, UpdateReplacesTheFieldsAndKeepsTheCentre)
+{
+    const std::int64_t id = createClient(manager, "Pablo", "Gil");
+    nlohmann::json changed = Forms::client(manager.centre, "Pablo José", "Gil Mora", id);
+    changed["email"] = "pj@correo.example";
+    changed["fechaNacimiento"] = "1988-02-29";
+    const ApiAnswer answer = api->put("/api/abonados/actualizar", changed, manager.user);
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    EXPECT_EQ(api->get("/api/abonados/" + std::to_string(id), manager.user).json(), changed);
+
+    // A client that does not exist, and a move to a centre that is not the client's.
+    nlohmann::json missing = changed;
+    missing["idAbonado"] = id + 1000;
+    EXPECT_EQ(api->put("/api/abonados/actualizar", missing, manager.user).status, 404);
+    nlohmann::json moved = changed;
+    moved["idCentroDeportivo"] = manager.centre + 1000;
+    moved["nombre"] = "Movido";
+    EXPECT_EQ(api->put("/api/abonados/actualizar", moved, manager.user).status, 403);
+    EXPECT_EQ(api->get("/api/abonados/" + std::to_string(id), manager.user).json(), changed);
+    EXPECT_EQ(api->get(listPath(), manager.user).json().size(), 1u);
+}
+
+TEST_P(ClientRoutesTest, CreationInACentreThatDoesNotExistIsRefused)
+{
+    const ApiAnswer answer = api->post(
+        "/api/abonados/crear", Forms::client(manager.centre + 1000, "Nadie", "Nada"),
+        manager.user);
+    EXPECT_EQ(answer.status, 404) << answer.text;
+    EXPECT_EQ(api->get(listPath(), manager.user).json(), nlohmann::json::array());
+}
+
+TEST_P(ClientRoutesTest, FeeIsCreatedReplacedAndReadBackWithANumericAmount)
+{
+    const std::int64_t id = createClient(manager, "Eva", "Sol");
+    const std::string path = "/api/cuotas/" + std::to_string(id);
+    EXPECT_EQ(api->get(path, manager.user).status, 404);  // no fee yet
+
+    ASSERT_EQ(api->post("/api/cuotas/crear", Forms::fee(id, "30.0"), manager.user).status, 200);
+    const ApiAnswer first = api->get(path, manager.user);
+    ASSERT_EQ(first.status, 200) << first.text;
+    EXPECT_EQ(first.json(),
+              nlohmann::json({{"idAbonado", id}, {"importe", 30.0}, {"periodicidad", "Mensual"}}));
+    EXPECT_TRUE(first.json().at("importe").is_number());
+
+    // One fee per client: a second creation replaces the first. Amounts keep every digit.
+    ASSERT_EQ(api->post("/api/cuotas/crear", Forms::fee(id, "45.55", "Trimestral"), manager.user)
+                  .status,
+              200);
+    const ApiAnswer second = api->get(path, manager.user);
+    EXPECT_EQ(second.json().at("importe").get<double>(), 45.55);
+    EXPECT_EQ(second.json().at("periodicidad"), "Trimestral");
+
+    EXPECT_EQ(api->post("/api/cuotas/crear", Forms::fee(id + 1000, "10.0"), manager.user).status,
+              404);
+    EXPECT_EQ(api->get("/api/cuotas/" + std::to_string(id + 1000), manager.user).status, 404);
+}
+
+CENTRO_ENGINE_TESTS(ClientRoutesTest);
+
+}  // namespace

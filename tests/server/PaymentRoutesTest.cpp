@@ -1,0 +1,113 @@
+// Monthly payments, against the real server on both engines.
+
+#include <gtest/gtest.h>
+
+#include "tests/server/support/ServerFixture.h"
+
+namespace {
+
+class PaymentRoutesTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) {
+            manager = createManager("pagos@correo.example");
+            ana = createClient(manager, "Ana", "Abad");
+            bruno = createClient(manager, "Bruno", "Bravo");
+            carla = createClient(manager, "Carla", "Cano");
+        }
+    }
+
+    ApiAnswer pay(std::int64_t client, std::int64_t mes, std::int64_t anio)
+    {
+        return api->post("/api/pagos/crear", Forms::payment(client, mes, anio), manager.user);
+    }
+
+    nlohmann::json list(const char* which, std::int64_t mes, std::int64_t anio)
+    {
+        const ApiAnswer answer = api->get(std::string("/api/pagos/") + which + "/" +
+                                              std::to_string(manager.centre) + "/" +
+                                              std::to_string(mes) + "/" + std::to_string(anio),
+                                          manager.user);
+        EXPECT_EQ(answer.status, 200) << answer.text;
+        return answer.json();
+    }
+
+    Manager manager;
+    std::int64_t ana = 0;
+    std::int64_t bruno = 0;
+    std::int64_t carla = 0;
+};
+
+TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentresClientsByMonth)
+{
+    const ApiAnswer carlaPaid = pay(carla, 3, 2019);
+    const ApiAnswer anaPaid = pay(ana, 3, 2019);
+    ASSERT_EQ(carlaPaid.status, 200) << carlaPaid.text;
+    ASSERT_EQ(anaPaid.status, 200) << anaPaid.text;
+    ASSERT_EQ(pay(bruno, 4, 2019).status, 200);  // another month
+    ASSERT_EQ(pay(bruno, 3, 2020).status, 200);  // another year
+
+    const nlohmann::json paid = list("abonados", 3, 2019);
+    const nlohmann::json expectedPaid = nlohmann::json::array({
+        {{"idPagoAbonado", carlaPaid.json().at("idPagoAbonado")},
+         {"idAbonado", Forms::client(manager.centre, "Carla", "Cano", carla)},
+         {"mes", 3},
+         {"anio", 2019}},
+        {{"idPagoAbonado", anaPaid.json().at("idPagoAbonado")},
+         {"idAbonado", Forms::client(manager.centre, "Ana", "Abad", ana)},
+         {"mes", 3},
+         {"anio", 2019}},
+    });
+    EXPECT_EQ(paid, expectedPaid);
+
+    const nlohmann::json pending = list("pendientes", 3, 2019);
+    const nlohmann::json expectedPending = nlohmann::json::array({
+        {{"idAbonado", Forms::client(manager.centre, "Bruno", "Bravo", bruno)},
+         {"mes", 3},
+         {"anio", 2019}},
+    });
+    EXPECT_EQ(pending, expectedPending);
+
+    EXPECT_EQ(list("abonados", 5, 2019), nlohmann::json::array());
+    EXPECT_EQ(list("pendientes", 5, 2019).size(), 3u);
+}
+
+TEST_P(PaymentRoutesTest, SecondPaymentOfTheSameClientAndMonthIsRefused)
+{
+    ASSERT_EQ(pay(ana, 12, 2018).status, 200);
+    EXPECT_EQ(pay(ana, 12, 2018).status, 409);
+    EXPECT_EQ(pay(ana, 11, 2018).status, 200);
+    EXPECT_EQ(list("abonados", 12, 2018).size(), 1u);
+}
+
+TEST_P(PaymentRoutesTest, MonthsAndYearsOutOfRangeAreRefused)
+{
+    const struct {
+        std::int64_t mes;
+        std::int64_t anio;
+    } cases[] = {{0, 2019}, {13, 2019}, {-1, 2019}, {1, 999}, {1, 10000}, {1, -2019}};
+    const std::string centre = std::to_string(manager.centre);
+    for (const auto& attempt : cases) {
+        const std::string month = std::to_string(attempt.mes) + "/" + std::to_string(attempt.anio);
+        EXPECT_EQ(pay(ana, attempt.mes, attempt.anio).status, 400) << month;
+        EXPECT_EQ(api->get("/api/pagos/abonados/" + centre + "/" + month, manager.user).status, 400)
+            << month;
+        EXPECT_EQ(api->get("/api/pagos/pendientes/" + centre + "/" + month, manager.user).status,
+                  400)
+            << month;
+    }
+    EXPECT_EQ(pay(ana, 1, 1000).status, 200);
+    EXPECT_EQ(pay(ana, 12, 9999).status, 200);
+}
+
+TEST_P(PaymentRoutesTest, PaymentOfAnUnknownClientIsRefused)
+{
+    EXPECT_EQ(pay(carla + 1000, 1, 2020).status, 404);
+    EXPECT_EQ(list("abonados", 1, 2020), nlohmann::json::array());
+}
+
+CENTRO_ENGINE_TESTS(PaymentRoutesTest);
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "tests/server/support/ServerFixture.h"
+
+void ServerTest::SetUp()
+{
+    if (!TestDatabase::available(GetParam())) {
+        GTEST_SKIP() << TestDatabase::postgresMissing;
+    }
+    std::string failure;
+    database = TestDatabase::make(GetParam(), failure);
+    ASSERT_TRUE(database) << failure;
+    startServer();
+}
+
+void ServerTest::startServer(const std::vector<std::string>& extra,
+                             const ServerProcess::Environment& environment)
+{
+    api.reset();
+    server.reset();
+    std::vector<std::string> arguments = {"--database", database->location()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::string failure;
+    server = ServerProcess::start(arguments, environment, failure);
+    ASSERT_TRUE(server) << failure;
+    api = std::make_unique<ApiClient>(server->port());
+}
+
+Manager ServerTest::createManager(const std::string& email, const std::string& password)
+{
+    Manager manager;
+    const ApiAnswer user = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
+    EXPECT_EQ(user.status, 200) << user.text;
+    if (user.status != 200) {
+        return manager;
+    }
+    manager.user = user.json().at("idUsuario").get<std::int64_t>();
+    const ApiAnswer credentials =
+        api->post("/api/credenciales/crear", Forms::credentials(email, password), manager.user);
+    EXPECT_EQ(credentials.status, 200) << credentials.text;
+    const ApiAnswer centre =
+        api->post("/api/centros/crear", Forms::centre(manager.user), manager.user);
+    EXPECT_EQ(centre.status, 200) << centre.text;
+    if (centre.status == 200) {
+        manager.centre = centre.json().at("idCentro").get<std::int64_t>();
+    }
+    return manager;
+}
+
+std::int64_t ServerTest::createClient(const Manager& manager, const std::string& nombre,
+                                      const std::string& apellidos)
+{
+    const ApiAnswer answer = api->post(
+        "/api/abonados/crear", Forms::client(manager.centre, nombre, apellidos), manager.user);
+    EXPECT_EQ(answer.status, 200) << answer.text;
+    return answer.status == 200 ? answer.json().at("idAbonado").get<std::int64_t>() : 0;
+}
+
+std::int64_t ServerTest::createEquipment(const Manager& manager, const std::string& nombre)
+{
+    const ApiAnswer answer = api->post("/api/equipamiento/crear",
+                                       Forms::equipment(manager.centre, nombre), manager.user);
+    EXPECT_EQ(answer.status, 200) << answer.text;
+    return answer.status == 200 ? answer.json().at("idEquipamiento").get<std::int64_t>() : 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// A test fixture that runs the real centro-server on a fresh database of the engine under test,
+// and the account-making steps most server tests begin with.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/server/support/ApiClient.h"
+#include "tests/server/support/RequestForms.h"
+#include "tests/server/support/ServerProcess.h"
+#include "tests/server/support/TestDatabase.h"
+
+// A manager with its centre, as the account creation screen leaves it.
+struct Manager {
+    std::int64_t user = 0;
+    std::int64_t centre = 0;
+};
+
+class ServerTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override;
+
+    // (Re)starts the server on the fixture's database; extra arguments go after --database.
+    void startServer(const std::vector<std::string>& extra = {},
+                     const ServerProcess::Environment& environment = {});
+
+    // User, credentials and centre, each answered 200; a test failure otherwise.
+    Manager createManager(const std::string& email, const std::string& password = "clave-1");
+    // A client of the centre, answered 200; its id.
+    std::int64_t createClient(const Manager& manager, const std::string& nombre,
+                              const std::string& apellidos);
+    std::int64_t createEquipment(const Manager& manager, const std::string& nombre);
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<ApiClient> api;
+};
+
+#define CENTRO_ENGINE_TESTS(suite)                                                          \
+    INSTANTIATE_TEST_SUITE_P(Engines, suite,                                                \
+                             ::testing::Values(Engine::sqlite, Engine::postgresql),         \
+                             EngineName())
