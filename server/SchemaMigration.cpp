@@ -20,6 +20,9 @@ bool migrateSchema(Database& database, std::span<const std::string_view> stateme
             newer = true;
             return false;
         }
+        if (found == known) {
+            return false;  // up to date: nothing to commit
+        }
         for (std::int64_t step = found; step < known; ++step) {
             sql.query(statements[static_cast<std::size_t>(step)]);
         }

@@ -15,6 +15,7 @@ ApiAnswer answerOf(const httplib::Result& result)
 ApiClient::ApiClient(int port) : http_("127.0.0.1", port)
 {
     http_.set_keep_alive(true);
+    http_.set_tcp_nodelay(true);
     http_.set_read_timeout(30, 0);
 }
 
