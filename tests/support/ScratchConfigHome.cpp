@@ -27,3 +27,8 @@ ScratchConfigHome::~ScratchConfigHome() {
 std::filesystem::path ScratchConfigHome::storeFile() const {
     return root / "centro" / "defaults";
 }
+
+bool sessionBusNamed() {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    return bus && *bus;
+}

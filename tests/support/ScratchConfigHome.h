@@ -23,3 +23,7 @@ private:
     std::filesystem::path root;
     std::optional<std::string> previous;
 };
+
+// True when the environment names a session bus, so the Secret Service is expected to answer
+// (scripts/test runs every test inside one).
+bool sessionBusNamed();

@@ -134,6 +134,10 @@ public:
     std::function<void()> onConnection;
     int stopSignal = -1;
 
+    // httplib listens with a backlog of 5; many clients connecting at once would see their
+    // connections dropped and retried a second later.
+    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
     // Closes the listening socket, whether or not the accept loop has started yet.
     void stopListening() {
         socket_t listening = svr_sock_.exchange(INVALID_SOCKET);
@@ -199,7 +203,7 @@ struct TestBackend::Server {
             std::lock_guard lock(mutex);
             ++connections;
         };
-        http.new_task_queue = [] { return new httplib::ThreadPool(16); };
+        http.new_task_queue = [] { return new httplib::ThreadPool(64); };
         http.set_keep_alive_max_count(100000);
         http.set_tcp_nodelay(true);
         const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
@@ -212,6 +216,7 @@ struct TestBackend::Server {
         http.Delete(".*", handler);
         port = http.bind_to_any_port("127.0.0.1");
         if (port <= 0) std::abort();
+        http.widenBacklog();
         listener = std::thread([this] { http.listen_after_bind(); });
     }
 

@@ -1,0 +1,146 @@
+#include "platform/HttpSession.h"
+
+#include "tests/support/TestBackend.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <latch>
+#include <mutex>
+#include <thread>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+struct Outcome {
+    std::optional<HttpResponse> response;
+    std::thread::id thread;
+};
+
+Outcome perform(HttpRequest request) {
+    std::promise<Outcome> promise;
+    auto future = promise.get_future();
+    HttpSession::shared().start(std::move(request), [&](std::optional<HttpResponse> response) {
+        promise.set_value({std::move(response), std::this_thread::get_id()});
+    });
+    return future.get();
+}
+
+HttpRequest request(const TestBackend& backend, std::string method, std::string path,
+                    std::string body = {}) {
+    HttpRequest r;
+    r.url = backend.url() + path;
+    r.method = std::move(method);
+    r.body = std::move(body);
+    return r;
+}
+
+TEST(HttpSession, CompletesOnItsOwnThreadWithStatusAndBody) {
+    TestBackend backend;
+    backend.on("POST", "/made").reply(201, R"({"made": true})");
+    Outcome outcome = perform(request(backend, "POST", "/made", "{}"));
+    ASSERT_TRUE(outcome.response);
+    EXPECT_EQ(outcome.response->status, 201);
+    EXPECT_EQ(outcome.response->body, R"({"made": true})");
+    EXPECT_NE(outcome.thread, std::this_thread::get_id());
+}
+
+TEST(HttpSession, SendsTheGivenHeadersInOrderAndNoneOfLibcurlsOwn) {
+    TestBackend backend;
+    backend.on("GET", "/h").reply(200);
+    HttpRequest get = request(backend, "GET", "/h");
+    get.headers = {{"Zeta", "1"}, {"Alpha", "two words"}, {"Mid", ""}};
+    ASSERT_TRUE(perform(get).response);
+
+    const std::string big(5000, 'b');
+    backend.on("POST", "/h").reply(200);
+    HttpRequest post = request(backend, "POST", "/h", big);
+    post.headers = {{"Content-Type", "application/json"}};
+    ASSERT_TRUE(perform(post).response);
+
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_THAT(requests[0].headerNames(), ElementsAre("Host", "Zeta", "Alpha", "Mid"));
+    EXPECT_EQ(requests[0].header("Alpha"), "two words");
+    EXPECT_EQ(requests[0].header("Mid"), "");
+    // No Accept, no Expect: 100-continue, no User-Agent, no Accept-Encoding.
+    EXPECT_THAT(requests[1].headerNames(), ElementsAre("Host", "Content-Type", "Content-Length"));
+    EXPECT_EQ(requests[1].body, big);
+}
+
+TEST(HttpSession, MethodsOtherThanGetAndPostCarryTheirBody) {
+    TestBackend backend;
+    backend.on("PUT", "/p").reply(200, "put");
+    Outcome outcome = perform(request(backend, "PUT", "/p", "{\"a\": 1}"));
+    ASSERT_TRUE(outcome.response);
+    EXPECT_EQ(outcome.response->body, "put");
+    EXPECT_EQ(backend.requests().at(0).method, "PUT");
+    EXPECT_EQ(backend.requests().at(0).body, "{\"a\": 1}");
+}
+
+TEST(HttpSession, NoAnswerIsNoResponse) {
+    TestBackend backend;
+    backend.on("GET", "/closed").closeWithoutAnswer();
+    EXPECT_FALSE(perform(request(backend, "GET", "/closed")).response);
+
+    std::string goneUrl;
+    {
+        TestBackend gone;
+        goneUrl = gone.url();
+    }
+    HttpRequest toNobody;
+    toNobody.url = goneUrl + "/x";
+    EXPECT_FALSE(perform(toNobody).response);
+}
+
+TEST(HttpSession, ManyRequestsAtOnceEachCompleteOnceWithTheirOwnAnswer) {
+    TestBackend backend;
+    constexpr int count = 24;
+    for (int i = 0; i < count; ++i) backend.on("GET", "/n/" + std::to_string(i)).reply(200, std::to_string(i));
+
+    std::mutex mutex;
+    std::vector<int> completions(count, 0);
+    std::vector<std::string> bodies(count);
+    std::latch done(count);
+    for (int i = 0; i < count; ++i) {
+        HttpSession::shared().start(request(backend, "GET", "/n/" + std::to_string(i)),
+                                    [&, i](std::optional<HttpResponse> response) {
+                                        std::lock_guard lock(mutex);
+                                        ++completions[i];
+                                        if (response) bodies[i] = response->body;
+                                        done.count_down();
+                                    });
+    }
+    done.wait();
+    std::lock_guard lock(mutex);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(completions[i], 1) << i;
+        EXPECT_EQ(bodies[i], std::to_string(i)) << i;
+    }
+}
+
+// At process exit a request still waiting is completed without a response, and the session
+// stops cleanly.
+TEST(HttpSessionDeathTest, ExitWithARequestInFlightCompletesItAndEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto* backend = new TestBackend;  // left running: only the session is under test
+            backend->on("GET", "/held").neverAnswer();
+            HttpSession::shared().start(request(*backend, "GET", "/held"),
+                                        [](std::optional<HttpResponse> response) {
+                                            std::fprintf(stderr, response ? "answered\n"
+                                                                          : "no response\n");
+                                        });
+            backend->waitForRequest(0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^no response\n$");
+}
+
+}  // namespace
