@@ -41,6 +41,9 @@ Window::Window(QWidget* parent) : QWidget(parent) {
 }
 
 void Window::setRootViewController(ViewController* viewController) {
+  // What was presented over the old root goes with it.
+  for (const Layer& layer : layers_) layer.overlay->deleteLater();
+  layers_.clear();
   if (root_) {
     layout()->removeWidget(root_);
     root_->deleteLater();

@@ -14,7 +14,8 @@ class Window : public QWidget {
  public:
   explicit Window(QWidget* parent = nullptr);
 
-  // Takes ownership; loads the screen and makes it appear.
+  // Takes ownership; loads the screen and makes it appear. The old root and whatever was
+  // presented over it are deleted.
   void setRootViewController(ViewController* viewController);
   ViewController* rootViewController() const { return root_; }
   void makeKeyAndVisible();

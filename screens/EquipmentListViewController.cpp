@@ -1,0 +1,57 @@
+#include "screens/EquipmentListViewController.h"
+
+#include "model/StoredSession.h"
+#include "screens/EquipmentDetailsViewController.h"
+#include "screens/SegueSender.h"
+#include "screens/toolkit/NavigationItem.h"
+#include "screens/toolkit/Segue.h"
+#include "screens/toolkit/ViewControllerRegistry.h"
+#include "services/CenterService.h"
+#include "services/EquipmentsService.h"
+
+REGISTER_VIEW_CONTROLLER(EquipmentListViewController)
+
+void EquipmentListViewController::viewDidLoad() {
+  tableView->setDataSource(this);
+  tableView->setDelegate(this);
+}
+
+void EquipmentListViewController::viewWillAppear(bool) {
+  navigationItem()->setRightBarButtonItem(BarButtonItem(
+      QStringLiteral("Crear"), BarButtonItem::Style::plain, this, &EquipmentListViewController::createButtonTapped));
+  const CredentialsRef session = StoredSession::read();
+  const std::int64_t userId = session ? session->idUsuario : 0;
+  const std::int64_t centerId = CenterService::getCenter(userId)->idCentro;
+  equipments = EquipmentsService::getEquipmentsForCenter(centerId, userId);
+  tableView->reloadData();
+}
+
+int EquipmentListViewController::numberOfSections(TableView&) { return 1; }
+
+int EquipmentListViewController::numberOfRowsInSection(TableView&, int) {
+  return static_cast<int>(equipments.size());
+}
+
+TableViewCell* EquipmentListViewController::cellForRowAt(TableView& table, const IndexPath& indexPath) {
+  TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("equipmentCell"));
+  const EquipmentRef& equipment = equipments.at(static_cast<std::size_t>(indexPath.row));
+  cell->textLabel()->setText(QString::fromStdString(equipment->nombreEquipamiento));
+  cell->detailTextLabel()->setText(QString::fromStdString(equipment->descripcionEquipamiento));
+  return cell;
+}
+
+void EquipmentListViewController::didSelectRowAt(TableView&, const IndexPath& indexPath) {
+  SegueSender<Equipment> sender(equipments.at(static_cast<std::size_t>(indexPath.row)));
+  performSegue(QStringLiteral("viewEquipmentDetailsSegue"), &sender);
+}
+
+void EquipmentListViewController::createButtonTapped() {
+  performSegue(QStringLiteral("createEquipmentDetailsSegue"), this);
+}
+
+void EquipmentListViewController::prepare(Segue& segue, QObject* sender) {
+  if (segue.identifier() != QStringLiteral("viewEquipmentDetailsSegue")) return;
+  if (auto* details = qobject_cast<EquipmentDetailsViewController*>(segue.destination())) {
+    details->receivedEquipment = SegueSender<Equipment>::recordOf(sender);
+  }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The login screen: signs the manager in against the backend and stores the session. Pre-filled
+// from the stored session when it loads; only the login button signs in.
+
+#include "screens/toolkit/ActivityIndicator.h"
+#include "screens/toolkit/ViewController.h"
+
+#include <QLineEdit>
+
+class LoginViewController : public ViewController {
+  Q_OBJECT
+
+ public:
+  Outlet<QLineEdit> usernameField{this, "usernameField"};
+  Outlet<QLineEdit> passwordField{this, "passwordField"};
+  Outlet<ActivityIndicator> activityIndicator{this, "activityIndicator"};
+
+  void viewDidLoad() override;
+  void touchesBegan() override;
+
+ public slots:
+  void loginTapped();
+};

@@ -1,0 +1,120 @@
+#include "screens/PaymentsViewController.h"
+
+#include "screens/CalendarNumbers.h"
+#include "screens/DateSelectionPopupController.h"
+#include "screens/PaymentDetailsViewController.h"
+#include "screens/SegueSender.h"
+#include "screens/SignedInUser.h"
+#include "screens/toolkit/NavigationItem.h"
+#include "screens/toolkit/Segue.h"
+#include "screens/toolkit/Storyboard.h"
+#include "screens/toolkit/TableViewCell.h"
+#include "screens/toolkit/ViewControllerRegistry.h"
+#include "services/CenterService.h"
+#include "services/PaymentsService.h"
+
+#include <chrono>
+#include <string>
+
+REGISTER_VIEW_CONTROLLER(PaymentsViewController)
+
+void PaymentsViewController::viewDidLoad() {
+  tableView->setDataSource(this);
+  tableView->setDelegate(this);
+}
+
+void PaymentsViewController::viewWillAppear(bool) {
+  segmentController->setSelectedSegmentIndex(paidSegment);  // from code: segmentChanged does not run
+  if (!month) {
+    const Date now = std::chrono::system_clock::now();
+    year = dateNumber(now, DatePattern::year);
+    month = dateNumber(now, DatePattern::month);
+  }
+  navigationItem()->setRightBarButtonItem(BarButtonItem(QStringLiteral("Sel. Fechas"), BarButtonItem::Style::plain,
+                                                        this, &PaymentsViewController::selectDateTapped));
+  navigationItem()->setTitle(QStringLiteral("Abonos %1/%2").arg(*month).arg(year.value_or(0)));
+  if (const auto signedIn = signedInUserId()) userId = signedIn;
+  // Without a session there is no user to ask for: nothing is sent, the list is empty.
+  if (userId) centerId = CenterService::getCenter(*userId)->idCentro;
+  showPayments(loadPayments(false));
+}
+
+void PaymentsViewController::segmentChanged() {
+  showPayments(loadPayments(segmentController->selectedSegmentIndex() == pendingSegment));
+}
+
+std::vector<PaymentRef> PaymentsViewController::loadPayments(bool pending) const {
+  if (!userId) return {};
+  const std::int64_t center = centerId.value_or(0);
+  const std::int64_t m = month.value_or(0);
+  const std::int64_t y = year.value_or(0);
+  return pending ? PaymentsService::getPendingPayments(center, *userId, m, y)
+                 : PaymentsService::getPaidPayments(center, *userId, m, y);
+}
+
+void PaymentsViewController::showPayments(std::vector<PaymentRef> loaded) {
+  payments = std::move(loaded);
+  generateWordsDictionary();
+  tableView->reloadData();
+}
+
+void PaymentsViewController::generateWordsDictionary() {
+  std::vector<ClientRef> clients;
+  clients.reserve(payments.size());
+  for (const PaymentRef& payment : payments) {
+    if (payment) clients.push_back(payment->idAbonado);
+  }
+  sections.generateWordsDictionary(clients);
+}
+
+void PaymentsViewController::selectDateTapped() {
+  if (!storyboard()) return;
+  auto* popup = qobject_cast<DateSelectionPopupController*>(
+      storyboard()->instantiateViewController(QStringLiteral("dateSelectionModalDialog")));
+  if (!popup) return;
+  popup->setCustomDelegateForDataReturn(this);
+  popup->receivedYear = year;
+  popup->receivedMonth = month;
+  present(popup, true);
+}
+
+void PaymentsViewController::sendDataBackToHomePageViewController(std::optional<std::int64_t> month,
+                                                                  std::optional<std::int64_t> year) {
+  this->month = month;
+  this->year = year;
+}
+
+int PaymentsViewController::numberOfSections(TableView&) { return sections.numberOfSections(); }
+
+QString PaymentsViewController::titleForHeaderInSection(TableView&, int section) {
+  return QString::fromStdString(sections.titleForHeaderInSection(section));
+}
+
+int PaymentsViewController::numberOfRowsInSection(TableView&, int section) {
+  return sections.numberOfRowsInSection(section);
+}
+
+TableViewCell* PaymentsViewController::cellForRowAt(TableView& table, const IndexPath& indexPath) {
+  TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("paymentCell"));
+  if (ClientRef client = sections.clientAt(indexPath.section, indexPath.row)) {
+    cell->textLabel()->setText(QString::fromStdString(SurnameSections::rowText(*client)));
+  }
+  return cell;
+}
+
+void PaymentsViewController::didSelectRowAt(TableView&, const IndexPath& indexPath) {
+  if (segmentController->selectedSegmentIndex() != pendingSegment) return;  // paid clients open nothing
+  ClientRef client = sections.clientAt(indexPath.section, indexPath.row);
+  if (!client) return;
+  SegueSender<Client> sender(client);
+  performSegue(QStringLiteral("paymentDetailsSegue"), &sender);
+}
+
+void PaymentsViewController::prepare(Segue& segue, QObject* sender) {
+  if (segue.identifier() != QStringLiteral("paymentDetailsSegue")) return;
+  if (auto* details = qobject_cast<PaymentDetailsViewController*>(segue.destination())) {
+    details->client = SegueSender<Client>::recordOf(sender);
+    details->month = month;
+    details->year = year;
+  }
+}

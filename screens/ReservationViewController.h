@@ -1,0 +1,47 @@
+#pragma once
+// Reserves one equipment item for one of the centre's clients over a span of time: a picker of
+// the clients, a start and an end, and "Guardar". The reservation joins the item's reservas
+// before it is sent, and stays there whatever the backend answers.
+
+#include "model/Client.h"
+#include "model/Equipment.h"
+#include "screens/toolkit/DatePicker.h"
+#include "screens/toolkit/PickerView.h"
+#include "screens/toolkit/PickerViewDataSource.h"
+#include "screens/toolkit/ViewController.h"
+
+#include <QLabel>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class ReservationViewController : public ViewController,
+                                  public PickerViewDataSource,
+                                  public PickerViewDelegate {
+  Q_OBJECT
+
+ public:
+  Outlet<QLabel> titleLabel{this, "titleLabel"};
+  Outlet<PickerView> abonadoPickerLabel{this, "abonadoPickerLabel"};
+  Outlet<DatePicker> fromDatePicker{this, "fromDatePicker"};
+  Outlet<DatePicker> toDatePicker{this, "toDatePicker"};
+
+  // The item to reserve: the instance the details screen and the list hold.
+  EquipmentRef receivedEquipment;
+  // The signed-in user, taken from the stored session on each appearance.
+  std::optional<std::int64_t> userId;
+  // The centre's clients in the backend's order, loaded on each appearance; the picker's rows.
+  std::optional<std::vector<ClientRef>> clientes;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  int numberOfComponents(PickerView& pickerView) override;
+  int numberOfRowsInComponent(PickerView& pickerView, int component) override;
+  QString titleForRow(PickerView& pickerView, int row, int component) override;
+
+ public slots:
+  void saveButtonTapped();
+  void cancelButtonTapped();
+};

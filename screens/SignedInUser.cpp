@@ -1,0 +1,8 @@
+#include "screens/SignedInUser.h"
+
+#include "model/StoredSession.h"
+
+std::optional<std::int64_t> signedInUserId() {
+  if (CredentialsRef session = StoredSession::read()) return session->idUsuario;
+  return std::nullopt;
+}
