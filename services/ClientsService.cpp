@@ -8,7 +8,8 @@ namespace {
 constexpr const char* root = "/api/abonados";
 }  // namespace
 
-std::vector<ClientRef> ClientsService::getClientsCenter(std::int64_t idCenter, std::int64_t idUser) {
+std::vector<ClientRef> ClientsService::getClientsCenter(std::int64_t idCenter,
+                                                        std::int64_t idUser) {
     return RequestFrame::exchange(
         FrameRequest::get({root, "/centro/", idCenter}).actingUser(idUser),
         std::vector<ClientRef>{}, {}, readClients);

@@ -18,7 +18,8 @@ public:
 
     // POST /api/abonados/crear with the client body. True on 200. The answer's "idAbonado" is
     // written into this very client; a 200 answer that is not JSON keeps true and the client's
-    // id, one that is JSON of another shape gives false. Any other outcome: false, client unchanged.
+    // id, one that is JSON of another shape gives false. Any other outcome: false, client
+    // unchanged.
     static bool createClient(ClientRef client, std::int64_t idUser);
 
     // PUT /api/abonados/actualizar with the client body (its idAbonado names the client). True
