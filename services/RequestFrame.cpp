@@ -3,6 +3,7 @@
 #include "services/BackendBaseUrl.h"
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -81,6 +82,17 @@ BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand
     std::printf("JSON Error %s\n", simdjson::error_message(error));
     std::fflush(stdout);
     return BodyRead::notJson;
+}
+
+void await(std::counting_semaphore<>& done) {
+    // A loopback or LAN answer often comes within a fraction of a millisecond: watching the
+    // semaphore that long, yielding the processor meanwhile, spares the sleep and wake-up.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+    do {
+        if (done.try_acquire()) return;
+        std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < until);
+    done.acquire();
 }
 
 }  // namespace request_frame_detail

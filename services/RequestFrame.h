@@ -85,6 +85,8 @@ bool send(const FrameRequest& request, HttpSession::Completion completion);
 // nothing but white space follows it. A body that is not JSON prints "JSON Error " and the
 // reader's description as one line on stdout.
 BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand::value)>& reader);
+// Waits, without time limit, until the completion has signalled `done`.
+void await(std::counting_semaphore<>& done);
 }  // namespace request_frame_detail
 
 class RequestFrame {
@@ -147,7 +149,7 @@ private:
             if (handling.failed) handling.failed(result);
             return result;
         }
-        done.acquire();
+        request_frame_detail::await(done);
         return result;
     }
 };
