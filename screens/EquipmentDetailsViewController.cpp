@@ -1,10 +1,10 @@
 #include "screens/EquipmentDetailsViewController.h"
 
-#include "model/StoredSession.h"
 #include "platform/DateText.h"
 #include "screens/DialogHelper.h"
 #include "screens/ReservationViewController.h"
 #include "screens/SegueSender.h"
+#include "screens/SignedInUser.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/Segue.h"
@@ -23,7 +23,7 @@ const QString kUnknownClient = QStringLiteral("abonado no disponible");
 }  // namespace
 
 void EquipmentDetailsViewController::viewWillAppear(bool) {
-  if (const CredentialsRef session = StoredSession::read()) userId = session->idUsuario;
+  if (const auto signedIn = signedInUserId()) userId = signedIn;
   if (!receivedEquipment) {
     navigationItem()->setRightBarButtonItem(BarButtonItem(
         QStringLiteral("Guardar"), BarButtonItem::Style::plain, this, &EquipmentDetailsViewController::saveButtonTapped));

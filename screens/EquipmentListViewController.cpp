@@ -1,8 +1,8 @@
 #include "screens/EquipmentListViewController.h"
 
-#include "model/StoredSession.h"
 #include "screens/EquipmentDetailsViewController.h"
 #include "screens/SegueSender.h"
+#include "screens/SignedInUser.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/Segue.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
@@ -19,8 +19,7 @@ void EquipmentListViewController::viewDidLoad() {
 void EquipmentListViewController::viewWillAppear(bool) {
   navigationItem()->setRightBarButtonItem(BarButtonItem(
       QStringLiteral("Crear"), BarButtonItem::Style::plain, this, &EquipmentListViewController::createButtonTapped));
-  const CredentialsRef session = StoredSession::read();
-  const std::int64_t userId = session ? session->idUsuario : 0;
+  const std::int64_t userId = signedInUserId().value_or(0);
   const std::int64_t centerId = CenterService::getCenter(userId)->idCentro;
   equipments = EquipmentsService::getEquipmentsForCenter(centerId, userId);
   tableView->reloadData();

@@ -1,8 +1,8 @@
 #include "screens/ReservationViewController.h"
 
 #include "model/Reservation.h"
-#include "model/StoredSession.h"
 #include "screens/DialogHelper.h"
+#include "screens/SignedInUser.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
@@ -26,7 +26,7 @@ void ReservationViewController::viewDidLoad() {
 }
 
 void ReservationViewController::viewWillAppear(bool) {
-  if (const CredentialsRef session = StoredSession::read()) userId = session->idUsuario;
+  if (const auto signedIn = signedInUserId()) userId = signedIn;
   const std::int64_t user = userId.value_or(0);
   const std::int64_t centerId = CenterService::getCenter(user)->idCentro;
   clientes = ClientsService::getClientsCenter(centerId, user);
