@@ -40,13 +40,11 @@ QPushButton[barButton="true"] {
 }
 QPushButton[barButton="true"][doneStyle="true"] { font-weight: 600; }
 
+SegmentedControl { background: #e3e3e8; border-radius: 9px; }
 SegmentedControl QPushButton {
-  background: #e3e3e8; color: #1c1c1e; border-radius: 0; padding: 7px 6px; font-weight: 500;
+  background: transparent; color: #1c1c1e; border: none; border-radius: 7px; padding: 6px 6px; font-weight: 500;
 }
-SegmentedControl QPushButton:checked { background: #ffffff; border: 1px solid #c7c7cc; }
-SegmentedControl QPushButton[segmentPosition="first"] { border-top-left-radius: 8px; border-bottom-left-radius: 8px; }
-SegmentedControl QPushButton[segmentPosition="last"] { border-top-right-radius: 8px; border-bottom-right-radius: 8px; }
-SegmentedControl QPushButton[segmentPosition="only"] { border-radius: 8px; }
+SegmentedControl QPushButton:checked { background: #ffffff; border: 1px solid #d1d1d6; font-weight: 600; }
 
 Stepper QToolButton {
   background: #e3e3e8; border: none; font-size: 15pt; color: #1c1c1e;
@@ -56,9 +54,14 @@ Stepper QToolButton#decrementButton { border-top-left-radius: 8px; border-bottom
 Stepper QToolButton#incrementButton { border-top-right-radius: 8px; border-bottom-right-radius: 8px; margin-left: 1px; }
 
 TableView { background: #f2f2f7; border: none; }
-PickerView { background: #ffffff; border: 1px solid #d1d1d6; border-radius: 8px; }
-PickerView::item { padding: 5px 8px; }
-PickerView::item:selected { background: #e5f0ff; color: #0a84ff; }
+PickerView { background: #ffffff; border: 1px solid #d1d1d6; border-radius: 8px; padding: 2px; }
+PickerView::item { padding: 4px 10px; border: none; color: #1c1c1e; }
+PickerView::item:selected { padding: 4px 10px; border: none; border-radius: 6px; background: #e5f0ff; color: #0a84ff; }
+
+QScrollBar:vertical { background: transparent; width: 6px; margin: 2px; }
+QScrollBar::handle:vertical { background: #c7c7cc; border-radius: 3px; min-height: 24px; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 
 AlertController#alert { background: #ffffff; border-radius: 14px; }
 AlertController QLabel#alertTitle { font-weight: 600; font-size: 12pt; }

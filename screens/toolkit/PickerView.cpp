@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr int kVisibleRows = 5;
+}
+
 PickerView::PickerView(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
   setModel(model_);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -34,6 +38,7 @@ void PickerView::reloadAllComponents() {
   }
   model_->setStringList(titles);
   if (!titles.isEmpty()) selectRow(std::clamp(previous, 0, static_cast<int>(titles.size()) - 1), 0, false);
+  updateGeometry();
 }
 
 int PickerView::numberOfRowsInComponent(int component) const {
@@ -54,7 +59,14 @@ void PickerView::selectRow(int row, int component, bool) {
   scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
-QSize PickerView::sizeHint() const { return {240, 5 * 30 + 2 * frameWidth()}; }
+QSize PickerView::sizeHint() const {
+  // Room for up to five rows (at least three), like a picker wheel.
+  const int rows = std::clamp(model_->rowCount(), 3, kVisibleRows);
+  const int rowHeight = model_->rowCount() > 0 ? sizeHintForRow(0) : fontMetrics().height() + 10;
+  return {240, rows * rowHeight + 2 * frameWidth() + 6};
+}
+
+QSize PickerView::minimumSizeHint() const { return sizeHint(); }
 
 void PickerView::showEvent(QShowEvent* event) {
   reloadAllComponents();

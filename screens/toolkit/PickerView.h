@@ -25,6 +25,7 @@ class PickerView : public QListView {
   void selectRow(int row, int component, bool animated);
 
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void showEvent(QShowEvent* event) override;

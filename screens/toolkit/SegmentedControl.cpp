@@ -6,9 +6,10 @@
 SegmentedControl::SegmentedControl(QWidget* parent)
     : QWidget(parent), group_(new QButtonGroup(this)) {
   group_->setExclusive(true);
+  setAttribute(Qt::WA_StyledBackground);
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
   connect(group_, &QButtonGroup::idClicked, this, [this](int) { emit valueChanged(); });
 }
 
@@ -24,11 +25,6 @@ void SegmentedControl::setSegments(const QStringList& titles) {
     button->setObjectName(QStringLiteral("segment%1").arg(i));
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
-    QString position = titles_.size() == 1 ? QStringLiteral("only")
-                       : i == 0                 ? QStringLiteral("first")
-                       : i == titles_.size() - 1 ? QStringLiteral("last")
-                                                 : QStringLiteral("middle");
-    button->setProperty("segmentPosition", position);
     group_->addButton(button, i);
     layout()->addWidget(button);
   }

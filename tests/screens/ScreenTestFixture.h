@@ -25,6 +25,17 @@
 #include <optional>
 
 class ScreenTestFixture : public ::testing::Test {
+ public:
+  static std::shared_ptr<Storyboard> storyboard() {
+    static const std::shared_ptr<Storyboard> loaded = Storyboard::load(QStringLiteral(":/layouts/Main.storyboard"));
+    return loaded;
+  }
+
+  // Stores a session as a sign-in would have.
+  static void storeSession(std::int64_t idUsuario, const std::string& email, const std::string& password) {
+    StoredSession::write(*Credentials::make(idUsuario, email, password));
+  }
+
  protected:
   ScreenTestFixture() { backend.useAsBackend(); }
 
@@ -41,16 +52,6 @@ class ScreenTestFixture : public ::testing::Test {
   }
 
   ScreenDriver& driver() { return *driver_; }
-
-  static std::shared_ptr<Storyboard> storyboard() {
-    static const std::shared_ptr<Storyboard> loaded = Storyboard::load(QStringLiteral(":/layouts/Main.storyboard"));
-    return loaded;
-  }
-
-  // Stores a session as a sign-in would have.
-  static void storeSession(std::int64_t idUsuario, const std::string& email, const std::string& password) {
-    StoredSession::write(*Credentials::make(idUsuario, email, password));
-  }
 
   TestBackend backend;
   ScratchConfigHome configHome;
