@@ -37,14 +37,24 @@ FrameRequest FrameRequest::put(std::initializer_list<PathPiece> path, std::strin
     return make("PUT", path, std::move(body));
 }
 
-FrameRequest& FrameRequest::actingUser(std::int64_t id) {
+FrameRequest& FrameRequest::actingUser(std::int64_t id) & {
     idUsuario = id;
     return *this;
 }
 
-FrameRequest& FrameRequest::timeoutAfter(std::chrono::seconds interval) {
+FrameRequest FrameRequest::actingUser(std::int64_t id) && {
+    idUsuario = id;
+    return std::move(*this);
+}
+
+FrameRequest& FrameRequest::timeoutAfter(std::chrono::seconds interval) & {
     timeout = interval;
     return *this;
+}
+
+FrameRequest FrameRequest::timeoutAfter(std::chrono::seconds interval) && {
+    timeout = interval;
+    return std::move(*this);
 }
 
 namespace request_frame_detail {

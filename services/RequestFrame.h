@@ -55,9 +55,11 @@ struct FrameRequest {
     static FrameRequest put(std::initializer_list<PathPiece> path, std::string body);
 
     // Sends the idUsuario header with this id (every operation but the account ones).
-    FrameRequest& actingUser(std::int64_t id);
+    FrameRequest& actingUser(std::int64_t id) &;
+    FrameRequest actingUser(std::int64_t id) &&;
     // Replaces the 30-second timeout.
-    FrameRequest& timeoutAfter(std::chrono::seconds interval);
+    FrameRequest& timeoutAfter(std::chrono::seconds interval) &;
+    FrameRequest timeoutAfter(std::chrono::seconds interval) &&;
 
     std::string method;
     std::string path;
