@@ -11,8 +11,13 @@
 //   RecordedRequest request = backend.requests().at(0);
 //   request.method, request.path, request.headers (in arrival order), request.body
 //
-// A method and path without a script are answered 404 with an empty body. Scripting a method
-// and path again replaces its answer. Every request is recorded, scripted or not.
+// A method and path without a script are answered 404 with an empty body; on() alone answers 200
+// with an empty body. Scripting a method and path again replaces its answer. Every request is
+// recorded, scripted or not.
+//
+// Note on closeWithoutAnswer(): when it hits a kept-alive connection that already carried an
+// earlier request, libcurl takes the silent close for a stale connection and sends the request
+// once more on a fresh one, so the backend records it twice (both closed, the operation fails).
 
 #include "platform/HttpSession.h"
 
