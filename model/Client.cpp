@@ -1,5 +1,7 @@
 #include "model/Client.h"
 
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "model/JsonRead.h"
@@ -47,37 +49,37 @@ constexpr Names<12> clientNames = {
     "nombre", "apellidos", "numeroTelefono", "fechaNacimiento", "direccion", "ciudad",
     "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo", "provincia",
 };
-constexpr Names<11> embeddedNames = [] {
-    Names<11> names{};
-    for (std::size_t i = 0; i < names.size(); ++i) names[i] = clientNames[i];
-    return names;
-}();
+constexpr Names<11> embeddedNames = {
+    "nombre", "apellidos", "numeroTelefono", "fechaNacimiento", "direccion", "ciudad",
+    "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo",
+};
 constexpr std::uint32_t embeddedRequired = firstMembers(4);
 
-// Reads the named members of a client object into a blank client; the members of `required`
-// must all be there, the others keep their starting value when absent.
+// Reads the named members of a client object; the members of `required` must all be there,
+// the others keep their starting value (empty text, id 0) when absent. The texts are gathered
+// first and the client is built once at the end.
 template <std::size_t N>
 std::optional<ClientRef> readClientMembers(Value& value, const Names<N>& names,
                                            std::uint32_t required) {
-    ClientRef client = std::make_shared<Client>("", "", "", "", "", "", "", "", "", Date{});
-    Client& c = *client;
-    const auto seen = readMembers(value, names, [&c](int index, Value& member) {
+    std::array<std::string_view, 12> texts{};  // by name index; the date and ids stay unused
+    Date fechaNacimiento{};
+    std::int64_t idAbonado = 0;
+    std::int64_t idCentroDeportivo = 0;
+    const auto seen = readMembers(value, names, [&](int index, Value& member) {
         switch (index) {
-            case 0: return readText(member, c.nombre);
-            case 1: return readText(member, c.apellidos);
-            case 2: return readText(member, c.numeroTelefono);
-            case 3: return readDate(member, DatePattern::day, c.fechaNacimiento);
-            case 4: return readText(member, c.direccion);
-            case 5: return readText(member, c.ciudad);
-            case 6: return readText(member, c.pais);
-            case 7: return readText(member, c.codigoPostal);
-            case 8: return readText(member, c.email);
-            case 9: return readInteger(member, c.idAbonado);
-            case 10: return readInteger(member, c.idCentroDeportivo);
-            default: return readText(member, c.provincia);
+            case 3: return readDate(member, DatePattern::day, fechaNacimiento);
+            case 9: return readInteger(member, idAbonado);
+            case 10: return readInteger(member, idCentroDeportivo);
+            default: return readTextView(member, texts[static_cast<std::size_t>(index)]);
         }
     });
     if (!seen || (*seen & required) != required) return std::nullopt;
+    auto client = std::make_shared<Client>(
+        std::string(texts[0]), std::string(texts[1]), std::string(texts[4]),
+        std::string(texts[5]), std::string(texts[11]), std::string(texts[6]),
+        std::string(texts[7]), std::string(texts[8]), std::string(texts[2]), fechaNacimiento);
+    client->idCentroDeportivo = idCentroDeportivo;
+    client->idAbonado = idAbonado;
     return client;
 }
 

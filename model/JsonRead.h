@@ -4,6 +4,9 @@
 // key; members it does not know are skipped, a known member seen twice is an error.
 
 #include <array>
+#include <bit>
+#include <cstring>
+#include <iterator>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,33 +22,81 @@ namespace jsonread {
 
 using Value = simdjson::ondemand::value;
 
+// Member names prepared for a quick match against keys: each name (at most 24 bytes) as three
+// masked words, so that a key is compared with a name in a few instructions, without a branch
+// per byte.
 template <std::size_t N>
-using Names = std::array<std::string_view, N>;
+class Names {
+public:
+    static constexpr std::size_t maxLength = 24;
 
-// Position of the key among names, -1 when it is none of them. Keys are compared as written
-// in the JSON text (the bytes after the opening quote up to the closing one).
-template <std::size_t N>
-int memberIndex(simdjson::ondemand::raw_json_string key, const Names<N>& names) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (key.unsafe_is_equal(names[i])) return static_cast<int>(i);
+    template <class... Text>
+    consteval Names(Text... texts) : texts_{std::string_view(texts)...} {
+        static_assert(sizeof...(Text) == N);
+        for (std::size_t i = 0; i < N; ++i) {
+            if (texts_[i].size() > maxLength) throw "member name too long";
+            for (std::size_t k = 0; k < texts_[i].size(); ++k) {
+                const std::size_t word = k / 8;
+                const std::size_t byte = k % 8;
+                const unsigned shift = 8 * static_cast<unsigned>(
+                                               std::endian::native == std::endian::little ? byte
+                                                                                          : 7 - byte);
+                words_[i][word] |= std::uint64_t{static_cast<unsigned char>(texts_[i][k])} << shift;
+                masks_[i][word] |= std::uint64_t{0xff} << shift;
+            }
+        }
     }
-    return -1;
-}
+
+    static constexpr std::size_t size() { return N; }
+    constexpr std::string_view operator[](std::size_t i) const { return texts_[i]; }
+
+    // Position of the key among the names, -1 when it is none of them. The key is compared as
+    // written in the JSON text (the bytes after its opening quote up to the closing one); the
+    // input's padding makes reading 24 bytes from its start safe. The search starts at `from`
+    // (below N), where the next member usually is.
+    int find(simdjson::ondemand::raw_json_string key, std::size_t from) const {
+        const char* raw = key.raw();
+        std::uint64_t head[3];
+        std::memcpy(head, raw, sizeof head);
+        for (std::size_t k = 0; k < N; ++k) {
+            const std::size_t i = from + k < N ? from + k : from + k - N;
+            const std::uint64_t difference = ((head[0] & masks_[i][0]) ^ words_[i][0]) |
+                                             ((head[1] & masks_[i][1]) ^ words_[i][1]) |
+                                             ((head[2] & masks_[i][2]) ^ words_[i][2]);
+            if (difference == 0 && raw[texts_[i].size()] == '"') return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+private:
+    std::array<std::string_view, N> texts_;
+    std::array<std::array<std::uint64_t, 3>, N> words_{};
+    std::array<std::array<std::uint64_t, 3>, N> masks_{};
+};
+
+template <class... Text>
+Names(Text...) -> Names<sizeof...(Text)>;
 
 // Reads an object: for every member named in names, read(index, value) must return true.
 // Gives the bit mask (bit i for names[i]) of the members met, or nothing when the value is not
 // an object, a member fails, or a named member appears twice.
+// A backend writes every object of a list with its members in the same order, so each reader
+// remembers on which name each position matched last time and tries that name first.
 template <std::size_t N, class Read>
 std::optional<std::uint32_t> readMembers(Value& value, const Names<N>& names, Read&& read) {
     static_assert(N <= 32);
+    thread_local std::array<std::uint8_t, 32> lastOrder{};  // every entry below N
     simdjson::ondemand::object object;
     if (value.get_object().get(object)) return std::nullopt;
     std::uint32_t seen = 0;
+    std::size_t position = 0;
     for (auto member : object) {
         simdjson::ondemand::field field;
         if (std::move(member).get(field)) return std::nullopt;
-        const int index = memberIndex(field.key(), names);
+        const std::size_t slot = position++ & (lastOrder.size() - 1);
+        const int index = names.find(field.key(), lastOrder[slot]);
         if (index < 0) continue;
+        lastOrder[slot] = static_cast<std::uint8_t>(index);
         const std::uint32_t bit = std::uint32_t{1} << index;
         if (seen & bit) return std::nullopt;
         seen |= bit;
@@ -66,6 +117,11 @@ inline bool readText(Value& value, std::string& out) {
     return true;
 }
 
+// The text as it stands in the parser's buffer, valid until the next parse.
+inline bool readTextView(Value& value, std::string_view& out) {
+    return !value.get_string().get(out);
+}
+
 inline bool readInteger(Value& value, std::int64_t& out) { return !value.get_int64().get(out); }
 
 inline bool readNumber(Value& value, double& out) { return !value.get_double().get(out); }
@@ -82,19 +138,30 @@ inline bool readDate(Value& value, std::string_view pattern, Date& out) {
 }
 
 // Reads an array whose every element gives a record; one failing element fails the whole list.
+// The records are gathered in a buffer this thread keeps from list to list, and the result is
+// allocated once at its final size: no regrowth, which for the many short lists (the
+// reservations of each item) would cost more allocations than the records themselves.
 template <class Ref, class ReadElement>
 std::optional<std::vector<Ref>> readList(Value& value, ReadElement&& readElement) {
+    thread_local std::vector<Ref> spare;
+    struct Gathered {
+        std::vector<Ref> refs = std::exchange(spare, {});  // empty when a read is under way
+        ~Gathered() {
+            refs.clear();
+            spare = std::move(refs);
+        }
+    } gathered;
     simdjson::ondemand::array array;
     if (value.get_array().get(array)) return std::nullopt;
-    std::vector<Ref> list;
     for (auto element : array) {
         Value item;
         if (std::move(element).get(item)) return std::nullopt;
         std::optional<Ref> record = readElement(item);
         if (!record) return std::nullopt;
-        list.push_back(std::move(*record));
+        gathered.refs.push_back(std::move(*record));
     }
-    return list;
+    return std::vector<Ref>(std::make_move_iterator(gathered.refs.begin()),
+                            std::make_move_iterator(gathered.refs.end()));
 }
 
 }  // namespace jsonread

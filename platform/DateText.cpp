@@ -63,17 +63,30 @@ Civil civilFromLocalMs(int64_t localMs) {
 
 std::atomic<std::uint64_t> zoneGeneration{0};
 
+// A stretch of time over which the zone's offset stays the same.
+struct Span {
+    int64_t from;    // first UTC instant (ms)
+    int64_t to;      // first UTC instant after it
+    int64_t offset;  // local minus UTC, in ms
+};
+
 class ZoneOffsets {
 public:
-    // Offset (local minus UTC, in ms) in force at a UTC instant.
-    int64_t offsetAt(int64_t utcMs) {
+    // The span holding a UTC instant.
+    Span spanAt(int64_t utcMs) {
         refresh();
+        if (utcMs >= last_.from && utcMs < last_.to) return last_;
         if (utcMs >= tableFrom_ && utcMs < tableTo_) {
             const auto next = std::upper_bound(times_.begin(), times_.end(), utcMs);
-            return offsets_[next - times_.begin()];
+            const std::size_t i = static_cast<std::size_t>(next - times_.begin());
+            last_ = {i == 0 ? tableFrom_ : times_[i - 1], i == times_.size() ? tableTo_ : times_[i],
+                     offsets_[i]};
+            return last_;
         }
-        return icuOffset(static_cast<double>(utcMs));
+        return {utcMs, utcMs + 1, icuOffset(static_cast<double>(utcMs))};
     }
+
+    int64_t offsetAt(int64_t utcMs) { return spanAt(utcMs).offset; }
 
 private:
     // The table spans 1800 to 2200; instants outside it ask ICU directly.
@@ -88,6 +101,7 @@ private:
         times_.clear();
         offsets_.clear();
         tableFrom_ = tableTo_ = 0;
+        last_ = {0, 0, 0};
         const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(zone_.get());
         if (!basic) return;
         offsets_.push_back(icuOffset(static_cast<double>(tableStart)));
@@ -117,6 +131,7 @@ private:
     int64_t tableTo_ = 0;
     std::vector<int64_t> times_;    // instants at which the offset changes, ascending
     std::vector<int64_t> offsets_;  // offsets_[i] holds before times_[i] (and after times_[i-1])
+    Span last_{0, 0, 0};            // the span found last: dates often come close together
 };
 
 ZoneOffsets& zoneOffsets() {
@@ -124,21 +139,31 @@ ZoneOffsets& zoneOffsets() {
     return offsets;
 }
 
-// The UTC instant of a local wall-clock time. An ambiguous time (clocks turned back) gives
-// its first occurrence; a skipped one (clocks turned forward) is moved forward by the gap, so
-// that it no longer reads back as the same wall-clock time.
-int64_t utcFromLocal(int64_t localMs) {
+// The UTC instant of a local wall-clock time, with the offset in force then. An ambiguous
+// time (clocks turned back) gives its first occurrence; a skipped one (clocks turned forward)
+// is moved forward by the gap, so that it no longer reads back as the same wall-clock time.
+struct Instant {
+    int64_t utcMs;
+    int64_t offset;
+    bool steady;  // no offset change within a day and more: the wall-clock time surely exists
+};
+
+Instant utcFromLocal(int64_t localMs) {
     ZoneOffsets& zone = zoneOffsets();
-    // No zone is more than 26 hours off UTC, so the offsets 30 hours either side bound the
-    // answer (zones never change twice within such a window).
+    // No zone is more than 26 hours off UTC: the answer lies within 30 hours of the wall-clock
+    // time read as UTC. Mostly the offset does not change in that window.
     constexpr int64_t reach = 30 * 3600 * msPerSecond;
-    const int64_t before = zone.offsetAt(localMs - reach);
+    const Span span = zone.spanAt(localMs - reach);
+    if (span.to > localMs + reach) return {localMs - span.offset, span.offset, true};
+    // Zones never change twice within such a window: the offsets at its two ends are the only
+    // candidates.
+    const int64_t before = span.offset;
     const int64_t after = zone.offsetAt(localMs + reach);
     const int64_t early = localMs - std::max(before, after);
     const int64_t late = localMs - std::min(before, after);
-    if (zone.offsetAt(early) == localMs - early) return early;
-    if (zone.offsetAt(late) == localMs - late) return late;
-    return localMs - before;
+    if (zone.offsetAt(early) == localMs - early) return {early, localMs - early, false};
+    if (zone.offsetAt(late) == localMs - late) return {late, localMs - late, false};
+    return {localMs - before, zone.offsetAt(localMs - before), false};
 }
 
 // ---- patterns ----------------------------------------------------------------------------
@@ -273,57 +298,118 @@ std::string formatDate(Date date, std::string_view pattern) {
     return out;
 }
 
-std::optional<Date> parseDate(std::string_view text, std::string_view pattern) {
-    const Pattern& p = compiled(pattern);
-    if (!p.valid) return std::nullopt;
-    Civil wanted;
+namespace {
+
+// The fields a text gave, and which of them its pattern has.
+struct Fields {
+    Civil civil;
+    unsigned present = 0;
+};
+
+constexpr unsigned bit(Field field) { return 1u << static_cast<unsigned>(field); }
+
+bool readDigits(std::string_view text, std::size_t pos, std::size_t width, int64_t& out) {
+    if (pos > text.size() || text.size() - pos < width) return false;
+    int64_t value = 0;
+    for (std::size_t k = 0; k < width; ++k) {
+        const unsigned digit = static_cast<unsigned char>(text[pos + k]) - unsigned{'0'};
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+    }
+    out = value;
+    return true;
+}
+
+// "yyyy-MM-dd" and "yyyy-MM-dd'T'HH:mm:ss", the wire formats, at their fixed positions.
+bool readWireFormat(std::string_view text, bool withTime, Fields& f) {
+    Civil& c = f.civil;
+    if (text.size() != (withTime ? 19u : 10u) || text[4] != '-' || text[7] != '-' ||
+        !readDigits(text, 0, 4, c.year) || !readDigits(text, 5, 2, c.month) ||
+        !readDigits(text, 8, 2, c.day)) {
+        return false;
+    }
+    f.present = bit(Field::year) | bit(Field::month) | bit(Field::day);
+    if (!withTime) return true;
+    f.present |= bit(Field::hour) | bit(Field::minute) | bit(Field::second);
+    return text[10] == 'T' && text[13] == ':' && text[16] == ':' &&
+           readDigits(text, 11, 2, c.hour) && readDigits(text, 14, 2, c.minute) &&
+           readDigits(text, 17, 2, c.second);
+}
+
+bool readPattern(std::string_view text, const Pattern& p, Fields& f) {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < p.size; ++i) {
         const Token& t = p.tokens[i];
         if (t.field == Field::literal) {
-            if (pos >= text.size() || text[pos] != t.literal) return std::nullopt;
+            if (pos >= text.size() || text[pos] != t.literal) return false;
             ++pos;
             continue;
         }
         const std::size_t width = t.field == Field::year ? 4 : 2;
-        if (text.size() - pos < width) return std::nullopt;
         int64_t value = 0;
-        for (std::size_t k = 0; k < width; ++k) {
-            const char d = text[pos + k];
-            if (d < '0' || d > '9') return std::nullopt;
-            value = value * 10 + (d - '0');
-        }
+        if (!readDigits(text, pos, width, value)) return false;
         pos += width;
+        f.present |= bit(t.field);
         switch (t.field) {
-            case Field::year: wanted.year = value; break;
-            case Field::month: wanted.month = value; break;
-            case Field::day: wanted.day = value; break;
-            case Field::hour: wanted.hour = value; break;
-            case Field::minute: wanted.minute = value; break;
-            default: wanted.second = value; break;
+            case Field::year: f.civil.year = value; break;
+            case Field::month: f.civil.month = value; break;
+            case Field::day: f.civil.day = value; break;
+            case Field::hour: f.civil.hour = value; break;
+            case Field::minute: f.civil.minute = value; break;
+            default: f.civil.second = value; break;
         }
     }
-    if (pos != text.size()) return std::nullopt;
-    if (wanted.year < 1 || wanted.month < 1 || wanted.month > 12 || wanted.day < 1 ||
-        wanted.day > 31 || wanted.hour > 23 || wanted.minute > 59 || wanted.second > 59) {
+    return pos == text.size();
+}
+
+int64_t daysInMonth(int64_t year, int64_t month) {
+    static constexpr int64_t days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+std::optional<Date> toDate(const Fields& f) {
+    const Civil& w = f.civil;
+    if (w.year < 1 || w.month < 1 || w.month > 12 || w.day < 1 ||
+        w.day > daysInMonth(w.year, w.month) || w.hour > 23 || w.minute > 59 || w.second > 59) {
         return std::nullopt;
     }
-    const int64_t localMs =
-        daysFromCivil(wanted.year, wanted.month, wanted.day) * msPerDay +
-        ((wanted.hour * 60 + wanted.minute) * 60 + wanted.second) * msPerSecond;
+    const int64_t localMs = daysFromCivil(w.year, w.month, w.day) * msPerDay +
+                            ((w.hour * 60 + w.minute) * 60 + w.second) * msPerSecond;
     // Points in time are held in nanoseconds: about 1678 to 2262 can be represented.
     constexpr int64_t earliest = Date::min().time_since_epoch().count() / 1'000'000 + msPerDay;
     constexpr int64_t latest = Date::max().time_since_epoch().count() / 1'000'000 - msPerDay;
     if (localMs < earliest || localMs > latest) return std::nullopt;
-    const int64_t utcMs = utcFromLocal(localMs);
-    // The instant must read back as the very fields of the text: this rejects days a month
-    // does not have and wall-clock times the zone skips.
-    const Civil got = civilFromLocalMs(utcMs + zoneOffsets().offsetAt(utcMs));
-    for (std::size_t i = 0; i < p.size; ++i) {
-        const Field f = p.tokens[i].field;
-        if (f != Field::literal && fieldOf(got, f) != fieldOf(wanted, f)) return std::nullopt;
+    const Instant instant = utcFromLocal(localMs);
+    if (!instant.steady) {
+        // Near an offset change the instant must read back as the very fields of the text:
+        // this rejects wall-clock times the clocks skip.
+        const Civil got = civilFromLocalMs(instant.utcMs + instant.offset);
+        for (Field field : {Field::year, Field::month, Field::day, Field::hour, Field::minute,
+                            Field::second}) {
+            if ((f.present & bit(field)) && fieldOf(got, field) != fieldOf(w, field)) {
+                return std::nullopt;
+            }
+        }
     }
-    return Date{std::chrono::milliseconds(utcMs)};
+    return Date{std::chrono::milliseconds(instant.utcMs)};
+}
+
+}  // namespace
+
+std::optional<Date> parseDate(std::string_view text, std::string_view pattern) {
+    Fields fields;
+    bool read;
+    if (pattern == DatePattern::day) {
+        read = readWireFormat(text, false, fields);
+    } else if (pattern == DatePattern::dayAndTime) {
+        read = readWireFormat(text, true, fields);
+    } else {
+        const Pattern& p = compiled(pattern);
+        read = p.valid && readPattern(text, p, fields);
+    }
+    if (!read) return std::nullopt;
+    return toDate(fields);
 }
 
 void resetDateTextTimeZone() {

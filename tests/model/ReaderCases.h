@@ -20,7 +20,10 @@ using Json = nlohmann::ordered_json;
 template <class Reader>
 auto readJson(std::string_view json, Reader reader) {
     using Result = decltype(reader(std::declval<simdjson::ondemand::value>()));
-    const simdjson::padded_string padded("[" + std::string(json) + "]");
+    std::string text;
+    text.reserve(json.size() + 2);
+    text.append("[").append(json).append("]");
+    const simdjson::padded_string padded(text);
     simdjson::ondemand::parser parser;
     simdjson::ondemand::document document;
     simdjson::ondemand::array array;
