@@ -74,6 +74,12 @@ void HttpFrontEnd::configure(const FrontEndSettings& settings)
     http_->set_keep_alive_max_count(1000);
     http_->set_keep_alive_timeout(5);
     http_->set_tcp_nodelay(true);
+    // cpp-httplib's default adds SO_REUSEPORT, with which a second server on a port in use
+    // would start and share it silently; address reuse alone lets a restart bind at once.
+    http_->set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = Clock::now();

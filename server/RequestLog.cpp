@@ -7,9 +7,12 @@ std::string requestLogLine(std::string_view method, std::string_view path, int s
 {
     std::string line;
     line.reserve(method.size() + path.size() + 32);
-    for (const std::string_view part : {method, std::string_view(" "), path}) {
+    for (const std::string_view part : {method, path}) {
+        if (!line.empty()) {
+            line.push_back(' ');
+        }
         for (const char c : part) {
-            line.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+            line.push_back(c > 0x20 && c < 0x7f ? c : '?');
         }
     }
     char tail[48];

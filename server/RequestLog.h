@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// "GET /api/abonados/centro/3 200 0.412 ms"; characters outside printable ASCII in the path
-// are written as "?" so that no request can forge or break log lines.
+// "GET /api/abonados/centro/3 200 0.412 ms". Spaces and characters outside printable ASCII in
+// the method and path are written as "?", so that no request can forge or break log lines.
 std::string requestLogLine(std::string_view method, std::string_view path, int status,
                            std::chrono::nanoseconds taken);

@@ -133,9 +133,7 @@ void ServerProcess::collect(int descriptor, std::string& into)
         }
         const std::lock_guard lock(mutex_);
         if (count <= 0) {
-            if (&into == &output_) {
-                outputClosed_ = true;
-            }
+            (&into == &output_ ? outputClosed_ : errorClosed_) = true;
             changed_.notify_all();
             break;
         }
@@ -212,9 +210,18 @@ ServerProcess::Run ServerProcess::run(const std::vector<std::string>& arguments,
     }
     server.outputReader_ = std::thread([&] { server.collect(output, server.output_); });
     server.errorReader_ = std::thread([&] { server.collect(error, server.error_); });
+    {
+        std::unique_lock lock(server.mutex_);
+        if (!server.changed_.wait_for(lock, std::chrono::seconds(30), [&] {
+                return server.outputClosed_ && server.errorClosed_;
+            })) {
+            lock.unlock();
+            server.kill9();
+        }
+    }
     server.outputReader_.join();
     server.errorReader_.join();
-    result.exitStatus = server.reap();
+    result.exitStatus = server.reaped_ ? -1 : server.reap();
     result.output = server.output_;
     result.error = server.error_;
     return result;

@@ -44,7 +44,8 @@ public:
     // SIGTERM, then the exit status (or -1 when it did not exit normally).
     int terminate();
 
-    // Runs centro-server to its end: exit status, standard output and standard error.
+    // Runs centro-server to its end (killing it after 30 seconds): exit status, standard
+    // output and standard error.
     struct Run {
         int exitStatus = -1;
         std::string output;
@@ -66,6 +67,7 @@ private:
     std::string output_;
     std::string error_;
     bool outputClosed_ = false;
+    bool errorClosed_ = false;
     std::thread outputReader_;
     std::thread errorReader_;
 };
