@@ -22,6 +22,7 @@ void ClientsListControllers::viewWillAppear(bool) {
       BarButtonItem(QStringLiteral("Crear"), BarButtonItem::Style::plain, this,
                     &ClientsListControllers::createButtonTapped));
   // Without a stored session there is no user to ask for: nothing is sent, the list is empty.
+  sections.clear();  // the old clients then go with the old list
   clients.clear();
   if (const auto userId = signedInUserId()) {
     const std::int64_t centerId = CenterService::getCenter(*userId)->idCentro;

@@ -53,19 +53,13 @@ std::vector<PaymentRef> PaymentsViewController::loadPayments(bool pending) const
 }
 
 void PaymentsViewController::showPayments(std::vector<PaymentRef> loaded) {
+  sections.clear();  // the old clients then go with the old payments
   payments = std::move(loaded);
   generateWordsDictionary();
   tableView->reloadData();
 }
 
-void PaymentsViewController::generateWordsDictionary() {
-  std::vector<ClientRef> clients;
-  clients.reserve(payments.size());
-  for (const PaymentRef& payment : payments) {
-    if (payment) clients.push_back(payment->idAbonado);
-  }
-  sections.generateWordsDictionary(clients);
-}
+void PaymentsViewController::generateWordsDictionary() { sections.generateWordsDictionary(payments); }
 
 void PaymentsViewController::selectDateTapped() {
   if (!storyboard()) return;

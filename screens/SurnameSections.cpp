@@ -3,13 +3,28 @@
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
+#include <array>
 #include <memory>
 
 namespace {
 
-// Finds first grapheme clusters with one ICU character iterator, created once per grouping.
+// The byte of a text whose first grapheme cluster is one ASCII character (followed by nothing or
+// by another ASCII character, CR LF aside); -1 for any other text.
+int asciiFirstCharacter(std::string_view text) {
+  if (text.empty()) return -1;
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first >= 0x80) return -1;
+  if (text.size() == 1) return first;
+  const auto second = static_cast<unsigned char>(text[1]);
+  return second >= 0x80 || (first == '\r' && second == '\n') ? -1 : first;
+}
+
+// Finds the first grapheme cluster of texts and gives its NFC form. The ICU character iterator
+// and the NFC normaliser are set up once per grouping.
 class FirstCharacterReader {
  public:
   FirstCharacterReader() {
@@ -23,17 +38,30 @@ class FirstCharacterReader {
 
   std::string key(std::string_view text) {
     if (text.empty()) return {};
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    // An ASCII character followed by another (or by nothing) is a whole cluster, and its own
-    // NFC form, except CR LF: no table lookup needed for the common case.
-    if (byte(0) < 0x80 && (text.size() == 1 || (byte(1) < 0x80 && !(byte(0) == '\r' && byte(1) == '\n')))) {
-      return std::string(text.substr(0, 1));
-    }
     return normalized(text.substr(0, firstClusterLength(text)));
   }
 
  private:
+  // A code point followed by an ASCII character is a cluster of its own (an ASCII character is
+  // never a mark or joiner that would extend it), unless it is CR before LF or a prepended
+  // character: the common case needs no iterator. Anything else asks ICU.
   std::size_t firstClusterLength(std::string_view text) {
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t next = 0;
+    UChar32 first = 0;
+    U8_NEXT(text.data(), next, length, first);
+    if (first >= 0) {
+      if (next == length) return text.size();
+      const auto following = static_cast<unsigned char>(text[static_cast<std::size_t>(next)]);
+      if (following < 0x80 && !(first == '\r' && following == '\n') &&
+          (first < 0x80 || u_getIntPropertyValue(first, UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_PREPEND)) {
+        return static_cast<std::size_t>(next);
+      }
+    }
+    return iteratedClusterLength(text);
+  }
+
+  std::size_t iteratedClusterLength(std::string_view text) {
     if (!iterator_) return text.size();
     UErrorCode status = U_ZERO_ERROR;
     UText utext = UTEXT_INITIALIZER;
@@ -48,7 +76,7 @@ class FirstCharacterReader {
   }
 
   std::string normalized(std::string_view cluster) {
-    if (!nfc_) return std::string(cluster);
+    if (cluster.size() == 1 || !nfc_) return std::string(cluster);  // ASCII is its own NFC form
     const icu::StringPiece piece(cluster.data(), static_cast<int32_t>(cluster.size()));
     UErrorCode status = U_ZERO_ERROR;
     if (nfc_->isNormalizedUTF8(piece, status) && U_SUCCESS(status)) return std::string(cluster);
@@ -67,25 +95,51 @@ class FirstCharacterReader {
 
 std::string surnameSectionKey(std::string_view apellidos) { return FirstCharacterReader().key(apellidos); }
 
-void SurnameSections::generateWordsDictionary(std::span<const ClientRef> clients) {
-  wordsDictionary.clear();
-  wordsSection.clear();
+// One pass over the records, taking each one's client with clientOf, then the keys in order.
+template <class Records, class ClientOf>
+void SurnameSections::group(const Records& records, ClientOf clientOf) {
+  clear();
   FirstCharacterReader reader;
-  // Consecutive clients often share a key (the backend tends to list them by surname): reuse the
-  // last section found instead of searching the map again.
+  // Sections of one-byte keys found directly by that byte; the others through the map, skipped
+  // when a client has the same key as the one before. Map entries never move, so pointing at
+  // them is safe while the map grows.
+  std::array<std::vector<ClientRef>*, 128> asciiSections{};
   std::vector<ClientRef>* last = nullptr;
   std::string lastKey;
-  for (const ClientRef& client : clients) {
+  for (const auto& record : records) {
+    const ClientRef& client = clientOf(record);
     if (!client) continue;
-    std::string key = reader.key(client->apellidos);
-    if (!last || key != lastKey) {
-      last = &wordsDictionary[key];
-      lastKey = std::move(key);
+    std::vector<ClientRef>* section = nullptr;
+    if (const int byte = asciiFirstCharacter(client->apellidos); byte >= 0) {
+      std::vector<ClientRef>*& slot = asciiSections[static_cast<std::size_t>(byte)];
+      if (!slot) slot = &wordsDictionary[std::string(1, static_cast<char>(byte))];
+      section = slot;
+    } else {
+      std::string key = reader.key(client->apellidos);
+      if (!last || key != lastKey) {
+        last = &wordsDictionary[key];
+        lastKey = std::move(key);
+      }
+      section = last;
     }
-    last->push_back(client);
+    section->push_back(client);
   }
   wordsSection.reserve(wordsDictionary.size());
   for (const auto& entry : wordsDictionary) wordsSection.push_back(entry.first);
+}
+
+void SurnameSections::generateWordsDictionary(std::span<const ClientRef> clients) {
+  group(clients, [](const ClientRef& client) -> const ClientRef& { return client; });
+}
+
+void SurnameSections::generateWordsDictionary(std::span<const PaymentRef> payments) {
+  static const ClientRef none;
+  group(payments, [](const PaymentRef& payment) -> const ClientRef& { return payment ? payment->idAbonado : none; });
+}
+
+void SurnameSections::clear() {
+  wordsDictionary.clear();
+  wordsSection.clear();
 }
 
 const std::vector<ClientRef>* SurnameSections::sectionClients(int section) const {

@@ -3,6 +3,7 @@
 // section per first user-perceived character of the surnames, keys in code point order.
 
 #include "model/Client.h"
+#include "model/Payment.h"
 
 #include <map>
 #include <span>
@@ -36,6 +37,11 @@ class SurnameSections {
 
   // Regroups from scratch: one pass over the clients, then the keys in order.
   void generateWordsDictionary(std::span<const ClientRef> clients);
+  // The same for the clients inside the payments, in the payments' order.
+  void generateWordsDictionary(std::span<const PaymentRef> payments);
+  // Lets go of every client. A screen does this before it drops its own list, so that the
+  // clients are freed together with that list, in the order they were made.
+  void clear();
 
   int numberOfSections() const { return static_cast<int>(wordsSection.size()); }
   // The clients under the section's key; 0 when there is no such section.
@@ -49,5 +55,7 @@ class SurnameSections {
   static std::string rowText(const Client& client);
 
  private:
+  template <class Records, class ClientOf>
+  void group(const Records& records, ClientOf clientOf);
   const std::vector<ClientRef>* sectionClients(int section) const;
 };

@@ -37,6 +37,10 @@ TEST(SurnameSectionKeyTest, TheKeyIsTheFirstUserPerceivedCharacterInItsComposedF
       {"N\u0303u\u00F1ez", "\u00D1"},  // N + combining tilde
       {"e\u0301\u0302x", "\u00E9\u0302"},  // two marks: the whole cluster, composed as far as it goes
       {"\u1112\u1161\u11AB Kim", "\uD55C"},  // Hangul jamo: one syllable
+      {"\u212Bngstr\u00F6m", "\u00C5"},   // a single code point whose NFC form is another
+      {"\u06001a", "\u06001"},             // a prepended sign joins the character after it
+      {"\U0001F1EA\U0001F1F8 Ruiz", "\U0001F1EA\U0001F1F8"},  // a flag: two code points
+      {"\r\nX", "\r\n"},
       {" Pérez", " "},
       {"Z", "Z"},
       {"", ""},
@@ -108,7 +112,7 @@ TEST(SurnameSectionsTest, RegroupingStartsAfreshAndNoClientsGiveNoSections) {
   sections.generateWordsDictionary(std::vector<ClientRef>{client("Cano")});
   EXPECT_THAT(sections.wordsSection, ElementsAre("C"));
   EXPECT_EQ(sections.wordsDictionary.size(), 1u);
-  sections.generateWordsDictionary({});
+  sections.generateWordsDictionary(std::vector<ClientRef>{});
   EXPECT_EQ(sections.numberOfSections(), 0);
   EXPECT_TRUE(sections.wordsDictionary.empty());
 }
@@ -121,6 +125,17 @@ TEST(SurnameSectionsTest, PositionsOutsideTheSectionsHoldNothing) {
   EXPECT_EQ(sections.clientAt(0, 1), nullptr);
   EXPECT_EQ(sections.clientAt(1, 0), nullptr);
   EXPECT_EQ(sections.titleForHeaderInSection(1), "");
+}
+
+TEST(SurnameSectionsTest, PaymentsAreGroupedByTheirClientsInThePaymentsOrder) {
+  const std::vector<PaymentRef> payments = {Payment::make(0, client("Ruiz", "Eva"), 3, 2019),
+                                            Payment::make(0, client("Gómez"), 3, 2019),
+                                            Payment::make(0, client("Romero", "Luis"), 3, 2019)};
+  SurnameSections sections;
+  sections.generateWordsDictionary(payments);
+  EXPECT_THAT(sections.wordsSection, ElementsAre("G", "R"));
+  EXPECT_THAT(surnamesIn(sections, "R"), ElementsAre("Ruiz/Eva", "Romero/Luis"));
+  EXPECT_EQ(sections.clientAt(1, 1), payments[2]->idAbonado);
 }
 
 TEST(SurnameSectionsTest, ARowReadsSurnamesCommaFirstName) {
