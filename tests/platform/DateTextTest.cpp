@@ -126,6 +126,13 @@ TEST(DateText, ParsesOnlyWholeExistingTexts) {
         // Kiritimati moved across the date line: 31 December 1994 never happened there.
         {"Pacific/Kiritimati", "1994-12-31", DatePattern::day, none},
         {"Pacific/Kiritimati", "1995-01-01", DatePattern::day, utc(1994, 12, 31, 10)},
+        // Other arrangements of the same letters are read field by field, as strictly.
+        {"UTC", "04/05/2019", "dd/MM/yyyy", utc(2019, 5, 4)},
+        {"UTC", "4/05/2019", "dd/MM/yyyy", none},
+        {"UTC", "31/04/2019", "dd/MM/yyyy", none},
+        {"Europe/Madrid", "31/03/2019 02:30", "dd/MM/yyyy HH:mm", none},
+        {"Europe/Madrid", "31/03/2019 03:30", "dd/MM/yyyy HH:mm", utc(2019, 3, 31, 1, 30)},
+        {"UTC", "2019-05-04 at 17h", "yyyy-MM-dd 'at' HH'h'", utc(2019, 5, 4, 17)},
         // Patterns outside the understood letters give nothing.
         {"UTC", "Sat", "EEE", none},
     };
