@@ -56,8 +56,12 @@ std::optional<std::int64_t> JsonBody::integerValue(const nlohmann::json& value)
 std::string JsonBody::text(const char* key)
 {
     const nlohmann::json* value = member(object_, key);
-    if (value && !value->is_string()) {
-        wrongType(key, "a string");
+    // PostgreSQL cannot store the character U+0000 in a text; neither engine takes it, so
+    // both answer alike.
+    if (value &&
+        (!value->is_string() ||
+         value->get_ref<const std::string&>().find('\0') != std::string::npos)) {
+        wrongType(key, "a string without U+0000");
         return {};
     }
     return value ? value->get<std::string>() : std::string();

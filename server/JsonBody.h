@@ -17,6 +17,7 @@ public:
     // Parses the body; 400 when it is not JSON or not an object.
     static Outcome<JsonBody> parse(std::string_view body);
 
+    // A string without the character U+0000.
     std::string text(const char* key);
     std::int64_t integer(const char* key);
     bool boolean(const char* key);

@@ -120,6 +120,11 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing)
             nlohmann::json nulled = route.validBody;
             nulled[key] = nullptr;
             refused(nulled.dump(2), key + " null");
+            if (value.is_string()) {
+                nlohmann::json withNul = route.validBody;
+                withNul[key] = std::string("a\0b", 3);
+                refused(withNul.dump(2), key + " holding U+0000");
+            }
             nlohmann::json retyped = route.validBody;
             retyped[key] = wrongType(value);
             refused(retyped.dump(2), key + " of another type");

@@ -30,6 +30,8 @@ public:
 
     // What centro-server takes as --database.
     const std::string& location() const { return location_; }
+    // The PostgreSQL database's name; empty for SQLite.
+    const std::string& postgresName() const { return postgresName_; }
     // A folder of this fixture's own, removed with it.
     const std::string& folder() const { return folder_; }
 

@@ -1,0 +1,111 @@
+// Twenty writers at once, each on its own connection: no write is lost, and of every payment
+// that several writers register for the same client and month exactly one is taken.
+
+#include <latch>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/server/support/ServerFixture.h"
+
+namespace {
+
+class ConcurrentWritersTest : public ServerTest {};
+
+TEST_P(ConcurrentWritersTest, NoWriteIsLostAndEachDuplicatePaymentIsRefused)
+{
+    constexpr int writers = 20;
+    constexpr int clientsEach = 5;
+    constexpr int shared = 10;
+    const Manager manager = createManager("concurrencia@correo.example");
+    std::vector<std::int64_t> sharedClients;
+    for (int index = 0; index < shared; ++index) {
+        sharedClients.push_back(createClient(manager, "Común", "Compartido " + std::to_string(index)));
+    }
+
+    std::mutex mutex;
+    std::set<std::int64_t> created;
+    std::map<std::int64_t, std::vector<int>> sharedStatuses;  // client -> statuses
+    std::vector<int> unexpected;
+    std::latch start(writers);
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < writers; ++writer) {
+        threads.emplace_back([&, writer] {
+            ApiClient client(server->port());
+            start.arrive_and_wait();
+            for (int index = 0; index < clientsEach; ++index) {
+                const ApiAnswer answer = client.post(
+                    "/api/abonados/crear",
+                    Forms::client(manager.centre, "Escritor " + std::to_string(writer),
+                                  "Número " + std::to_string(index)),
+                    manager.user);
+                std::int64_t id = 0;
+                if (answer.status == 200) {
+                    id = answer.json().at("idAbonado").get<std::int64_t>();
+                    const ApiAnswer paid = client.post(
+                        "/api/pagos/crear", Forms::payment(id, 5, 2024), manager.user);
+                    const std::lock_guard lock(mutex);
+                    if (paid.status != 200) {
+                        unexpected.push_back(paid.status);
+                    }
+                }
+                const std::lock_guard lock(mutex);
+                if (answer.status == 200) {
+                    created.insert(id);
+                } else {
+                    unexpected.push_back(answer.status);
+                }
+            }
+            // Every writer registers the same payments of the shared clients, from another
+            // starting point so that the attempts cross.
+            for (int step = 0; step < shared; ++step) {
+                const std::int64_t target = sharedClients[(writer + step) % shared];
+                const ApiAnswer answer =
+                    client.post("/api/pagos/crear", Forms::payment(target, 5, 2024), manager.user);
+                const std::lock_guard lock(mutex);
+                sharedStatuses[target].push_back(answer.status);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+
+    EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " writes refused, first status "
+                                    << (unexpected.empty() ? 0 : unexpected.front());
+    EXPECT_EQ(created.size(), static_cast<std::size_t>(writers * clientsEach));
+    for (const std::int64_t target : sharedClients) {
+        const std::vector<int>& statuses = sharedStatuses[target];
+        ASSERT_EQ(statuses.size(), static_cast<std::size_t>(writers));
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1) << "client " << target;
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), writers - 1)
+            << "client " << target;
+    }
+
+    // Read back: every client that was answered 200 is listed, and each has one payment.
+    const nlohmann::json clients =
+        api->get("/api/abonados/centro/" + std::to_string(manager.centre), manager.user).json();
+    std::set<std::int64_t> listed;
+    for (const auto& client : clients) {
+        listed.insert(client.at("idAbonado").get<std::int64_t>());
+    }
+    for (const std::int64_t id : created) {
+        EXPECT_TRUE(listed.contains(id)) << id;
+    }
+    EXPECT_EQ(listed.size(), created.size() + shared);
+    const nlohmann::json paid =
+        api->get("/api/pagos/abonados/" + std::to_string(manager.centre) + "/5/2024",
+                 manager.user)
+            .json();
+    EXPECT_EQ(paid.size(), created.size() + shared);
+    EXPECT_EQ(api->get("/api/pagos/pendientes/" + std::to_string(manager.centre) + "/5/2024",
+                       manager.user)
+                  .json(),
+              nlohmann::json::array());
+}
+
+CENTRO_ENGINE_TESTS(ConcurrentWritersTest);
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The two storage engines in-process, on a fresh database each: schema, transactions, values,
+// connections per thread.
+
+#include <limits>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <pqxx/pqxx>
+
+#include "server/AccountStore.h"
+#include "server/ClientStore.h"
+#include "server/OpenDatabase.h"
+#include "tests/server/support/TestDatabase.h"
+
+namespace {
+
+class StorageTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        if (!TestDatabase::available(GetParam())) {
+            GTEST_SKIP() << TestDatabase::postgresMissing;
+        }
+        std::string failure;
+        fresh = TestDatabase::make(GetParam(), failure);
+        ASSERT_TRUE(fresh) << failure;
+        database = openDatabase(fresh->location(), failure);
+        ASSERT_TRUE(database) << failure;
+    }
+
+    SqlRows read(const std::string& sql)
+    {
+        SqlRows rows;
+        EXPECT_TRUE(database->transaction(TransactionKind::read, [&](SqlSession& session) {
+            rows = session.query(sql);
+            return true;
+        }));
+        return rows;
+    }
+
+    std::int64_t count(const std::string& table)
+    {
+        return read("SELECT COUNT(*) FROM " + table).at(0).integer(0);
+    }
+
+    bool insertUser(const std::string& nombre, bool commit)
+    {
+        return database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+            UserEntry user;
+            user.nombre = nombre;
+            user.fechaNacimiento = "1990-01-01";
+            AccountStore::createUser(sql, user);
+            return commit;
+        });
+    }
+
+    std::unique_ptr<TestDatabase> fresh;
+    std::unique_ptr<Database> database;
+};
+
+TEST_P(StorageTest, SchemaIsCreatedOnceAndKeptAcrossOpenings)
+{
+    const std::int64_t version = read("SELECT version FROM schema_version").at(0).integer(0);
+    EXPECT_GT(version, 0);
+    ASSERT_TRUE(insertUser("Persistente", true));
+    database.reset();
+
+    std::string error;
+    database = openDatabase(fresh->location(), error);
+    ASSERT_TRUE(database) << error;
+    EXPECT_EQ(read("SELECT version FROM schema_version").at(0).integer(0), version);
+    EXPECT_EQ(read("SELECT COUNT(*) FROM schema_version").at(0).integer(0), 1);
+    EXPECT_EQ(read("SELECT nombre FROM users").at(0).text(0), "Persistente");
+}
+
+TEST_P(StorageTest, ADatabaseWithANewerSchemaIsRefused)
+{
+    ASSERT_TRUE(database->transaction(TransactionKind::write, [](SqlSession& sql) {
+        sql.query("UPDATE schema_version SET version = version + 100");
+        return true;
+    }));
+    database.reset();
+    std::string error;
+    EXPECT_FALSE(openDatabase(fresh->location(), error));
+    EXPECT_NE(error.find("newer"), std::string::npos) << error;
+}
+
+TEST_P(StorageTest, TransactionsCommitOnTrueAndRollBackOnFalse)
+{
+    EXPECT_TRUE(insertUser("Guardado", true));
+    EXPECT_TRUE(insertUser("Descartado", false));
+    const SqlRows rows = read("SELECT nombre FROM users");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text(0), "Guardado");
+}
+
+TEST_P(StorageTest, AFailingStatementRollsBackTheWholeTransaction)
+{
+    const bool ran = database->transaction(TransactionKind::write, [](SqlSession& sql) {
+        sql.query("INSERT INTO users (nombre, apellidos, fecha_nacimiento, codigo_postal,"
+                  " ciudad, provincia, pais) VALUES ('A', 'B', '2000-01-01', 1, '', '', '')");
+        // A client of a centre that does not exist breaks the foreign key.
+        sql.query("INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad,"
+                  " provincia, pais, codigo_postal, email, numero_telefono, fecha_nacimiento)"
+                  " VALUES (999, '', '', '', '', '', '', '', '', '', '2000-01-01')");
+        return true;
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(count("users"), 0);
+    EXPECT_EQ(count("clients"), 0);
+    // The connection is usable again.
+    EXPECT_TRUE(insertUser("Después", true));
+    EXPECT_EQ(count("users"), 1);
+}
+
+TEST_P(StorageTest, ValuesComeBackExactlyAsStored)
+{
+    const std::vector<std::string> texts = {
+        "", "O'Brien", "'; DROP TABLE users; --", "Ñandú \"entre comillas\" 🏋️", "$1 $2 ?"};
+    std::vector<std::int64_t> ids;
+    ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+        for (const std::string& text : texts) {
+            UserEntry user{0, text, text, "1990-01-01",
+                           std::numeric_limits<std::int64_t>::max(), text, text, text};
+            ids.push_back(AccountStore::createUser(sql, user).value());
+        }
+        return true;
+    }));
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        const SqlRows rows = read("SELECT nombre, codigo_postal FROM users WHERE id = " +
+                                  std::to_string(ids[index]));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].text(0), texts[index]);
+        EXPECT_EQ(rows[0].integer(1), std::numeric_limits<std::int64_t>::max());
+    }
+    EXPECT_EQ(count("users"), static_cast<std::int64_t>(texts.size()));
+
+    // Amounts keep every bit of their double.
+    const std::vector<double> amounts = {0.1 + 0.2, 1e-300, 123456789.123456789, -0.0, 25.0};
+    ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+        const std::int64_t manager = ids[0];
+        const Center centre(manager, "C", "Gimnasio", "", "", "", "", "08001", false, "", "");
+        const std::int64_t centreId = AccountStore::createCentre(sql, manager, centre).value();
+        for (const double amount : amounts) {
+            ClientEntry client;
+            client.idCentroDeportivo = centreId;
+            client.fechaNacimiento = "2000-01-01";
+            const std::int64_t clientId = ClientStore::create(sql, manager, client).value();
+            ClientStore::saveFee(sql, manager, Receipt(clientId, amount, "Mensual"));
+        }
+        return true;
+    }));
+    const SqlRows fees = read("SELECT importe FROM fees ORDER BY client_id");
+    ASSERT_EQ(fees.size(), amounts.size());
+    for (std::size_t index = 0; index < amounts.size(); ++index) {
+        EXPECT_EQ(fees[index].real(0), amounts[index]) << index;
+    }
+}
+
+TEST_P(StorageTest, EveryThreadWritesOnItsOwnConnection)
+{
+    constexpr int threads = 8;
+    constexpr int writesEach = 15;
+    std::vector<std::thread> writers;
+    std::atomic<int> committed{0};
+    for (int thread = 0; thread < threads; ++thread) {
+        writers.emplace_back([&, thread] {
+            for (int write = 0; write < writesEach; ++write) {
+                if (insertUser("hilo " + std::to_string(thread), true)) {
+                    ++committed;
+                }
+                read("SELECT COUNT(*) FROM users");
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(committed.load(), threads * writesEach);
+    EXPECT_EQ(count("users"), threads * writesEach);
+}
+
+TEST_P(StorageTest, EngineSettings)
+{
+    if (GetParam() == Engine::sqlite) {
+        EXPECT_EQ(read("PRAGMA journal_mode").at(0).text(0), "wal");
+        EXPECT_EQ(read("PRAGMA foreign_keys").at(0).integer(0), 1);
+        EXPECT_GT(read("PRAGMA busy_timeout").at(0).integer(0), 0);
+        EXPECT_EQ(database->rowLockClause(), "");
+    } else {
+        EXPECT_EQ(database->rowLockClause(), " FOR UPDATE");
+    }
+}
+
+TEST_P(StorageTest, APostgresConnectionDroppedByTheServerIsOpenedAgain)
+{
+    if (GetParam() != Engine::postgresql) {
+        GTEST_SKIP() << "PostgreSQL only";
+    }
+    ASSERT_TRUE(insertUser("Antes", true));
+    {
+        pqxx::connection admin(std::getenv("CENTRO_TEST_POSTGRES_URI"));
+        pqxx::nontransaction kill(admin);
+        const pqxx::result ended =
+            kill.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = " +
+                      kill.quote(fresh->postgresName()));
+        ASSERT_GE(ended.size(), 1u);
+    }
+    // The first attempt may meet the dead connection; the next one runs on a new one.
+    insertUser("Durante", true);
+    EXPECT_TRUE(insertUser("Después", true));
+    EXPECT_GE(count("users"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StorageTest,
+                         ::testing::Values(Engine::sqlite, Engine::postgresql), EngineName());
+
+}  // namespace
