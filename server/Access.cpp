@@ -4,22 +4,23 @@
 
 namespace {
 
-// Shared by the client and equipment checks: the query yields the item's centre and that
-// centre's manager.
+// The query yields the resource's centre and that centre's manager. The owner's own requests
+// cost this one query, since a centre's manager always exists; only a refusal looks further,
+// to tell an unknown acting user (403) from a missing resource (404).
 Outcome<std::int64_t> owned(SqlSession& sql, std::int64_t actorId, std::string_view query,
                             std::int64_t id, const char* what)
 {
+    const SqlRows rows = sql.query(query, {id});
+    if (!rows.empty() && rows.front().integer(1) == actorId) {
+        return rows.front().integer(0);
+    }
     if (auto refused = Access::actor(sql, actorId)) {
         return *refused;
     }
-    const SqlRows rows = sql.query(query, {id});
     if (rows.empty()) {
         return Refusal::notFound(std::string("no such ") + what);
     }
-    if (rows.front().integer(1) != actorId) {
-        return Refusal::forbidden(std::string("the ") + what + " belongs to another centre");
-    }
-    return rows.front().integer(0);
+    return Refusal::forbidden(std::string("the ") + what + " belongs to another manager");
 }
 
 }  // namespace
@@ -36,17 +37,10 @@ std::optional<ApiError> actor(SqlSession& sql, std::int64_t actorId)
 
 std::optional<ApiError> centre(SqlSession& sql, std::int64_t actorId, std::int64_t centreId)
 {
-    if (auto refused = actor(sql, actorId)) {
-        return refused;
-    }
-    const SqlRows rows = sql.query("SELECT manager_id FROM centres WHERE id = $1", {centreId});
-    if (rows.empty()) {
-        return Refusal::notFound("no such centre");
-    }
-    if (rows.front().integer(0) != actorId) {
-        return Refusal::forbidden("the centre belongs to another manager");
-    }
-    return std::nullopt;
+    const Outcome<std::int64_t> found =
+        owned(sql, actorId, "SELECT id, manager_id FROM centres WHERE id = $1", centreId,
+              "centre");
+    return found.ok() ? std::nullopt : std::optional<ApiError>(found.error());
 }
 
 Outcome<std::int64_t> client(SqlSession& sql, std::int64_t actorId, std::int64_t clientId)
