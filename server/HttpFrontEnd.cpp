@@ -81,8 +81,9 @@ void HttpFrontEnd::configure(const FrontEndSettings& settings)
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
 
-    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    http_->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
         requestStart = Clock::now();
+        requestStarted();
         return httplib::Server::HandlerResponse::Unhandled;
     });
     // Refusals cpp-httplib gives itself (unknown path, body too large, unreadable request)
@@ -100,20 +101,23 @@ void HttpFrontEnd::configure(const FrontEndSettings& settings)
             response.status = 500;
             response.set_content(R"({"error":"server failure"})", "application/json");
         });
-    if (std::FILE* log = settings.log) {
-        http_->set_logger([log](const httplib::Request& request,
-                                const httplib::Response& response) {
-            const auto taken = requestStart == Clock::time_point{}
-                                   ? std::chrono::nanoseconds::zero()
-                                   : Clock::now() - requestStart;
-            requestStart = {};
-            std::string line = requestLogLine(request.method, request.path, response.status,
-                                              taken);
+    // Called once the answer is written, also for requests refused before routing.
+    http_->set_logger([this, log = settings.log](const httplib::Request& request,
+                                                 const httplib::Response& response) {
+        const bool routed = requestStart != Clock::time_point{};
+        const auto taken = routed ? Clock::now() - requestStart : std::chrono::nanoseconds::zero();
+        requestStart = {};
+        if (log) {
+            std::string line =
+                requestLogLine(request.method, request.path, response.status, taken);
             line.push_back('\n');
             std::fwrite(line.data(), 1, line.size(), log);
             std::fflush(log);
-        });
-    }
+        }
+        if (routed) {
+            requestEnded();
+        }
+    });
 }
 
 int HttpFrontEnd::bind(const std::string& host, int port)
@@ -142,4 +146,24 @@ bool HttpFrontEnd::serve()
 void HttpFrontEnd::stop()
 {
     http_->stop();
+}
+
+void HttpFrontEnd::requestStarted()
+{
+    const std::lock_guard lock(activeMutex_);
+    ++active_;
+}
+
+void HttpFrontEnd::requestEnded()
+{
+    const std::lock_guard lock(activeMutex_);
+    if (--active_ == 0) {
+        idle_.notify_all();
+    }
+}
+
+bool HttpFrontEnd::waitUntilIdle(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(activeMutex_);
+    return idle_.wait_for(lock, limit, [this] { return active_ == 0; });
 }

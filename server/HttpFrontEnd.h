@@ -3,8 +3,11 @@
 // keep-alive connection holds one while it is open), a 1 MiB limit on bodies, JSON error
 // bodies for every refusal, one log line per request, plain HTTP or TLS.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <httplib.h>
@@ -32,12 +35,21 @@ public:
     int bind(const std::string& host, int port);
     // Serves until stop(); false when the server could not run.
     bool serve();
-    // From any thread.
+    // From any thread. Stops taking connections; connections kept alive hold their worker
+    // until their idle timeout, so serve() may return only that much later.
     void stop();
+    // Waits until no request is being served, for at most limit; true when none is.
+    bool waitUntilIdle(std::chrono::milliseconds limit);
 
 private:
     explicit HttpFrontEnd(std::unique_ptr<httplib::Server> http);
     void configure(const FrontEndSettings& settings);
 
+    void requestStarted();
+    void requestEnded();
+
     std::unique_ptr<httplib::Server> http_;
+    std::mutex activeMutex_;
+    std::condition_variable idle_;
+    int active_ = 0;
 };

@@ -1,7 +1,10 @@
 // centro-server: serves the Centro application's backend operations over HTTP(S).
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <iostream>
 #include <pthread.h>
 #include <thread>
@@ -84,14 +87,23 @@ int main(int argc, char** argv)
                   << options->port << '\n';
         return 1;
     }
-    std::thread stopper([&] {
+    std::promise<void> servingEnded;
+    std::thread stopper([&, ended = servingEnded.get_future()] {
         int signal = 0;
         sigwait(&signals, &signal);
         frontEnd->stop();
+        // Idle keep-alive connections would hold the workers for their whole idle timeout:
+        // once the requests under way are answered, there is nothing left to wait for.
+        if (ended.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            frontEnd->waitUntilIdle(std::chrono::seconds(30));
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
     });
     std::cout << "listening on " << options->host << ':' << port << std::endl;
 
     const bool served = frontEnd->serve();
+    servingEnded.set_value();
     // Wakes the stopper when serving ended by itself.
     ::kill(::getpid(), SIGTERM);
     stopper.join();

@@ -104,6 +104,20 @@ TEST_F(CommandLineTest, APortInUseExitsWithStatus1)
         << second.error;
 }
 
+TEST_F(CommandLineTest, SigtermEndsTheServerWithStatus0WhileAConnectionIsKeptAlive)
+{
+    const auto server = start({"--database", folder + "/db.sqlite3"});
+    ASSERT_TRUE(server);
+    ApiClient api(server->port());
+    ASSERT_EQ(api.post("/api/usuarios/crear", Forms::user(), std::nullopt).status, 200);
+    EXPECT_EQ(server->terminate(), 0);
+    // What was answered is kept.
+    const auto again = start({"--database", folder + "/db.sqlite3"});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(ApiClient(again->port()).post("/api/usuarios/crear", Forms::user(), std::nullopt).json(),
+              nlohmann::json({{"idUsuario", 2}}));
+}
+
 TEST_F(CommandLineTest, DefaultDatabaseLivesUnderXdgDataHomeOrTheHomeFolder)
 {
     {

@@ -1,0 +1,224 @@
+// The application's services, unchanged, against the real centro-server on a fresh database of
+// each engine: account creation, sign-in, clients, fees, equipment, a reservation and a payment.
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "model/Center.h"
+#include "model/Client.h"
+#include "model/Credentials.h"
+#include "model/Equipment.h"
+#include "model/Payment.h"
+#include "model/Receipt.h"
+#include "model/Reservation.h"
+#include "model/User.h"
+#include "platform/DateText.h"
+#include "services/CenterService.h"
+#include "services/ClientsService.h"
+#include "services/CredentialsService.h"
+#include "services/EquipmentsService.h"
+#include "services/PaymentsService.h"
+#include "services/ReceiptsService.h"
+#include "services/ReservationService.h"
+#include "services/UsuariosService.h"
+#include "tests/server/support/ServerProcess.h"
+#include "tests/server/support/TestDatabase.h"
+
+namespace {
+
+class ServicesEndToEndTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        if (!TestDatabase::available(GetParam())) {
+            GTEST_SKIP() << TestDatabase::postgresMissing;
+        }
+        std::string failure;
+        database = TestDatabase::make(GetParam(), failure);
+        ASSERT_TRUE(database) << failure;
+        server = ServerProcess::start({"--database", database->location()}, {}, failure);
+        ASSERT_TRUE(server) << failure;
+        const std::string url = "http://127.0.0.1:" + std::to_string(server->port());
+        setenv("CENTRO_BACKEND_URL", url.c_str(), 1);
+    }
+
+    void TearDown() override { unsetenv("CENTRO_BACKEND_URL"); }
+
+    static Date day(const char* text) { return parseDate(text, DatePattern::day).value(); }
+    static Date moment(const char* text)
+    {
+        return parseDate(text, DatePattern::dayAndTime).value();
+    }
+
+    // Account creation as the account screen does it: user, credentials, centre.
+    struct Account {
+        UserRef user;
+        CenterRef centre;
+    };
+    Account createAccount(const std::string& email, const std::string& password)
+    {
+        auto user = std::make_shared<User>("Marta", "Iglesias Vidal", day("1985-04-12"), "España");
+        user->codigoPostal = 41001;
+        user->ciudad = "Sevilla";
+        user->provincia = "Sevilla";
+        EXPECT_EQ(UsuariosService::createUser(user), user);
+        EXPECT_GT(user->idUsuario, 0);
+
+        const CredentialsRef credentials = Credentials::make(user->idUsuario, email, password);
+        EXPECT_EQ(CredentialsService::createCredentials(credentials)->idUsuario, user->idUsuario);
+
+        auto centre = std::make_shared<Center>(
+            user->idUsuario, "Polideportivo Río", "Polideportivo", "Paseo de la Ribera 4",
+            "Sevilla", "Sevilla", "España", "41010", false, "954000111",
+            "info@polideportivo-rio.es");
+        EXPECT_EQ(CenterService::createCenters(centre, user->idUsuario), centre);
+        EXPECT_GT(centre->idCentro, 0);
+        return {user, centre};
+    }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<ServerProcess> server;
+};
+
+TEST_P(ServicesEndToEndTest, AManagersWholeDay)
+{
+    const Account account = createAccount("marta@polideportivo-rio.es", "pista-azul-7");
+    const std::int64_t me = account.user->idUsuario;
+    const std::int64_t centre = account.centre->idCentro;
+
+    // Sign-in: the right pair gives the user, letter case of the address aside; a wrong
+    // password gives 0.
+    EXPECT_EQ(CredentialsService::login(Credentials::make(0, "Marta@Polideportivo-Rio.es",
+                                                          "pista-azul-7"))
+                  ->idUsuario,
+              me);
+    EXPECT_EQ(CredentialsService::login(Credentials::make(0, "marta@polideportivo-rio.es",
+                                                          "pista-roja-7"))
+                  ->idUsuario,
+              0);
+
+    const CenterRef found = CenterService::getCenter(me);
+    EXPECT_EQ(found->idCentro, centre);
+    EXPECT_EQ(found->idGestor, me);
+    EXPECT_EQ(found->nombreCentro, "Polideportivo Río");
+    EXPECT_EQ(found->codigoPostal, "41010");
+    EXPECT_FALSE(found->privado);
+
+    // Clients, each written back with the id the backend gave it.
+    auto ines = std::make_shared<Client>("Inés", "Ávila Ruiz", "Calle Feria 3", "Sevilla",
+                                         "Sevilla", "España", "41003", "ines@correo.example",
+                                         "600111222", day("1990-05-12"));
+    ines->idCentroDeportivo = centre;
+    auto pablo = std::make_shared<Client>("Pablo", "de la Cruz", "Calle Betis 9", "Sevilla",
+                                          "Sevilla", "España", "41010", "pablo@correo.example",
+                                          "600333444", day("2001-12-31"));
+    pablo->idCentroDeportivo = centre;
+    ASSERT_TRUE(ClientsService::createClient(ines, me));
+    ASSERT_TRUE(ClientsService::createClient(pablo, me));
+    EXPECT_GT(ines->idAbonado, 0);
+    EXPECT_GT(pablo->idAbonado, ines->idAbonado);
+
+    const std::vector<ClientRef> clients = ClientsService::getClientsCenter(centre, me);
+    ASSERT_EQ(clients.size(), 2u);
+    EXPECT_EQ(clients[0]->idAbonado, ines->idAbonado);
+    EXPECT_EQ(clients[0]->apellidos, "Ávila Ruiz");
+    EXPECT_EQ(formatDate(clients[0]->fechaNacimiento, DatePattern::day), "1990-05-12");
+    EXPECT_EQ(clients[1]->apellidos, "de la Cruz");
+    EXPECT_EQ(clients[1]->idCentroDeportivo, centre);
+
+    pablo->email = "pablo.cruz@correo.example";
+    EXPECT_TRUE(ClientsService::updateClient(pablo, me));
+    const ClientRef readBack = ClientsService::getClientInformation(pablo->idAbonado, me);
+    ASSERT_TRUE(readBack);
+    EXPECT_EQ(readBack->email, "pablo.cruz@correo.example");
+    EXPECT_EQ(formatDate(readBack->fechaNacimiento, DatePattern::day), "2001-12-31");
+
+    // Fees: one per client, the second replaces the first.
+    EXPECT_EQ(ReceiptsService::getReceiptForUser(me, ines->idAbonado)->importe, 0);
+    EXPECT_TRUE(ReceiptsService::createReceipt(me, std::make_shared<Receipt>(ines->idAbonado, 30.0, "Mensual")));
+    EXPECT_TRUE(ReceiptsService::createReceipt(me, std::make_shared<Receipt>(ines->idAbonado, 45.5, "Mensual")));
+    const ReceiptRef fee = ReceiptsService::getReceiptForUser(me, ines->idAbonado);
+    EXPECT_EQ(fee->idAbonado, ines->idAbonado);
+    EXPECT_EQ(fee->importe, 45.5);
+    EXPECT_EQ(fee->periodicidad, "Mensual");
+
+    // Equipment and a reservation; an overlapping one is refused.
+    EXPECT_TRUE(EquipmentsService::createEquipment(
+        me, std::make_shared<Equipment>(0, centre, "Pista de pádel", "Cubierta, con luz")));
+    std::vector<EquipmentRef> items = EquipmentsService::getEquipmentsForCenter(centre, me);
+    ASSERT_EQ(items.size(), 1u);
+    const EquipmentRef court = items[0];
+    EXPECT_GT(court->idEquipamiento, 0);
+    EXPECT_EQ(court->nombreEquipamiento, "Pista de pádel");
+    EXPECT_TRUE(court->reservas.empty());
+    const Date from = moment("2019-05-04T17:30:00");
+    const Date until = moment("2019-05-04T18:00:00");
+    EXPECT_TRUE(ReservationService::createReservationForEquipment(
+        me, std::make_shared<Reservation>(court->idEquipamiento, 0, ines->idAbonado, from, until)));
+    EXPECT_FALSE(ReservationService::createReservationForEquipment(
+        me, std::make_shared<Reservation>(court->idEquipamiento, 0, pablo->idAbonado,
+                                          moment("2019-05-04T17:45:00"),
+                                          moment("2019-05-04T18:15:00"))));
+    items = EquipmentsService::getEquipmentsForCenter(centre, me);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0]->reservas.size(), 1u);
+    const ReservationRef reservation = items[0]->reservas[0];
+    EXPECT_GT(reservation->idReserva, 0);
+    EXPECT_EQ(reservation->idEquipamiento, court->idEquipamiento);
+    EXPECT_EQ(reservation->idAbonado, ines->idAbonado);
+    EXPECT_EQ(reservation->reservaDesde, from);
+    EXPECT_EQ(reservation->reservaHasta, until);
+
+    // Payments of March 2019: both pending, then Pablo pays, once.
+    std::vector<PaymentRef> pending = PaymentsService::getPendingPayments(centre, me, 3, 2019);
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0]->idPagoAbonado, 0);
+    EXPECT_EQ(pending[0]->idAbonado->idAbonado, ines->idAbonado);
+    EXPECT_TRUE(PaymentsService::getPaidPayments(centre, me, 3, 2019).empty());
+    EXPECT_TRUE(PaymentsService::createPayment(me, Payment::make(0, pablo, 3, 2019)));
+    EXPECT_FALSE(PaymentsService::createPayment(me, Payment::make(0, pablo, 3, 2019)));
+    const std::vector<PaymentRef> paid = PaymentsService::getPaidPayments(centre, me, 3, 2019);
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_GT(paid[0]->idPagoAbonado, 0);
+    EXPECT_EQ(paid[0]->mes, 3);
+    EXPECT_EQ(paid[0]->anio, 2019);
+    EXPECT_EQ(paid[0]->idAbonado->idAbonado, pablo->idAbonado);
+    EXPECT_EQ(paid[0]->idAbonado->nombre, "Pablo");
+    EXPECT_EQ(paid[0]->idAbonado->apellidos, "de la Cruz");
+    pending = PaymentsService::getPendingPayments(centre, me, 3, 2019);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0]->idAbonado->idAbonado, ines->idAbonado);
+}
+
+TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCentre)
+{
+    const Account first = createAccount("primera@correo.example", "clave-uno");
+    auto client = std::make_shared<Client>("Ana", "Abad", "", "", "", "", "", "", "600000000",
+                                           day("1999-09-09"));
+    client->idCentroDeportivo = first.centre->idCentro;
+    ASSERT_TRUE(ClientsService::createClient(client, first.user->idUsuario));
+
+    const Account second = createAccount("segunda@correo.example", "clave-dos");
+    const std::int64_t other = second.user->idUsuario;
+    EXPECT_EQ(CenterService::getCenter(first.user->idUsuario)->idCentro,
+              first.centre->idCentro);
+    EXPECT_TRUE(ClientsService::getClientsCenter(first.centre->idCentro, other).empty());
+    EXPECT_FALSE(ClientsService::getClientInformation(client->idAbonado, other));
+    EXPECT_FALSE(ReceiptsService::createReceipt(
+        other, std::make_shared<Receipt>(client->idAbonado, 1.0, "Mensual")));
+    EXPECT_FALSE(PaymentsService::createPayment(other, Payment::make(0, client, 1, 2020)));
+    EXPECT_TRUE(PaymentsService::getPendingPayments(first.centre->idCentro, other, 1, 2020).empty());
+    // The first manager still sees its client unpaid and without a fee.
+    EXPECT_EQ(PaymentsService::getPendingPayments(first.centre->idCentro, first.user->idUsuario,
+                                                  1, 2020)
+                  .size(),
+              1u);
+    EXPECT_EQ(ReceiptsService::getReceiptForUser(first.user->idUsuario, client->idAbonado)->importe,
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServicesEndToEndTest,
+                         ::testing::Values(Engine::sqlite, Engine::postgresql), EngineName());
+
+}  // namespace
