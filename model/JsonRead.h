@@ -56,19 +56,28 @@ public:
     // (below N), where the next member usually is.
     int find(simdjson::ondemand::raw_json_string key, std::size_t from) const {
         const char* raw = key.raw();
-        std::uint64_t head[3];
-        std::memcpy(head, raw, sizeof head);
+        // Three separate word loads straight from the text (one wide copy to the stack read
+        // back in halves would stall on store forwarding).
+        const std::uint64_t head0 = word(raw);
+        const std::uint64_t head1 = word(raw + 8);
+        const std::uint64_t head2 = word(raw + 16);
         for (std::size_t k = 0; k < N; ++k) {
             const std::size_t i = from + k < N ? from + k : from + k - N;
-            const std::uint64_t difference = ((head[0] & masks_[i][0]) ^ words_[i][0]) |
-                                             ((head[1] & masks_[i][1]) ^ words_[i][1]) |
-                                             ((head[2] & masks_[i][2]) ^ words_[i][2]);
+            const std::uint64_t difference = ((head0 & masks_[i][0]) ^ words_[i][0]) |
+                                             ((head1 & masks_[i][1]) ^ words_[i][1]) |
+                                             ((head2 & masks_[i][2]) ^ words_[i][2]);
             if (difference == 0 && raw[texts_[i].size()] == '"') return static_cast<int>(i);
         }
         return -1;
     }
 
 private:
+    static std::uint64_t word(const char* bytes) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes, sizeof w);
+        return w;
+    }
+
     std::array<std::string_view, N> texts_;
     std::array<std::array<std::uint64_t, 3>, N> words_{};
     std::array<std::array<std::uint64_t, 3>, N> masks_{};
@@ -91,8 +100,9 @@ std::optional<std::uint32_t> readMembers(Value& value, const Names<N>& names, Re
     std::uint32_t seen = 0;
     std::size_t position = 0;
     for (auto member : object) {
-        simdjson::ondemand::field field;
-        if (std::move(member).get(field)) return std::nullopt;
+        if (member.error()) return std::nullopt;
+        // Used in place: copying the field out of its result costs a stall on every member.
+        simdjson::ondemand::field& field = member.value_unsafe();
         const std::size_t slot = position++ & (lastOrder.size() - 1);
         const int index = names.find(field.key(), lastOrder[slot]);
         if (index < 0) continue;
@@ -154,9 +164,8 @@ std::optional<std::vector<Ref>> readList(Value& value, ReadElement&& readElement
     simdjson::ondemand::array array;
     if (value.get_array().get(array)) return std::nullopt;
     for (auto element : array) {
-        Value item;
-        if (std::move(element).get(item)) return std::nullopt;
-        std::optional<Ref> record = readElement(item);
+        if (element.error()) return std::nullopt;
+        std::optional<Ref> record = readElement(element.value_unsafe());
         if (!record) return std::nullopt;
         gathered.refs.push_back(std::move(*record));
     }

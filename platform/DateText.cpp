@@ -77,8 +77,10 @@ public:
         refresh();
         if (utcMs >= last_.from && utcMs < last_.to) return last_;
         if (utcMs >= tableFrom_ && utcMs < tableTo_) {
-            const auto next = std::upper_bound(times_.begin(), times_.end(), utcMs);
-            const std::size_t i = static_cast<std::size_t>(next - times_.begin());
+            // The first change at or after the start of the instant's bucket, then the few
+            // changes (rarely more than none) up to the instant itself.
+            std::size_t i = firstChange_[static_cast<std::size_t>((utcMs - tableFrom_) >> bucketShift)];
+            while (i < times_.size() && times_[i] <= utcMs) ++i;
             last_ = {i == 0 ? tableFrom_ : times_[i - 1], i == times_.size() ? tableTo_ : times_[i],
                      offsets_[i]};
             return last_;
@@ -89,7 +91,10 @@ public:
     int64_t offsetAt(int64_t utcMs) { return spanAt(utcMs).offset; }
 
 private:
-    // The table spans 1800 to 2200; instants outside it ask ICU directly.
+    // The table spans 1800 to 2200; instants outside it ask ICU directly. It is indexed by
+    // buckets of 2^30 ms (about 12 days), which mostly hold no change at all; the walk from a
+    // bucket's first change is exact whatever the bucket holds.
+    static constexpr unsigned bucketShift = 30;
     static constexpr int64_t tableStart = -5364662400000;  // 1800-01-01T00:00:00Z
     static constexpr int64_t tableEnd = 7258118400000;     // 2200-01-01T00:00:00Z
 
@@ -100,6 +105,7 @@ private:
         zone_.reset(icu::TimeZone::createDefault());
         times_.clear();
         offsets_.clear();
+        firstChange_.clear();
         tableFrom_ = tableTo_ = 0;
         last_ = {0, 0, 0};
         const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(zone_.get());
@@ -115,6 +121,13 @@ private:
         }
         tableFrom_ = tableStart;
         tableTo_ = tableEnd;
+        firstChange_.assign(static_cast<std::size_t>((tableEnd - tableStart) >> bucketShift) + 1, 0);
+        std::size_t next = 0;
+        for (std::size_t b = 0; b < firstChange_.size(); ++b) {
+            const int64_t bucketStart = tableStart + (static_cast<int64_t>(b) << bucketShift);
+            while (next < times_.size() && times_[next] < bucketStart) ++next;
+            firstChange_[b] = static_cast<std::uint32_t>(next);
+        }
     }
 
     int64_t icuOffset(double utcMs) const {
@@ -131,6 +144,7 @@ private:
     int64_t tableTo_ = 0;
     std::vector<int64_t> times_;    // instants at which the offset changes, ascending
     std::vector<int64_t> offsets_;  // offsets_[i] holds before times_[i] (and after times_[i-1])
+    std::vector<std::uint32_t> firstChange_;  // per bucket: index of its first change in times_
     Span last_{0, 0, 0};            // the span found last: dates often come close together
 };
 
