@@ -81,6 +81,40 @@ TEST(ClientListReader, KeepsTheBackendOrder) {
     EXPECT_EQ((*clients)[1]->idAbonado, 1);
 }
 
+TEST(ClientReader, MembersNamedLikeKnownOnesAreIgnored) {
+    Json json = clientJson();
+    json["nombreCompleto"] = 5;
+    json["idAbonadoAnterior"] = "x";
+    json["email2"] = nullptr;
+    json["pai"] = 1;
+    json["provinciaDeNacimientoDelAbonado"] = false;
+    const auto client = readJson(json.dump(), readClient);
+    ASSERT_TRUE(client);
+    EXPECT_EQ((*client)->nombre, "Ana");
+    EXPECT_EQ((*client)->idAbonado, 12);
+    EXPECT_EQ((*client)->email, "ana@example.com");
+    EXPECT_EQ((*client)->pais, "España");
+    EXPECT_EQ((*client)->provincia, "Madrid");
+    json.erase("nombre");
+    EXPECT_FALSE(readJson(json.dump(), readClient));
+}
+
+TEST(ClientListReader, ElementsMayOrderTheirMembersDifferently) {
+    Json extra = clientJson(3, "C");
+    extra["alta"] = "2019-01-01";
+    const std::string json =
+        Json::array({clientJson(1, "A"), reversed(clientJson(2, "B")), extra, clientJson(4, "D")})
+            .dump();
+    const auto clients = readJson(json, readClients);
+    ASSERT_TRUE(clients);
+    ASSERT_EQ(clients->size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ((*clients)[i]->idAbonado, static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ((*clients)[i]->apellidos, std::string(1, static_cast<char>('A' + i)));
+        EXPECT_EQ((*clients)[i]->email, "ana@example.com");
+    }
+}
+
 TEST(ClientListReader, EmptyArrayIsAnEmptyList) {
     const auto clients = readJson("[]", readClients);
     ASSERT_TRUE(clients);
