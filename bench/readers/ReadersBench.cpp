@@ -1,8 +1,9 @@
 // Reading the backend's large lists: our On Demand readers against a reader built on an
 // nlohmann DOM and against a bare On Demand pass that touches every value and builds nothing.
-// The program writes the JSON itself. Counters: body size, and the peak of bytes allocated
-// while our reader builds the records (with a parser that has already sized its buffers, as
-// on every later exchange) and with a fresh parser.
+// The program writes the JSON itself. Counters: body size; peak_x_body, the peak of bytes
+// allocated while our reader builds the records, over the body size, with a parser that has
+// already sized its buffers; peak_fresh_x_body, the same with a fresh parser; parser_x_body,
+// what simdjson's parser alone allocates for a body of that size.
 
 #include <benchmark/benchmark.h>
 
@@ -192,6 +193,10 @@ void runOurs(benchmark::State& state, const simdjson::padded_string& body, Reade
         simdjson::ondemand::parser freshParser;
         count = readOurs(freshParser, body, reader).value().size();
     });
+    const std::size_t parserBuffers = peakDuring([&] {
+        simdjson::ondemand::parser sized;
+        if (sized.allocate(body.size())) state.SkipWithError("no parser");
+    });
     readOurs(parser, body, reader);  // sizes the parser's buffers
     const std::size_t warm = peakDuring([&] { readOurs(parser, body, reader); });
     for (auto _ : state) {
@@ -209,6 +214,8 @@ void runOurs(benchmark::State& state, const simdjson::padded_string& body, Reade
     state.counters["peak_x_body"] = static_cast<double>(warm) / static_cast<double>(body.size());
     state.counters["peak_fresh_x_body"] =
         static_cast<double>(fresh) / static_cast<double>(body.size());
+    state.counters["parser_x_body"] =
+        static_cast<double>(parserBuffers) / static_cast<double>(body.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
 }
 
