@@ -1,16 +1,40 @@
 #include "server/AccountStore.h"
 
+#include <sodium.h>
+
 #include "server/Access.h"
 #include "server/EmailKey.h"
 
+namespace {
+
+// A random id from 1 to 2^53 - 1 (exact in every JSON reader).
+std::int64_t randomUserId()
+{
+    static const bool ready = sodium_init() >= 0;  // randombytes works either way
+    (void)ready;
+    std::uint64_t bits = 0;
+    randombytes_buf(&bits, sizeof bits);
+    return static_cast<std::int64_t>(bits % ((std::uint64_t{1} << 53) - 1)) + 1;
+}
+
+}  // namespace
+
 Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry& user)
 {
-    const SqlRows rows = sql.query(
-        "INSERT INTO users (nombre, apellidos, fecha_nacimiento, codigo_postal, ciudad,"
-        " provincia, pais) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
-        {user.nombre, user.apellidos, user.fechaNacimiento, user.codigoPostal, user.ciudad,
-         user.provincia, user.pais});
-    return rows.at(0).integer(0);
+    // The idUsuario header is all that names the acting user, so user ids are drawn at random:
+    // nobody can act as another manager by counting ids up.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const SqlRows rows = sql.query(
+            "INSERT INTO users (id, nombre, apellidos, fecha_nacimiento, codigo_postal, ciudad,"
+            " provincia, pais) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
+            " ON CONFLICT DO NOTHING RETURNING id",
+            {randomUserId(), user.nombre, user.apellidos, user.fechaNacimiento,
+             user.codigoPostal, user.ciudad, user.provincia, user.pais});
+        if (!rows.empty()) {
+            return rows.front().integer(0);
+        }
+    }
+    return Refusal::storageFailure();
 }
 
 Outcome<std::int64_t> AccountStore::createCredentials(SqlSession& sql, std::int64_t userId,

@@ -20,6 +20,9 @@ TEST_P(AccountRoutesTest, UserCreationAnswersANewIdEachTime)
     ASSERT_TRUE(one.is_number_integer());
     EXPECT_GT(one.get<std::int64_t>(), 0);
     EXPECT_NE(one, two);
+    // Drawn at random, so that no one can name another user by counting: two users in a row
+    // are not neighbours (one chance in 2^52 that this fails by luck).
+    EXPECT_GT(std::abs(one.get<std::int64_t>() - two.get<std::int64_t>()), 1);
 }
 
 TEST_P(AccountRoutesTest, SignInAnswersTheUserForTheRightPairOnly)

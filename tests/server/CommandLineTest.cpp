@@ -109,13 +109,17 @@ TEST_F(CommandLineTest, SigtermEndsTheServerWithStatus0WhileAConnectionIsKeptAli
     const auto server = start({"--database", folder + "/db.sqlite3"});
     ASSERT_TRUE(server);
     ApiClient api(server->port());
-    ASSERT_EQ(api.post("/api/usuarios/crear", Forms::user(), std::nullopt).status, 200);
+    const ApiAnswer user = api.post("/api/usuarios/crear", Forms::user(), std::nullopt);
+    ASSERT_EQ(user.status, 200);
     EXPECT_EQ(server->terminate(), 0);
-    // What was answered is kept.
+    // What was answered is kept: the user is there to take its credentials.
     const auto again = start({"--database", folder + "/db.sqlite3"});
     ASSERT_TRUE(again);
-    EXPECT_EQ(ApiClient(again->port()).post("/api/usuarios/crear", Forms::user(), std::nullopt).json(),
-              nlohmann::json({{"idUsuario", 2}}));
+    EXPECT_EQ(ApiClient(again->port())
+                  .post("/api/credenciales/crear", Forms::credentials("sigterm@correo.example", "x"),
+                        user.json().at("idUsuario").get<std::int64_t>())
+                  .status,
+              200);
 }
 
 TEST_F(CommandLineTest, DefaultDatabaseLivesUnderXdgDataHomeOrTheHomeFolder)
