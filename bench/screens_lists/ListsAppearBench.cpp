@@ -1,8 +1,8 @@
-// What the clients list and the payments list add to their backend calls. Each screen benchmark
-// runs the screen's event (viewWillAppear, or the change to the pending segment) up to a table
-// laid out and ready to draw; its partner runs only the backend calls that event makes and the
-// reading of their answers. Both talk to the same loopback test backend serving 10,000 clients
-// (10,000 paid and 10,000 pending payments for the payments list), in the same run.
+// What the clients list and the payments list add to their backend calls. Each comparison runs,
+// in every iteration, the backend calls a screen event makes with the reading of their answers,
+// then the screen's event itself (viewWillAppear, or the change to the pending segment) up to a
+// table laid out and ready to draw. Both talk to the same loopback test backend serving 10,000
+// clients (10,000 paid and 10,000 pending payments for the payments list). Goal: ratio <= 1.5.
 
 #include "model/Credentials.h"
 #include "model/StoredSession.h"
@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -101,6 +102,38 @@ Screen* show(Window& window, const char* identifier, void (*before)(Screen&) = n
 // Lets the table do what it left for later (its item layout) and draw the rows on screen.
 void tableReady() { QApplication::processEvents(); }
 
+// Runs the backend calls alone, then the screen's event, in every iteration, so that both meet
+// the same machine load. The reported time is the screen's; the counters give both means and
+// their ratio.
+template <class ScreenEvent, class CallsAlone>
+void compare(benchmark::State& state, ScreenEvent screenEvent, CallsAlone callsAlone) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  double screenTotal = 0;
+  double callsTotal = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!callsAlone()) {
+      state.SkipWithError("the backend calls alone did not read the list");
+      return;
+    }
+    const auto between = Clock::now();
+    if (!screenEvent()) {
+      state.SkipWithError("the screen did not load the list");
+      return;
+    }
+    const auto end = Clock::now();
+    callsTotal += seconds(between - start);
+    screenTotal += seconds(end - between);
+    state.SetIterationTime(seconds(end - between));
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["calls_ms"] = callsTotal / n * 1000;
+  state.counters["screen_ms"] = screenTotal / n * 1000;
+  state.counters["ratio"] = screenTotal / callsTotal;
+}
+
+// The clients list appearing, against the centre lookup plus the client fetch and read.
 void BM_ClientsListAppears(benchmark::State& state) {
   Window window;
   auto* screen = show<ClientsListControllers>(window, "ClientsListControllers");
@@ -108,27 +141,62 @@ void BM_ClientsListAppears(benchmark::State& state) {
     state.SkipWithError("no clients list scene");
     return;
   }
-  for (auto _ : state) {
-    screen->viewWillAppear(false);
-    tableReady();
-    if (screen->clients.size() != kClients) {
-      state.SkipWithError("clients not loaded");
-      break;
-    }
-  }
-  state.counters["sections"] = static_cast<double>(screen->sections.numberOfSections());
+  compare(
+      state,
+      [&] {
+        screen->viewWillAppear(false);
+        tableReady();
+        return screen->clients.size() == kClients;
+      },
+      [] {
+        const std::int64_t centre = CenterService::getCenter(kUser)->idCentro;
+        return ClientsService::getClientsCenter(centre, kUser).size() == kClients;
+      });
 }
 
-void BM_ClientsCentreLookupFetchAndRead(benchmark::State& state) {
-  for (auto _ : state) {
-    const std::int64_t centre = CenterService::getCenter(kUser)->idCentro;
-    const auto clients = ClientsService::getClientsCenter(centre, kUser);
-    if (clients.size() != kClients) {
-      state.SkipWithError("clients not read");
-      break;
-    }
-    benchmark::DoNotOptimize(clients.data());
+void atMarch2019(PaymentsViewController& screen) {
+  screen.month = kMonth;
+  screen.year = kYear;
+}
+
+// The payments list appearing (the paid list), against the centre lookup plus the paid list.
+void BM_PaymentsListAppears(benchmark::State& state) {
+  Window window;
+  auto* screen = show<PaymentsViewController>(window, "PaymentsViewController", atMarch2019);
+  if (!screen) {
+    state.SkipWithError("no payments list scene");
+    return;
   }
+  compare(
+      state,
+      [&] {
+        screen->viewWillAppear(false);
+        tableReady();
+        return screen->payments.size() == kClients;
+      },
+      [] {
+        const std::int64_t centre = CenterService::getCenter(kUser)->idCentro;
+        return PaymentsService::getPaidPayments(centre, kUser, kMonth, kYear).size() == kClients;
+      });
+}
+
+// The change to the pending segment, against the pending list alone.
+void BM_PaymentsPendingSegmentShown(benchmark::State& state) {
+  Window window;
+  auto* screen = show<PaymentsViewController>(window, "PaymentsViewController", atMarch2019);
+  if (!screen) {
+    state.SkipWithError("no payments list scene");
+    return;
+  }
+  screen->segmentController->setSelectedSegmentIndex(PaymentsViewController::pendingSegment);
+  compare(
+      state,
+      [&] {
+        screen->segmentChanged();
+        tableReady();
+        return screen->payments.size() == kClients;
+      },
+      [] { return PaymentsService::getPendingPayments(kCentre, kUser, kMonth, kYear).size() == kClients; });
 }
 
 // The screen's own parts of an appearance, on the clients it loaded: the grouping, and the table
@@ -141,6 +209,7 @@ void BM_ClientsGroupingAlone(benchmark::State& state) {
     return;
   }
   for (auto _ : state) screen->generateWordsDictionary();
+  state.counters["sections"] = static_cast<double>(screen->sections.numberOfSections());
 }
 
 void BM_ClientsTableReloadAlone(benchmark::State& state) {
@@ -156,77 +225,11 @@ void BM_ClientsTableReloadAlone(benchmark::State& state) {
   }
 }
 
-void atMarch2019(PaymentsViewController& screen) {
-  screen.month = kMonth;
-  screen.year = kYear;
-}
-
-void BM_PaymentsListAppears(benchmark::State& state) {
-  Window window;
-  auto* screen = show<PaymentsViewController>(window, "PaymentsViewController", atMarch2019);
-  if (!screen) {
-    state.SkipWithError("no payments list scene");
-    return;
-  }
-  for (auto _ : state) {
-    screen->viewWillAppear(false);
-    tableReady();
-    if (screen->payments.size() != kClients) {
-      state.SkipWithError("paid list not loaded");
-      break;
-    }
-  }
-}
-
-void BM_PaidCentreLookupFetchAndRead(benchmark::State& state) {
-  for (auto _ : state) {
-    const std::int64_t centre = CenterService::getCenter(kUser)->idCentro;
-    const auto payments = PaymentsService::getPaidPayments(centre, kUser, kMonth, kYear);
-    if (payments.size() != kClients) {
-      state.SkipWithError("paid list not read");
-      break;
-    }
-    benchmark::DoNotOptimize(payments.data());
-  }
-}
-
-void BM_PaymentsPendingSegmentShown(benchmark::State& state) {
-  Window window;
-  auto* screen = show<PaymentsViewController>(window, "PaymentsViewController", atMarch2019);
-  if (!screen) {
-    state.SkipWithError("no payments list scene");
-    return;
-  }
-  screen->segmentController->setSelectedSegmentIndex(PaymentsViewController::pendingSegment);
-  for (auto _ : state) {
-    screen->segmentChanged();
-    tableReady();
-    if (screen->payments.size() != kClients) {
-      state.SkipWithError("pending list not loaded");
-      break;
-    }
-  }
-}
-
-void BM_PendingFetchAndRead(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto payments = PaymentsService::getPendingPayments(kCentre, kUser, kMonth, kYear);
-    if (payments.size() != kClients) {
-      state.SkipWithError("pending list not read");
-      break;
-    }
-    benchmark::DoNotOptimize(payments.data());
-  }
-}
-
-BENCHMARK(BM_ClientsListAppears)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClientsCentreLookupFetchAndRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClientsGroupingAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClientsTableReloadAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PaymentsListAppears)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PaidCentreLookupFetchAndRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PaymentsPendingSegmentShown)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PendingFetchAndRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClientsListAppears)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PaymentsListAppears)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PaymentsPendingSegmentShown)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ClientsGroupingAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientsTableReloadAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
