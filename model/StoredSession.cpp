@@ -7,6 +7,17 @@ namespace {
 constexpr std::string_view sessionKey = "credentials";
 }
 
+CredentialsRef StoredSession::readUser() {
+    const std::optional<std::string> archive = KeyValueStore::standard().value(sessionKey);
+    if (!archive) return nullptr;
+    CredentialsRef credentials = Credentials::decodeArchive(*archive);
+    if (!credentials || credentials->email.empty()) return nullptr;
+    credentials->password.clear();
+    return credentials;
+}
+
+bool StoredSession::isStored() { return KeyValueStore::standard().value(sessionKey).has_value(); }
+
 CredentialsRef StoredSession::read() {
     const std::optional<std::string> archive = KeyValueStore::standard().value(sessionKey);
     if (!archive) return nullptr;

@@ -12,6 +12,13 @@ public:
     // session: nothing stored, a value that cannot be decoded, or an empty e-mail address.
     static CredentialsRef read();
 
+    // The stored user's id and e-mail address alone, for the screens that only need to know who
+    // is signed in: the credential store is not asked, so the password stays empty.
+    static CredentialsRef readUser();
+
+    // Whether anything is stored under the session's key, decodable or not.
+    static bool isStored();
+
     // Replaces the session: id and e-mail address written through to the key-value file at once,
     // then the password into the credential store. Failures are silent; a password the
     // credential store did not take is simply not kept.

@@ -103,7 +103,23 @@ TEST_F(StoredSessionTest, ValuesThatCannotBeDecodedAreNoSession) {
     for (const std::string& value : values) {
         ASSERT_TRUE(KeyValueStore::standard().setValue("credentials", value));
         EXPECT_EQ(StoredSession::read(), nullptr) << value;
+        EXPECT_EQ(StoredSession::readUser(), nullptr) << value;
+        EXPECT_TRUE(StoredSession::isStored()) << value;
     }
+}
+
+TEST_F(StoredSessionTest, TheUserAloneComesWithoutThePassword) {
+    EXPECT_FALSE(StoredSession::isStored());
+    EXPECT_EQ(StoredSession::readUser(), nullptr);
+    // An older archive still holding the password: the user alone leaves it out all the same.
+    KeyValueStore::standard().setValue(
+        "credentials", R"({"email": "ana@example.com", "idUsuario": "42", "password": "antigua"})");
+    CredentialsRef user = StoredSession::readUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->idUsuario, 42);
+    EXPECT_EQ(user->email, "ana@example.com");
+    EXPECT_EQ(user->password, "");
+    EXPECT_TRUE(StoredSession::isStored());
 }
 
 TEST_F(StoredSessionTest, AStoreFileThatIsNotAKeyFileIsNoSession) {
