@@ -19,13 +19,26 @@ Outcome<JsonBody> JsonBody::parse(std::string_view body)
     return JsonBody(std::move(value));
 }
 
+std::optional<ApiError> JsonBody::fault() const
+{
+    if (fault_.empty()) {
+        return std::nullopt;
+    }
+    return Refusal::badRequest(fault_);
+}
+
+void JsonBody::noteFault(std::string message)
+{
+    if (fault_.empty()) {
+        fault_ = std::move(message);
+    }
+}
+
 const nlohmann::json* JsonBody::member(const nlohmann::json& object, const char* key)
 {
     const auto found = object.find(key);
     if (found == object.end()) {
-        if (!fault_) {
-            fault_ = Refusal::badRequest(std::string("member \"") + key + "\" is missing");
-        }
+        noteFault(std::string("member \"") + key + "\" is missing");
         return nullptr;
     }
     return &*found;
@@ -33,9 +46,7 @@ const nlohmann::json* JsonBody::member(const nlohmann::json& object, const char*
 
 void JsonBody::wrongType(const char* key, const char* expected)
 {
-    if (!fault_) {
-        fault_ = Refusal::badRequest(std::string("member \"") + key + "\" must be " + expected);
-    }
+    noteFault(std::string("member \"") + key + "\" must be " + expected);
 }
 
 std::optional<std::int64_t> JsonBody::integerValue(const nlohmann::json& value)

@@ -31,7 +31,7 @@ public:
     std::int64_t nestedInteger(const char* outer, const char* inner);
 
     // The first fault noted, as a 400 refusal.
-    std::optional<ApiError> fault() const { return fault_; }
+    std::optional<ApiError> fault() const;
 
 private:
     explicit JsonBody(nlohmann::json object) : object_(std::move(object)) {}
@@ -40,6 +40,8 @@ private:
     void wrongType(const char* key, const char* expected);
     static std::optional<std::int64_t> integerValue(const nlohmann::json& value);
 
+    void noteFault(std::string message);
+
     nlohmann::json object_;
-    std::optional<ApiError> fault_;
+    std::string fault_;  // empty while no fault is noted
 };

@@ -3,8 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/server/support/ServerFixture.h"
@@ -49,8 +50,8 @@ TEST_F(CommandLineTest, HelpAndVersion)
     }
     const ServerProcess::Run version = ServerProcess::run({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
-    EXPECT_TRUE(std::regex_match(version.output, std::regex("centro-server [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-        << version.output;
+    EXPECT_THAT(version.output,
+                ::testing::MatchesRegex("centro-server [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 TEST_F(CommandLineTest, WrongCommandLinesExitWithStatus2AndSayWhy)
@@ -159,11 +160,12 @@ TEST_F(CommandLineTest, LogHasOneLinePerRequestWithoutBodiesOrPasswords)
     EXPECT_EQ(log.find("Nombre-Oculto"), std::string::npos) << log;
     EXPECT_EQ(log.find("log@correo.example"), std::string::npos) << log;
 
-    const std::regex shape("(GET|POST|PUT) /[!-~]* [0-9]{3} [0-9]+\\.[0-9]{3} ms");
+    const auto shape =
+        ::testing::MatchesRegex("(GET|POST|PUT) /[!-~]* [0-9]{3} [0-9]+\\.[0-9]{3} ms");
     std::vector<std::string> lines;
     std::istringstream stream(log);
     for (std::string line; std::getline(stream, line);) {
-        EXPECT_TRUE(std::regex_match(line, shape)) << line;
+        EXPECT_THAT(line, shape);
         lines.push_back(line);
     }
     ASSERT_EQ(lines.size(), 6u) << log;

@@ -12,6 +12,14 @@
 #include "server/OpenDatabase.h"
 #include "tests/server/support/TestDatabase.h"
 
+// libpqxx 6.4 does not free the libpq result of a statement that finds its connection closed
+// by the server (seen on the BEGIN after pg_terminate_backend below). The test closes
+// connections on purpose; the sanitizer's leak check is told about that library's leak.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libpqxx\n";
+}
+
 namespace {
 
 class StorageTest : public ::testing::TestWithParam<Engine> {

@@ -11,6 +11,18 @@ void ServerTest::SetUp()
     startServer();
 }
 
+void ServerTest::TearDown()
+{
+    api.reset();
+    if (server) {
+        EXPECT_EQ(server->stop(), 0);
+        const std::string log = server->standardError();
+        EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+        server.reset();
+    }
+}
+
 void ServerTest::startServer(const std::vector<std::string>& extra,
                              const ServerProcess::Environment& environment)
 {

@@ -23,6 +23,8 @@ struct Manager {
 class ServerTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override;
+    // Stops the server: it must end with status 0 and without a sanitizer's report.
+    void TearDown() override;
 
     // (Re)starts the server on the fixture's database; extra arguments go after --database.
     void startServer(const std::vector<std::string>& extra = {},

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <regex>
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,20 +93,28 @@ std::unique_ptr<ServerProcess> ServerProcess::start(std::vector<std::string> arg
     server->outputReader_ = std::thread([self, output] { self->collect(output, self->output_); });
     server->errorReader_ = std::thread([self, error] { self->collect(error, self->error_); });
 
-    static const std::regex listening("listening on [^\\n]*:([0-9]+)\\n");
+    // The port is the number after the last colon of the line "listening on HOST:PORT".
+    const auto listeningPort = [&]() -> int {
+        const std::size_t line = server->output_.find("listening on ");
+        const std::size_t end = server->output_.find('\n', line);
+        if (line == std::string::npos || end == std::string::npos) {
+            return 0;
+        }
+        const std::size_t colon = server->output_.rfind(':', end);
+        return colon != std::string::npos && colon > line ? std::atoi(server->output_.c_str() + colon + 1) : 0;
+    };
     std::unique_lock lock(server->mutex_);
-    std::smatch match;
     const bool ready = server->changed_.wait_for(lock, std::chrono::seconds(30), [&] {
-        return std::regex_search(server->output_, match, listening) || server->outputClosed_;
+        return listeningPort() > 0 || server->outputClosed_;
     });
-    if (!ready || match.empty()) {
+    if (!ready || listeningPort() <= 0) {
         failure = "centro-server did not start listening.\nstdout:\n" + server->output_ +
                   "\nstderr:\n" + server->error_;
         lock.unlock();
         server->kill9();
         return nullptr;
     }
-    server->port_ = std::stoi(match[1].str());
+    server->port_ = listeningPort();
     return server;
 }
 
@@ -195,6 +203,18 @@ int ServerProcess::terminate()
     }
     ::kill(pid_, SIGTERM);
     return reap();
+}
+
+int ServerProcess::stop()
+{
+    const int status = terminate();
+    if (outputReader_.joinable()) {
+        outputReader_.join();
+    }
+    if (errorReader_.joinable()) {
+        errorReader_.join();
+    }
+    return status;
 }
 
 ServerProcess::Run ServerProcess::run(const std::vector<std::string>& arguments,

@@ -43,6 +43,8 @@ public:
     void kill9();
     // SIGTERM, then the exit status (or -1 when it did not exit normally).
     int terminate();
+    // terminate(), then waits until all the server's output has been read.
+    int stop();
 
     // Runs centro-server to its end (killing it after 30 seconds): exit status, standard
     // output and standard error.
