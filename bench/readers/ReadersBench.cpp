@@ -32,29 +32,23 @@
 namespace {
 
 // Counting is switched on only while a peak is measured (on one thread), so that the timed
-// runs pay nothing for it but the size word in front of each block.
+// runs pay nothing for it.
 bool counting = false;
 std::int64_t liveBytes = 0;  // signed: a block from before the start may be freed meanwhile
 std::int64_t peakBytes = 0;
 
-// Every block carries its size in front, so that each kind of delete can subtract it.
-constexpr std::size_t header = alignof(std::max_align_t);
-
+// Blocks are counted at their usable size as malloc reports it, so nothing is added to them.
 void* countedAlloc(std::size_t size) {
-    void* block = std::malloc(size + header);
-    if (!block) return nullptr;
-    *static_cast<std::size_t*>(block) = size;
-    if (counting) {
-        liveBytes += static_cast<std::int64_t>(size);
+    void* block = std::malloc(size);
+    if (block && counting) {
+        liveBytes += static_cast<std::int64_t>(malloc_usable_size(block));
         if (liveBytes > peakBytes) peakBytes = liveBytes;
     }
-    return static_cast<char*>(block) + header;
+    return block;
 }
 
-void countedFree(void* p) {
-    if (!p) return;
-    void* block = static_cast<char*>(p) - header;
-    if (counting) liveBytes -= static_cast<std::int64_t>(*static_cast<std::size_t*>(block));
+void countedFree(void* block) {
+    if (block && counting) liveBytes -= static_cast<std::int64_t>(malloc_usable_size(block));
     std::free(block);
 }
 
