@@ -205,26 +205,16 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& uri,
 
 PostgresDatabase::Connection* PostgresDatabase::connectionOfThisThread(std::string& error)
 {
-    const std::lock_guard lock(connectionsMutex_);
-    auto& slot = connections_[std::this_thread::get_id()];
-    if (!slot) {
+    return connections_.get([&]() -> std::unique_ptr<Connection> {
         try {
-            slot = std::make_unique<Connection>(uri_);
+            return std::make_unique<Connection>(uri_);
         } catch (const std::exception& failure) {
             const std::string_view message = failure.what();
             error = "cannot connect to PostgreSQL: " +
                     std::string(message.substr(0, message.find('\n')));
-            connections_.erase(std::this_thread::get_id());
             return nullptr;
         }
-    }
-    return slot.get();
-}
-
-void PostgresDatabase::dropConnectionOfThisThread()
-{
-    const std::lock_guard lock(connectionsMutex_);
-    connections_.erase(std::this_thread::get_id());
+    });
 }
 
 bool PostgresDatabase::transaction(TransactionKind kind,
@@ -243,7 +233,7 @@ bool PostgresDatabase::transaction(TransactionKind kind,
     } catch (const pqxx::broken_connection& failure) {
         logFailure(failure.what());
         connection->abandon();
-        dropConnectionOfThisThread();
+        connections_.drop();
         return false;
     } catch (const StorageFailure& failure) {
         logFailure(failure.message);
@@ -252,7 +242,7 @@ bool PostgresDatabase::transaction(TransactionKind kind,
     }
     connection->abandon();
     if (!connection->connection().is_open()) {
-        dropConnectionOfThisThread();
+        connections_.drop();
     }
     return false;
 }

@@ -3,12 +3,10 @@
 // first use and opened again after the server dropped it.
 
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <unordered_map>
 
 #include "server/Database.h"
+#include "server/ThreadConnections.h"
 
 class PostgresDatabase final : public Database {
 public:
@@ -28,9 +26,7 @@ private:
 
     explicit PostgresDatabase(std::string uri);
     Connection* connectionOfThisThread(std::string& error);
-    void dropConnectionOfThisThread();
 
     std::string uri_;
-    std::mutex connectionsMutex_;
-    std::unordered_map<std::thread::id, std::unique_ptr<Connection>> connections_;
+    ThreadConnections<Connection> connections_;
 };

@@ -203,11 +203,11 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
 
 SqliteDatabase::Connection* SqliteDatabase::connectionOfThisThread(std::string& error)
 {
-    const std::lock_guard lock(connectionsMutex_);
-    auto& slot = connections_[std::this_thread::get_id()];
-    if (slot) {
-        return slot.get();
-    }
+    return connections_.get([&] { return openConnection(error); });
+}
+
+std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::openConnection(std::string& error)
+{
     sqlite3* handle = nullptr;
     const int opened = sqlite3_open_v2(
         path_.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -216,7 +216,6 @@ SqliteDatabase::Connection* SqliteDatabase::connectionOfThisThread(std::string& 
         error = "cannot open " + path_ + ": " +
                 (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(opened));
         sqlite3_close_v2(handle);
-        connections_.erase(std::this_thread::get_id());
         return nullptr;
     }
     auto connection = std::make_unique<Connection>(handle);
@@ -232,11 +231,9 @@ SqliteDatabase::Connection* SqliteDatabase::connectionOfThisThread(std::string& 
         }
     } catch (const StorageFailure& failure) {
         error = "cannot use " + path_ + ": " + failure.message;
-        connections_.erase(std::this_thread::get_id());
         return nullptr;
     }
-    slot = std::move(connection);
-    return slot.get();
+    return connection;
 }
 
 bool SqliteDatabase::transaction(TransactionKind kind,

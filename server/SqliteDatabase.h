@@ -6,10 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <unordered_map>
 
 #include "server/Database.h"
+#include "server/ThreadConnections.h"
 
 class SqliteDatabase final : public Database {
 public:
@@ -30,9 +29,9 @@ private:
     explicit SqliteDatabase(std::string path);
     // The calling thread's connection, opened on first use; empty when it cannot be opened.
     Connection* connectionOfThisThread(std::string& error);
+    std::unique_ptr<Connection> openConnection(std::string& error);
 
     std::string path_;
-    std::mutex connectionsMutex_;
-    std::unordered_map<std::thread::id, std::unique_ptr<Connection>> connections_;
+    ThreadConnections<Connection> connections_;
     std::mutex writerMutex_;
 };
