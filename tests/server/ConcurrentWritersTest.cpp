@@ -106,6 +106,49 @@ TEST_P(ConcurrentWritersTest, NoWriteIsLostAndEachDuplicatePaymentIsRefused)
               nlohmann::json::array());
 }
 
+TEST_P(ConcurrentWritersTest, OfOverlappingReservationsMadeAtOnceExactlyOneIsTaken)
+{
+    constexpr int writers = 20;
+    const Manager manager = createManager("reservas@correo.example");
+    const std::int64_t item = createEquipment(manager, "Pista central");
+    std::vector<std::int64_t> clients;
+    for (int writer = 0; writer < writers; ++writer) {
+        clients.push_back(createClient(manager, "Jugador", std::to_string(writer)));
+    }
+
+    // Every writer asks for a span that overlaps all the others: 10:00 to 11:00 shifted by
+    // writer seconds.
+    std::mutex mutex;
+    std::vector<int> statuses;
+    std::latch start(writers);
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < writers; ++writer) {
+        threads.emplace_back([&, writer] {
+            ApiClient client(server->port());
+            char from[32];
+            char until[32];
+            std::snprintf(from, sizeof from, "2024-09-01T10:00:%02d", writer);
+            std::snprintf(until, sizeof until, "2024-09-01T11:00:%02d", writer);
+            start.arrive_and_wait();
+            const ApiAnswer answer = client.post(
+                "/api/equipamiento/reservar",
+                Forms::reservation(item, clients[static_cast<std::size_t>(writer)], from, until),
+                manager.user);
+            const std::lock_guard lock(mutex);
+            statuses.push_back(answer.status);
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), writers - 1);
+    const nlohmann::json list =
+        api->get("/api/equipamiento/centro/" + std::to_string(manager.centre), manager.user)
+            .json();
+    EXPECT_EQ(list.at(0).at("reservas").size(), 1u);
+}
+
 CENTRO_ENGINE_TESTS(ConcurrentWritersTest);
 
 }  // namespace
