@@ -17,7 +17,8 @@ PaymentRef Payment::make(std::int64_t idPagoAbonado, ClientRef idAbonado, std::i
 
 std::string Payment::jsonRepresentation() const {
     return prettyJson({
-        {"idAbonado", JsonBody{{"idAbonado", idAbonado->idAbonado}}},
+        // A payment whose client was taken away still writes a whole body, with client id 0.
+        {"idAbonado", JsonBody{{"idAbonado", idAbonado ? idAbonado->idAbonado : 0}}},
         {"mes", std::to_string(mes)},
         {"anio", std::to_string(anio)},
     });

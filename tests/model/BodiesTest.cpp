@@ -190,6 +190,10 @@ TEST(Bodies, Payment) {
     expectBody(payment->jsonRepresentation(),
                {{"idAbonado", {{"idAbonado", 12}}}, {"mes", "3"}, {"anio", "2019"}});
     EXPECT_FALSE(Payment::make(0, nullptr, 3, 2019));
+
+    payment->idAbonado = nullptr;
+    expectBody(payment->jsonRepresentation(),
+               {{"idAbonado", {{"idAbonado", 0}}}, {"mes", "3"}, {"anio", "2019"}});
 }
 
 }  // namespace
