@@ -1,6 +1,18 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# centro_discover_tests(<executable> <labels>)
+# Registers the GoogleTest cases of <executable> with ctest (discovered when ctest runs) and gives
+# each the labels. The labels are set by a script ctest reads after the discovered tests: handed
+# through gtest_discover_tests' PROPERTIES, a list of two labels would lose its second one.
+function(centro_discover_tests exe labels)
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST ${exe}_TESTS)
+  set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+  file(WRITE ${label_script}
+       "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
+endfunction()
+
 # centro_add_test_folder(<folder> LIBRARIES <libs...>)
 # Builds the *.cpp files of tests/<folder> into <folder>_tests, labelled <folder>.
 # With OWN_MAIN the folder brings its own main() (for instance one that starts a QApplication).
@@ -33,7 +45,6 @@ function(centro_add_test_folder folder)
     if(NOT ARG_OWN_MAIN)
       target_link_libraries(${exe} PRIVATE GTest::gtest_main)
     endif()
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "${labels}")
+    centro_discover_tests(${exe} "${labels}")
   endforeach()
 endfunction()
