@@ -4,6 +4,7 @@
 #include "screens/toolkit/Storyboard.h"
 #include "tests/screens/ScreenDriver.h"
 #include "tests/screens/toolkit/DemoControllers.h"
+#include "tests/screens/toolkit/DemoStoryboardTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,23 +19,7 @@ AlertController* makeAlert(const QString& message) {
   return alert;
 }
 
-class AlertTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    eventLog().clear();
-    storyboard = toolkitStoryboard();
-    ASSERT_TRUE(storyboard);
-    window.setRootViewController(storyboard->instantiateInitialViewController());
-    driver.emplace(window);
-    first = driver->topScreenAs<FirstDemoController>();
-    ASSERT_TRUE(first);
-  }
-
-  std::shared_ptr<Storyboard> storyboard;
-  Window window;
-  std::optional<ScreenDriver> driver;
-  FirstDemoController* first = nullptr;
-};
+class AlertTest : public DemoStoryboardTest {};
 
 TEST_F(AlertTest, PresentingReturnsAtOnceWithTheAlertUp) {
   first->present(makeAlert(QStringLiteral("Las passwords no coinciden")), true);

@@ -3,6 +3,7 @@
 #include "screens/toolkit/Storyboard.h"
 #include "tests/screens/ScreenDriver.h"
 #include "tests/screens/toolkit/DemoControllers.h"
+#include "tests/screens/toolkit/DemoStoryboardTest.h"
 
 #include <QPointer>
 #include <gmock/gmock.h>
@@ -12,23 +13,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class NavigationTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    eventLog().clear();
-    storyboard = toolkitStoryboard();
-    ASSERT_TRUE(storyboard);
-    window.setRootViewController(storyboard->instantiateInitialViewController());
-    driver.emplace(window);
-    first = driver->topScreenAs<FirstDemoController>();
-    ASSERT_TRUE(first);
-  }
-
-  std::shared_ptr<Storyboard> storyboard;
-  Window window;
-  std::optional<ScreenDriver> driver;
-  FirstDemoController* first = nullptr;
-};
+class NavigationTest : public DemoStoryboardTest {};
 
 TEST_F(NavigationTest, TheRootAppearsOnceLoadedAndShowsNoBackButton) {
   EXPECT_THAT(eventLog(), ElementsAre("first.viewDidLoad", "first.viewWillAppear"));
