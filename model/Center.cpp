@@ -44,9 +44,8 @@ std::string Center::jsonRepresentation() const {
 std::optional<CenterRef> readCenter(simdjson::ondemand::value value) {
     using namespace jsonread;
     static constexpr Names<12> names = {
-        "idGestor", "nombreCentro", "tipoCentro",    "direccion",      "ciudad",
-        "provincia", "pais",        "codigoPostal",  "privado",        "numeroTelefono",
-        "emailContacto", "idCentro",
+        "idGestor", "nombreCentro", "tipoCentro", "direccion",      "ciudad",        "provincia",
+        "pais",     "codigoPostal", "privado",    "numeroTelefono", "emailContacto", "idCentro",
     };
     CenterRef center = Center::empty();
     Center& c = *center;

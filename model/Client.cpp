@@ -7,10 +7,9 @@
 #include "model/JsonRead.h"
 #include "model/JsonWrite.h"
 
-Client::Client(std::string nombre, std::string apellidos, std::string direccion,
-               std::string ciudad, std::string provincia, std::string pais,
-               std::string codigoPostal, std::string email, std::string numeroTelefono,
-               Date fechaNacimiento)
+Client::Client(std::string nombre, std::string apellidos, std::string direccion, std::string ciudad,
+               std::string provincia, std::string pais, std::string codigoPostal, std::string email,
+               std::string numeroTelefono, Date fechaNacimiento)
     : nombre(std::move(nombre)),
       apellidos(std::move(apellidos)),
       direccion(std::move(direccion)),
@@ -46,12 +45,12 @@ using namespace jsonread;
 // Every member of a client object. The client embedded in a payment reads only the first
 // eleven ("provincia" is not part of that form) and needs only the first four.
 constexpr Names<12> clientNames = {
-    "nombre", "apellidos", "numeroTelefono", "fechaNacimiento", "direccion", "ciudad",
-    "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo", "provincia",
+    "nombre", "apellidos",    "numeroTelefono", "fechaNacimiento", "direccion",         "ciudad",
+    "pais",   "codigoPostal", "email",          "idAbonado",       "idCentroDeportivo", "provincia",
 };
 constexpr Names<11> embeddedNames = {
-    "nombre", "apellidos", "numeroTelefono", "fechaNacimiento", "direccion", "ciudad",
-    "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo",
+    "nombre", "apellidos",    "numeroTelefono", "fechaNacimiento", "direccion",         "ciudad",
+    "pais",   "codigoPostal", "email",          "idAbonado",       "idCentroDeportivo",
 };
 constexpr std::uint32_t embeddedRequired = firstMembers(4);
 
@@ -75,9 +74,9 @@ std::optional<ClientRef> readClientMembers(Value& value, const Names<N>& names,
     });
     if (!seen || (*seen & required) != required) return std::nullopt;
     auto client = std::make_shared<Client>(
-        std::string(texts[0]), std::string(texts[1]), std::string(texts[4]),
-        std::string(texts[5]), std::string(texts[11]), std::string(texts[6]),
-        std::string(texts[7]), std::string(texts[8]), std::string(texts[2]), fechaNacimiento);
+        std::string(texts[0]), std::string(texts[1]), std::string(texts[4]), std::string(texts[5]),
+        std::string(texts[11]), std::string(texts[6]), std::string(texts[7]), std::string(texts[8]),
+        std::string(texts[2]), fechaNacimiento);
     client->idCentroDeportivo = idCentroDeportivo;
     client->idAbonado = idAbonado;
     return client;

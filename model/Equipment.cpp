@@ -25,9 +25,8 @@ namespace {
 using namespace jsonread;
 
 std::optional<EquipmentRef> readEquipment(Value& value) {
-    static constexpr Names<5> names = {"idEquipamiento", "idCentroDeportivo",
-                                       "nombreEquipamiento", "descripcionEquipamiento",
-                                       "reservas"};
+    static constexpr Names<5> names = {"idEquipamiento", "idCentroDeportivo", "nombreEquipamiento",
+                                       "descripcionEquipamiento", "reservas"};
     EquipmentRef equipment = std::make_shared<Equipment>(0, 0, "", "");
     Equipment& e = *equipment;
     const auto seen = readMembers(value, names, [&e](int index, Value& member) {

@@ -5,9 +5,9 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +38,9 @@ public:
             for (std::size_t k = 0; k < texts_[i].size(); ++k) {
                 const std::size_t word = k / 8;
                 const std::size_t byte = k % 8;
-                const unsigned shift = 8 * static_cast<unsigned>(
-                                               std::endian::native == std::endian::little ? byte
-                                                                                          : 7 - byte);
+                const unsigned shift =
+                    8 * static_cast<unsigned>(
+                            std::endian::native == std::endian::little ? byte : 7 - byte);
                 words_[i][word] |= std::uint64_t{static_cast<unsigned char>(texts_[i][k])} << shift;
                 masks_[i][word] |= std::uint64_t{0xff} << shift;
             }

@@ -63,6 +63,5 @@ std::optional<std::vector<PaymentRef>> readPaidPayments(simdjson::ondemand::valu
 }
 
 std::optional<std::vector<PaymentRef>> readPendingPayments(simdjson::ondemand::value value) {
-    return readList<PaymentRef>(value,
-                                [](Value& item) { return readPayment(item, pendingNames); });
+    return readList<PaymentRef>(value, [](Value& item) { return readPayment(item, pendingNames); });
 }

@@ -12,7 +12,7 @@ public:
     std::int64_t idUsuario = 0;  // 0 until the backend has assigned one
     std::string nombre;
     std::string apellidos;
-    Date fechaNacimiento;        // only its calendar date is exchanged
+    Date fechaNacimiento;           // only its calendar date is exchanged
     std::int64_t codigoPostal = 0;  // a number here, unlike the centre's and clients' texts
     std::string ciudad;
     std::string provincia;

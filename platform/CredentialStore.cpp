@@ -10,14 +10,20 @@
 namespace {
 
 const SecretSchema* passwordSchema() {
-    static const SecretSchema schema = {
-        "org.centro.Centro.Password",
-        SECRET_SCHEMA_NONE,
-        {
-            {"profile", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"org.centro.Centro.Password",
+                                        SECRET_SCHEMA_NONE,
+                                        {
+                                            {"profile", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                        },
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -42,8 +48,8 @@ CredentialStore::CredentialStore(std::string profile) : profile(std::move(profil
 
 bool CredentialStore::storePassword(std::string_view password) const {
     if (!sessionBusNamed()) return false;
-    SecretValue* value = secret_value_new(password.data(), static_cast<gssize>(password.size()),
-                                          "text/plain");
+    SecretValue* value =
+        secret_value_new(password.data(), static_cast<gssize>(password.size()), "text/plain");
     GError* error = nullptr;
     const gboolean stored = secret_password_store_binary_sync(
         passwordSchema(), SECRET_COLLECTION_DEFAULT, "Centro", value, nullptr, &error, "profile",

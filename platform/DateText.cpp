@@ -79,7 +79,8 @@ public:
         if (utcMs >= tableFrom_ && utcMs < tableTo_) {
             // The first change at or after the start of the instant's bucket, then the few
             // changes (rarely more than none) up to the instant itself.
-            std::size_t i = firstChange_[static_cast<std::size_t>((utcMs - tableFrom_) >> bucketShift)];
+            std::size_t i =
+                firstChange_[static_cast<std::size_t>((utcMs - tableFrom_) >> bucketShift)];
             while (i < times_.size() && times_[i] <= utcMs) ++i;
             last_ = {i == 0 ? tableFrom_ : times_[i - 1], i == times_.size() ? tableTo_ : times_[i],
                      offsets_[i]};
@@ -121,7 +122,8 @@ private:
         }
         tableFrom_ = tableStart;
         tableTo_ = tableEnd;
-        firstChange_.assign(static_cast<std::size_t>((tableEnd - tableStart) >> bucketShift) + 1, 0);
+        firstChange_.assign(static_cast<std::size_t>((tableEnd - tableStart) >> bucketShift) + 1,
+                            0);
         std::size_t next = 0;
         for (std::size_t b = 0; b < firstChange_.size(); ++b) {
             const int64_t bucketStart = tableStart + (static_cast<int64_t>(b) << bucketShift);
@@ -145,7 +147,7 @@ private:
     std::vector<int64_t> times_;    // instants at which the offset changes, ascending
     std::vector<int64_t> offsets_;  // offsets_[i] holds before times_[i] (and after times_[i-1])
     std::vector<std::uint32_t> firstChange_;  // per bucket: index of its first change in times_
-    Span last_{0, 0, 0};            // the span found last: dates often come close together
+    Span last_{0, 0, 0};  // the span found last: dates often come close together
 };
 
 ZoneOffsets& zoneOffsets() {
@@ -238,13 +240,20 @@ Pattern compile(std::string_view text) {
         while (run < text.size() && text[run] == c) ++run;
         const std::size_t count = run - i;
         Field field;
-        if (c == 'y' && count == 4) field = Field::year;
-        else if (c == 'M' && count == 2) field = Field::month;
-        else if (c == 'd' && count == 2) field = Field::day;
-        else if (c == 'H' && count == 2) field = Field::hour;
-        else if (c == 'm' && count == 2) field = Field::minute;
-        else if (c == 's' && count == 2) field = Field::second;
-        else return p;
+        if (c == 'y' && count == 4)
+            field = Field::year;
+        else if (c == 'M' && count == 2)
+            field = Field::month;
+        else if (c == 'd' && count == 2)
+            field = Field::day;
+        else if (c == 'H' && count == 2)
+            field = Field::hour;
+        else if (c == 'm' && count == 2)
+            field = Field::minute;
+        else if (c == 's' && count == 2)
+            field = Field::second;
+        else
+            return p;
         if (!add(field, 0)) return p;
         i = run;
     }
@@ -399,8 +408,8 @@ std::optional<Date> toDate(const Fields& f) {
         // Near an offset change the instant must read back as the very fields of the text:
         // this rejects wall-clock times the clocks skip.
         const Civil got = civilFromLocalMs(instant.utcMs + instant.offset);
-        for (Field field : {Field::year, Field::month, Field::day, Field::hour, Field::minute,
-                            Field::second}) {
+        for (Field field :
+             {Field::year, Field::month, Field::day, Field::hour, Field::minute, Field::second}) {
             if ((f.present & bit(field)) && fieldOf(got, field) != fieldOf(w, field)) {
                 return std::nullopt;
             }

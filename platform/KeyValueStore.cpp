@@ -68,7 +68,8 @@ bool KeyValueStore::setValue(std::string_view key, std::string_view bytes) const
     KeyFile file = load(path);
     if (!file) file.reset(g_key_file_new());  // a missing or unreadable file starts afresh
     const std::string name(key);
-    GOwned<gchar> text(g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
+    GOwned<gchar> text(
+        g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
     g_key_file_set_value(file.get(), group, name.c_str(), text.get());
     gsize length = 0;
     GOwned<gchar> contents(g_key_file_to_data(file.get(), &length, nullptr));

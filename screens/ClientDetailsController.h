@@ -14,38 +14,38 @@
 #include <optional>
 
 class ClientDetailsController : public ViewController {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  // Set by the list before the screen loads; empty in create mode. Never changed here.
-  ClientRef client;
-  std::optional<std::int64_t> userId;
-  std::optional<std::int64_t> centerId;
+public:
+    // Set by the list before the screen loads; empty in create mode. Never changed here.
+    ClientRef client;
+    std::optional<std::int64_t> userId;
+    std::optional<std::int64_t> centerId;
 
-  Outlet<QLineEdit> nombre{this, "nombre"};
-  Outlet<QLineEdit> apellidos{this, "apellidos"};
-  Outlet<QLineEdit> direccion{this, "direccion"};
-  Outlet<QLineEdit> ciudad{this, "ciudad"};
-  Outlet<QLineEdit> provincia{this, "provincia"};
-  Outlet<QLineEdit> pais{this, "pais"};
-  Outlet<QLineEdit> numeroTelefono{this, "numeroTelefono"};
-  Outlet<QLineEdit> email{this, "email"};
-  Outlet<QLineEdit> codigoPostal{this, "codigoPostal"};
-  Outlet<DatePicker> fechaNacimiento{this, "fechaNacimiento"};
-  Outlet<QLineEdit> importeCuota{this, "importeCuota"};
+    Outlet<QLineEdit> nombre{this, "nombre"};
+    Outlet<QLineEdit> apellidos{this, "apellidos"};
+    Outlet<QLineEdit> direccion{this, "direccion"};
+    Outlet<QLineEdit> ciudad{this, "ciudad"};
+    Outlet<QLineEdit> provincia{this, "provincia"};
+    Outlet<QLineEdit> pais{this, "pais"};
+    Outlet<QLineEdit> numeroTelefono{this, "numeroTelefono"};
+    Outlet<QLineEdit> email{this, "email"};
+    Outlet<QLineEdit> codigoPostal{this, "codigoPostal"};
+    Outlet<DatePicker> fechaNacimiento{this, "fechaNacimiento"};
+    Outlet<QLineEdit> importeCuota{this, "importeCuota"};
 
-  void viewDidLoad() override;
-  void touchesBegan() override;
+    void viewDidLoad() override;
+    void touchesBegan() override;
 
-  // True when the form may be saved; otherwise the alert of the first failing check is up.
-  bool validateForm();
+    // True when the form may be saved; otherwise the alert of the first failing check is up.
+    bool validateForm();
 
- public slots:
-  void createButtonTapped();
-  void cancelButtonTapped();
+public slots:
+    void createButtonTapped();
+    void cancelButtonTapped();
 
- private:
-  ClientRef clientFromForm() const;
-  void updateClient(const ClientRef& changed);
-  void createClientWithFee(const ClientRef& created);
+private:
+    ClientRef clientFromForm() const;
+    void updateClient(const ClientRef& changed);
+    void createClientWithFee(const ClientRef& created);
 };

@@ -12,28 +12,30 @@
 
 #include <vector>
 
-class ClientsListControllers : public ViewController, public TableViewDataSource, public TableViewDelegate {
-  Q_OBJECT
+class ClientsListControllers : public ViewController,
+                               public TableViewDataSource,
+                               public TableViewDelegate {
+    Q_OBJECT
 
- public:
-  Outlet<TableView> tableView{this, "tableView"};
+public:
+    Outlet<TableView> tableView{this, "tableView"};
 
-  // The centre's clients in the backend's order, and their sections (the same instances).
-  std::vector<ClientRef> clients;
-  SurnameSections sections;
+    // The centre's clients in the backend's order, and their sections (the same instances).
+    std::vector<ClientRef> clients;
+    SurnameSections sections;
 
-  void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void prepare(Segue& segue, QObject* sender) override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void prepare(Segue& segue, QObject* sender) override;
 
-  int numberOfSections(TableView& tableView) override;
-  QString titleForHeaderInSection(TableView& tableView, int section) override;
-  int numberOfRowsInSection(TableView& tableView, int section) override;
-  TableViewCell* cellForRowAt(TableView& tableView, const IndexPath& indexPath) override;
-  void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) override;
+    int numberOfSections(TableView& tableView) override;
+    QString titleForHeaderInSection(TableView& tableView, int section) override;
+    int numberOfRowsInSection(TableView& tableView, int section) override;
+    TableViewCell* cellForRowAt(TableView& tableView, const IndexPath& indexPath) override;
+    void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) override;
 
-  void generateWordsDictionary();
+    void generateWordsDictionary();
 
- public slots:
-  void createButtonTapped();
+public slots:
+    void createButtonTapped();
 };

@@ -10,24 +10,28 @@ std::int64_t whole(const Stepper* stepper) { return static_cast<std::int64_t>(st
 }  // namespace
 
 void DateSelectionPopupController::viewDidLoad() {
-  // The presenter always sets both values; without them the steppers keep their own.
-  if (receivedMonth) {
-    monthStepper->setValue(static_cast<double>(*receivedMonth));
-    monthLabel->setText(QString::number(*receivedMonth));
-  }
-  if (receivedYear) {
-    yearStepper->setValue(static_cast<double>(*receivedYear));
-    yearLabel->setText(QString::number(*receivedYear));
-  }
+    // The presenter always sets both values; without them the steppers keep their own.
+    if (receivedMonth) {
+        monthStepper->setValue(static_cast<double>(*receivedMonth));
+        monthLabel->setText(QString::number(*receivedMonth));
+    }
+    if (receivedYear) {
+        yearStepper->setValue(static_cast<double>(*receivedYear));
+        yearLabel->setText(QString::number(*receivedYear));
+    }
 }
 
-void DateSelectionPopupController::monthStepperChanged() { monthLabel->setText(QString::number(whole(monthStepper))); }
+void DateSelectionPopupController::monthStepperChanged() {
+    monthLabel->setText(QString::number(whole(monthStepper)));
+}
 
-void DateSelectionPopupController::yearStepperChanged() { yearLabel->setText(QString::number(whole(yearStepper))); }
+void DateSelectionPopupController::yearStepperChanged() {
+    yearLabel->setText(QString::number(whole(yearStepper)));
+}
 
 void DateSelectionPopupController::submitButtonTapped() {
-  if (DateSelectionCustomDelegate* delegate = customDelegateForDataReturn()) {
-    delegate->sendDataBackToHomePageViewController(whole(monthStepper), whole(yearStepper));
-  }
-  dismiss(true);
+    if (DateSelectionCustomDelegate* delegate = customDelegateForDataReturn()) {
+        delegate->sendDataBackToHomePageViewController(whole(monthStepper), whole(yearStepper));
+    }
+    dismiss(true);
 }

@@ -7,8 +7,8 @@
 class ViewController;
 
 class DialogHelper {
- public:
-  static void displayErrorDialogWithoutAction(const QString& title, const QString& message,
-                                              const QString& button,
-                                              ViewController* callerController);
+public:
+    static void displayErrorDialogWithoutAction(const QString& title, const QString& message,
+                                                const QString& button,
+                                                ViewController* callerController);
 };

@@ -14,26 +14,26 @@
 #include <optional>
 
 class EquipmentDetailsViewController : public ViewController {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  Outlet<QLineEdit> equipmentNameField{this, "equipmentNameField"};
-  Outlet<QLineEdit> equipmentDescriptionField{this, "equipmentDescriptionField"};
-  Outlet<QPlainTextEdit> lastReservationsField{this, "lastReservationsField"};
+public:
+    Outlet<QLineEdit> equipmentNameField{this, "equipmentNameField"};
+    Outlet<QLineEdit> equipmentDescriptionField{this, "equipmentDescriptionField"};
+    Outlet<QPlainTextEdit> lastReservationsField{this, "lastReservationsField"};
 
-  // The item shown, the list's own instance; empty in create mode. Set before the screen loads.
-  EquipmentRef receivedEquipment;
-  // The signed-in user, taken from the stored session on each appearance.
-  std::optional<std::int64_t> userId;
+    // The item shown, the list's own instance; empty in create mode. Set before the screen loads.
+    EquipmentRef receivedEquipment;
+    // The signed-in user, taken from the stored session on each appearance.
+    std::optional<std::int64_t> userId;
 
-  void viewWillAppear(bool animated) override;
-  void prepare(Segue& segue, QObject* sender) override;
+    void viewWillAppear(bool animated) override;
+    void prepare(Segue& segue, QObject* sender) override;
 
- public slots:
-  void saveButtonTapped();
-  void reservarButtonTapped();
+public slots:
+    void saveButtonTapped();
+    void reservarButtonTapped();
 
- private:
-  // The reservations text, rebuilt from the item's current reservas with one client lookup each.
-  void showReservations();
+private:
+    // The reservations text, rebuilt from the item's current reservas with one client lookup each.
+    void showReservations();
 };

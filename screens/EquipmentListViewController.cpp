@@ -12,45 +12,47 @@
 REGISTER_VIEW_CONTROLLER(EquipmentListViewController)
 
 void EquipmentListViewController::viewDidLoad() {
-  tableView->setDataSource(this);
-  tableView->setDelegate(this);
+    tableView->setDataSource(this);
+    tableView->setDelegate(this);
 }
 
 void EquipmentListViewController::viewWillAppear(bool) {
-  navigationItem()->setRightBarButtonItem(BarButtonItem(
-      QStringLiteral("Crear"), BarButtonItem::Style::plain, this, &EquipmentListViewController::createButtonTapped));
-  const std::int64_t userId = signedInUserId().value_or(0);
-  const std::int64_t centerId = CenterService::getCenter(userId)->idCentro;
-  equipments = EquipmentsService::getEquipmentsForCenter(centerId, userId);
-  tableView->reloadData();
+    navigationItem()->setRightBarButtonItem(
+        BarButtonItem(QStringLiteral("Crear"), BarButtonItem::Style::plain, this,
+                      &EquipmentListViewController::createButtonTapped));
+    const std::int64_t userId = signedInUserId().value_or(0);
+    const std::int64_t centerId = CenterService::getCenter(userId)->idCentro;
+    equipments = EquipmentsService::getEquipmentsForCenter(centerId, userId);
+    tableView->reloadData();
 }
 
 int EquipmentListViewController::numberOfSections(TableView&) { return 1; }
 
 int EquipmentListViewController::numberOfRowsInSection(TableView&, int) {
-  return static_cast<int>(equipments.size());
+    return static_cast<int>(equipments.size());
 }
 
-TableViewCell* EquipmentListViewController::cellForRowAt(TableView& table, const IndexPath& indexPath) {
-  TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("equipmentCell"));
-  const EquipmentRef& equipment = equipments.at(static_cast<std::size_t>(indexPath.row));
-  cell->textLabel()->setText(QString::fromStdString(equipment->nombreEquipamiento));
-  cell->detailTextLabel()->setText(QString::fromStdString(equipment->descripcionEquipamiento));
-  return cell;
+TableViewCell* EquipmentListViewController::cellForRowAt(TableView& table,
+                                                         const IndexPath& indexPath) {
+    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("equipmentCell"));
+    const EquipmentRef& equipment = equipments.at(static_cast<std::size_t>(indexPath.row));
+    cell->textLabel()->setText(QString::fromStdString(equipment->nombreEquipamiento));
+    cell->detailTextLabel()->setText(QString::fromStdString(equipment->descripcionEquipamiento));
+    return cell;
 }
 
 void EquipmentListViewController::didSelectRowAt(TableView&, const IndexPath& indexPath) {
-  SegueSender<Equipment> sender(equipments.at(static_cast<std::size_t>(indexPath.row)));
-  performSegue(QStringLiteral("viewEquipmentDetailsSegue"), &sender);
+    SegueSender<Equipment> sender(equipments.at(static_cast<std::size_t>(indexPath.row)));
+    performSegue(QStringLiteral("viewEquipmentDetailsSegue"), &sender);
 }
 
 void EquipmentListViewController::createButtonTapped() {
-  performSegue(QStringLiteral("createEquipmentDetailsSegue"), this);
+    performSegue(QStringLiteral("createEquipmentDetailsSegue"), this);
 }
 
 void EquipmentListViewController::prepare(Segue& segue, QObject* sender) {
-  if (segue.identifier() != QStringLiteral("viewEquipmentDetailsSegue")) return;
-  if (auto* details = qobject_cast<EquipmentDetailsViewController*>(segue.destination())) {
-    details->receivedEquipment = SegueSender<Equipment>::recordOf(sender);
-  }
+    if (segue.identifier() != QStringLiteral("viewEquipmentDetailsSegue")) return;
+    if (auto* details = qobject_cast<EquipmentDetailsViewController*>(segue.destination())) {
+        details->receivedEquipment = SegueSender<Equipment>::recordOf(sender);
+    }
 }

@@ -13,24 +13,24 @@
 class EquipmentListViewController : public ViewController,
                                     public TableViewDataSource,
                                     public TableViewDelegate {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  Outlet<TableView> tableView{this, "tableView"};
+public:
+    Outlet<TableView> tableView{this, "tableView"};
 
-  // The items shown, in list order; replaced on every appearance. The details screen is handed
-  // these very instances.
-  std::vector<EquipmentRef> equipments;
+    // The items shown, in list order; replaced on every appearance. The details screen is handed
+    // these very instances.
+    std::vector<EquipmentRef> equipments;
 
-  void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void prepare(Segue& segue, QObject* sender) override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void prepare(Segue& segue, QObject* sender) override;
 
-  int numberOfSections(TableView& tableView) override;
-  int numberOfRowsInSection(TableView& tableView, int section) override;
-  TableViewCell* cellForRowAt(TableView& tableView, const IndexPath& indexPath) override;
-  void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) override;
+    int numberOfSections(TableView& tableView) override;
+    int numberOfRowsInSection(TableView& tableView, int section) override;
+    TableViewCell* cellForRowAt(TableView& tableView, const IndexPath& indexPath) override;
+    void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) override;
 
- public slots:
-  void createButtonTapped();
+public slots:
+    void createButtonTapped();
 };

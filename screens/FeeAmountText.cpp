@@ -9,34 +9,34 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Moves past a run of digits; their count.
 std::size_t skipDigits(std::string_view text, std::size_t& at) {
-  const std::size_t start = at;
-  while (at < text.size() && isDigit(text[at])) ++at;
-  return at - start;
+    const std::size_t start = at;
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at - start;
 }
 
 }  // namespace
 
 std::optional<double> readFeeAmount(std::string_view text) {
-  std::size_t at = 0;
-  const bool plus = !text.empty() && text[0] == '+';
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++at;
-  std::size_t digits = skipDigits(text, at);
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    digits += skipDigits(text, at);
-  }
-  if (digits == 0) return std::nullopt;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (skipDigits(text, at) == 0) return std::nullopt;
-  }
-  if (at != text.size()) return std::nullopt;
+    std::size_t at = 0;
+    const bool plus = !text.empty() && text[0] == '+';
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++at;
+    std::size_t digits = skipDigits(text, at);
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        digits += skipDigits(text, at);
+    }
+    if (digits == 0) return std::nullopt;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        if (skipDigits(text, at) == 0) return std::nullopt;
+    }
+    if (at != text.size()) return std::nullopt;
 
-  // The form is checked; from_chars reads it exactly (it takes no leading plus sign).
-  const std::string_view number = plus ? text.substr(1) : text;
-  double amount = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), amount);
-  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-  return amount;
+    // The form is checked; from_chars reads it exactly (it takes no leading plus sign).
+    const std::string_view number = plus ? text.substr(1) : text;
+    double amount = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), amount);
+    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    return amount;
 }

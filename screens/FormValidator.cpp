@@ -2,9 +2,9 @@
 
 #include "screens/DialogHelper.h"
 
-#include <QLineEdit>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -14,41 +14,45 @@ const QString kCloseButton = QStringLiteral("Cerrar");
 
 // Compiled once; a RegexPattern is safe to share for creating matchers on one thread.
 const icu::RegexPattern* emailPattern() {
-  static const std::unique_ptr<icu::RegexPattern> pattern = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError parseError;
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
-        icu::UnicodeString(u"[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,64}"), 0, parseError, status));
-    return U_SUCCESS(status) ? std::move(compiled) : nullptr;
-  }();
-  return pattern.get();
+    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError;
+        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
+            icu::UnicodeString(u"[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,64}"), 0, parseError,
+            status));
+        return U_SUCCESS(status) ? std::move(compiled) : nullptr;
+    }();
+    return pattern.get();
 }
 }  // namespace
 
-bool FormValidator::validateRequiredTextFieldAndDisplayAlert(QLineEdit* textField, const QString& fieldName,
+bool FormValidator::validateRequiredTextFieldAndDisplayAlert(QLineEdit* textField,
+                                                             const QString& fieldName,
                                                              ViewController* callerController) {
-  if (textField && !textField->text().isEmpty()) return true;
-  DialogHelper::displayErrorDialogWithoutAction(
-      kErrorTitle, QStringLiteral("El campo ") + fieldName + QStringLiteral(" es requerido"), kCloseButton,
-      callerController);
-  return false;
+    if (textField && !textField->text().isEmpty()) return true;
+    DialogHelper::displayErrorDialogWithoutAction(
+        kErrorTitle, QStringLiteral("El campo ") + fieldName + QStringLiteral(" es requerido"),
+        kCloseButton, callerController);
+    return false;
 }
 
-bool FormValidator::validateEmailAddressAndDisplayAlert(QLineEdit* textField, ViewController* callerController) {
-  if (textField && isEmailAddress(textField->text())) return true;
-  DialogHelper::displayErrorDialogWithoutAction(kErrorTitle, QStringLiteral("El email introducido no es válido"),
-                                                kCloseButton, callerController);
-  return false;
+bool FormValidator::validateEmailAddressAndDisplayAlert(QLineEdit* textField,
+                                                        ViewController* callerController) {
+    if (textField && isEmailAddress(textField->text())) return true;
+    DialogHelper::displayErrorDialogWithoutAction(
+        kErrorTitle, QStringLiteral("El email introducido no es válido"), kCloseButton,
+        callerController);
+    return false;
 }
 
 bool FormValidator::isEmailAddress(const QString& text) {
-  const icu::RegexPattern* pattern = emailPattern();
-  if (!pattern) return false;
-  const icu::UnicodeString subject(reinterpret_cast<const UChar*>(text.utf16()),
-                                   static_cast<int32_t>(text.size()));
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(subject, status));
-  if (U_FAILURE(status)) return false;
-  const bool whole = matcher->matches(status);
-  return U_SUCCESS(status) && whole;
+    const icu::RegexPattern* pattern = emailPattern();
+    if (!pattern) return false;
+    const icu::UnicodeString subject(reinterpret_cast<const UChar*>(text.utf16()),
+                                     static_cast<int32_t>(text.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(subject, status));
+    if (U_FAILURE(status)) return false;
+    const bool whole = matcher->matches(status);
+    return U_SUCCESS(status) && whole;
 }

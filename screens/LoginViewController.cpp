@@ -9,37 +9,37 @@
 REGISTER_VIEW_CONTROLLER(LoginViewController)
 
 void LoginViewController::viewDidLoad() {
-  usernameField->clear();
-  passwordField->clear();
-  if (CredentialsRef session = StoredSession::read()) {
-    usernameField->setText(QString::fromStdString(session->email));
-    passwordField->setText(QString::fromStdString(session->password));
-  }
+    usernameField->clear();
+    passwordField->clear();
+    if (CredentialsRef session = StoredSession::read()) {
+        usernameField->setText(QString::fromStdString(session->email));
+        passwordField->setText(QString::fromStdString(session->password));
+    }
 }
 
 void LoginViewController::touchesBegan() { endEditing(true); }
 
 void LoginViewController::loginTapped() {
-  const QString username = usernameField ? usernameField->text() : QString();
-  const QString password = passwordField ? passwordField->text() : QString();
-  if (username.isEmpty() || password.isEmpty()) {
-    DialogHelper::displayErrorDialogWithoutAction(QStringLiteral("Error"),
-                                                  QStringLiteral("Por favor, revise sus credenciales"),
-                                                  QStringLiteral("Cerrar"), this);
-    return;
-  }
-  activityIndicator->startAnimating();
-  CredentialsRef signedIn =
-      CredentialsService::login(Credentials::make(0, username.toStdString(), password.toStdString()));
-  if (!signedIn || signedIn->idUsuario == 0) {
+    const QString username = usernameField ? usernameField->text() : QString();
+    const QString password = passwordField ? passwordField->text() : QString();
+    if (username.isEmpty() || password.isEmpty()) {
+        DialogHelper::displayErrorDialogWithoutAction(
+            QStringLiteral("Error"), QStringLiteral("Por favor, revise sus credenciales"),
+            QStringLiteral("Cerrar"), this);
+        return;
+    }
+    activityIndicator->startAnimating();
+    CredentialsRef signedIn = CredentialsService::login(
+        Credentials::make(0, username.toStdString(), password.toStdString()));
+    if (!signedIn || signedIn->idUsuario == 0) {
+        activityIndicator->stopAnimating();
+        DialogHelper::displayErrorDialogWithoutAction(
+            QStringLiteral("Error"), QStringLiteral("No se ha podido autenticar en el sistema"),
+            QStringLiteral("Cerrar"), this);
+        return;
+    }
+    // Written before the transition: the main menu reads it when it loads.
+    StoredSession::write(*signedIn);
     activityIndicator->stopAnimating();
-    DialogHelper::displayErrorDialogWithoutAction(QStringLiteral("Error"),
-                                                  QStringLiteral("No se ha podido autenticar en el sistema"),
-                                                  QStringLiteral("Cerrar"), this);
-    return;
-  }
-  // Written before the transition: the main menu reads it when it loads.
-  StoredSession::write(*signedIn);
-  activityIndicator->stopAnimating();
-  performSegue(QStringLiteral("mainMenuSegue"), this);
+    performSegue(QStringLiteral("mainMenuSegue"), this);
 }

@@ -8,16 +8,16 @@
 #include <QLineEdit>
 
 class LoginViewController : public ViewController {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  Outlet<QLineEdit> usernameField{this, "usernameField"};
-  Outlet<QLineEdit> passwordField{this, "passwordField"};
-  Outlet<ActivityIndicator> activityIndicator{this, "activityIndicator"};
+public:
+    Outlet<QLineEdit> usernameField{this, "usernameField"};
+    Outlet<QLineEdit> passwordField{this, "passwordField"};
+    Outlet<ActivityIndicator> activityIndicator{this, "activityIndicator"};
 
-  void viewDidLoad() override;
-  void touchesBegan() override;
+    void viewDidLoad() override;
+    void touchesBegan() override;
 
- public slots:
-  void loginTapped();
+public slots:
+    void loginTapped();
 };

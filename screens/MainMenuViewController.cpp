@@ -8,13 +8,17 @@
 REGISTER_VIEW_CONTROLLER(MainMenuViewController)
 
 void MainMenuViewController::viewDidLoad() {
-  if (CredentialsRef session = StoredSession::readUser()) {
-    usernameLabel->setText(QString::fromStdString(session->email));
-  } else if (StoredSession::isStored()) {
-    usernameLabel->clear();  // something is stored there, but it is no session
-  }
+    if (CredentialsRef session = StoredSession::readUser()) {
+        usernameLabel->setText(QString::fromStdString(session->email));
+    } else if (StoredSession::isStored()) {
+        usernameLabel->clear();  // something is stored there, but it is no session
+    }
 }
 
-void MainMenuViewController::viewWillAppear(bool) { navigationItem()->setHidesBackButton(true, true); }
+void MainMenuViewController::viewWillAppear(bool) {
+    navigationItem()->setHidesBackButton(true, true);
+}
 
-void MainMenuViewController::closeButtonTapped() { navigationController()->popViewController(true); }
+void MainMenuViewController::closeButtonTapped() {
+    navigationController()->popViewController(true);
+}

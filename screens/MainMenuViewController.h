@@ -8,14 +8,14 @@
 #include <QLabel>
 
 class MainMenuViewController : public ViewController {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  Outlet<QLabel> usernameLabel{this, "usernameLabel"};
+public:
+    Outlet<QLabel> usernameLabel{this, "usernameLabel"};
 
-  void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
- public slots:
-  void closeButtonTapped();
+public slots:
+    void closeButtonTapped();
 };

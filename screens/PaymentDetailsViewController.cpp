@@ -12,36 +12,41 @@
 #include "services/PaymentsService.h"
 #include "services/ReceiptsService.h"
 
-
 REGISTER_VIEW_CONTROLLER(PaymentDetailsViewController)
 
 void PaymentDetailsViewController::viewDidLoad() {
-  navigationItem()->setRightBarButtonItem(BarButtonItem(QStringLiteral("Guardar"), BarButtonItem::Style::plain, this,
-                                                        &PaymentDetailsViewController::saveButtonTapped));
-  if (const auto signedIn = signedInUserId()) userId = signedIn;
-  if (!client) return;  // only the payments list opens this screen, always with a client
-  clientField->setText(QString::fromStdString(SurnameSections::rowText(*client)));
-  if (userId) {
-    const ReceiptRef fee = ReceiptsService::getReceiptForUser(*userId, client->idAbonado);
-    amountField->setText(QString::fromStdString(amountText(fee->importe)));
-  }
-  if (month && year) {
-    if (const std::optional<Date> first = firstDayOfMonth(*year, *month)) amountDateField->setDate(*first, false);
-  }
+    navigationItem()->setRightBarButtonItem(
+        BarButtonItem(QStringLiteral("Guardar"), BarButtonItem::Style::plain, this,
+                      &PaymentDetailsViewController::saveButtonTapped));
+    if (const auto signedIn = signedInUserId()) userId = signedIn;
+    if (!client) return;  // only the payments list opens this screen, always with a client
+    clientField->setText(QString::fromStdString(SurnameSections::rowText(*client)));
+    if (userId) {
+        const ReceiptRef fee = ReceiptsService::getReceiptForUser(*userId, client->idAbonado);
+        amountField->setText(QString::fromStdString(amountText(fee->importe)));
+    }
+    if (month && year) {
+        if (const std::optional<Date> first = firstDayOfMonth(*year, *month))
+            amountDateField->setDate(*first, false);
+    }
 }
 
 void PaymentDetailsViewController::saveButtonTapped() {
-  if (!userId || !client) return;  // nothing to act as, or no one to register: nothing is sent
-  // The picker's date decides the month and year, not the ones the screen was opened with.
-  const Date chosen = amountDateField->date();
-  const std::int64_t chosenYear = dateNumber(chosen, DatePattern::year);
-  const std::int64_t chosenMonth = dateNumber(chosen, DatePattern::month);
-  if (PaymentsService::createPayment(*userId, Payment::make(0, client, chosenMonth, chosenYear))) {
-    navigationController()->popViewController(true);
-    return;
-  }
-  DialogHelper::displayErrorDialogWithoutAction(QStringLiteral("Error"), QStringLiteral("No se ha podido registrar el pago"),
-                                                QStringLiteral("Cerrar"), this);
+    if (!userId || !client) return;  // nothing to act as, or no one to register: nothing is sent
+    // The picker's date decides the month and year, not the ones the screen was opened with.
+    const Date chosen = amountDateField->date();
+    const std::int64_t chosenYear = dateNumber(chosen, DatePattern::year);
+    const std::int64_t chosenMonth = dateNumber(chosen, DatePattern::month);
+    if (PaymentsService::createPayment(*userId,
+                                       Payment::make(0, client, chosenMonth, chosenYear))) {
+        navigationController()->popViewController(true);
+        return;
+    }
+    DialogHelper::displayErrorDialogWithoutAction(
+        QStringLiteral("Error"), QStringLiteral("No se ha podido registrar el pago"),
+        QStringLiteral("Cerrar"), this);
 }
 
-void PaymentDetailsViewController::cancelButtonTapped() { navigationController()->popViewController(true); }
+void PaymentDetailsViewController::cancelButtonTapped() {
+    navigationController()->popViewController(true);
+}

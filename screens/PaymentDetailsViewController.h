@@ -12,22 +12,22 @@
 #include <optional>
 
 class PaymentDetailsViewController : public ViewController {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  // Set by the payments list before the screen loads.
-  ClientRef client;
-  std::optional<std::int64_t> userId;
-  std::optional<std::int64_t> month;
-  std::optional<std::int64_t> year;
+public:
+    // Set by the payments list before the screen loads.
+    ClientRef client;
+    std::optional<std::int64_t> userId;
+    std::optional<std::int64_t> month;
+    std::optional<std::int64_t> year;
 
-  Outlet<QLabel> clientField{this, "clientField"};
-  Outlet<QLabel> amountField{this, "amountField"};
-  Outlet<DatePicker> amountDateField{this, "amountDateField"};
+    Outlet<QLabel> clientField{this, "clientField"};
+    Outlet<QLabel> amountField{this, "amountField"};
+    Outlet<DatePicker> amountDateField{this, "amountDateField"};
 
-  void viewDidLoad() override;
+    void viewDidLoad() override;
 
- public slots:
-  void saveButtonTapped();
-  void cancelButtonTapped();
+public slots:
+    void saveButtonTapped();
+    void cancelButtonTapped();
 };

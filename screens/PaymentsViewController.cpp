@@ -19,96 +19,101 @@
 REGISTER_VIEW_CONTROLLER(PaymentsViewController)
 
 void PaymentsViewController::viewDidLoad() {
-  tableView->setDataSource(this);
-  tableView->setDelegate(this);
+    tableView->setDataSource(this);
+    tableView->setDelegate(this);
 }
 
 void PaymentsViewController::viewWillAppear(bool) {
-  segmentController->setSelectedSegmentIndex(paidSegment);  // from code: segmentChanged does not run
-  if (!month) {
-    const Date now = std::chrono::system_clock::now();
-    year = dateNumber(now, DatePattern::year);
-    month = dateNumber(now, DatePattern::month);
-  }
-  navigationItem()->setRightBarButtonItem(BarButtonItem(QStringLiteral("Sel. Fechas"), BarButtonItem::Style::plain,
-                                                        this, &PaymentsViewController::selectDateTapped));
-  navigationItem()->setTitle(QStringLiteral("Abonos %1/%2").arg(*month).arg(year.value_or(0)));
-  if (const auto signedIn = signedInUserId()) userId = signedIn;
-  // Without a session there is no user to ask for: nothing is sent, the list is empty.
-  if (userId) centerId = CenterService::getCenter(*userId)->idCentro;
-  showPayments(loadPayments(false));
+    segmentController->setSelectedSegmentIndex(
+        paidSegment);  // from code: segmentChanged does not run
+    if (!month) {
+        const Date now = std::chrono::system_clock::now();
+        year = dateNumber(now, DatePattern::year);
+        month = dateNumber(now, DatePattern::month);
+    }
+    navigationItem()->setRightBarButtonItem(
+        BarButtonItem(QStringLiteral("Sel. Fechas"), BarButtonItem::Style::plain, this,
+                      &PaymentsViewController::selectDateTapped));
+    navigationItem()->setTitle(QStringLiteral("Abonos %1/%2").arg(*month).arg(year.value_or(0)));
+    if (const auto signedIn = signedInUserId()) userId = signedIn;
+    // Without a session there is no user to ask for: nothing is sent, the list is empty.
+    if (userId) centerId = CenterService::getCenter(*userId)->idCentro;
+    showPayments(loadPayments(false));
 }
 
 void PaymentsViewController::segmentChanged() {
-  showPayments(loadPayments(segmentController->selectedSegmentIndex() == pendingSegment));
+    showPayments(loadPayments(segmentController->selectedSegmentIndex() == pendingSegment));
 }
 
 std::vector<PaymentRef> PaymentsViewController::loadPayments(bool pending) const {
-  if (!userId) return {};
-  const std::int64_t center = centerId.value_or(0);
-  const std::int64_t m = month.value_or(0);
-  const std::int64_t y = year.value_or(0);
-  return pending ? PaymentsService::getPendingPayments(center, *userId, m, y)
-                 : PaymentsService::getPaidPayments(center, *userId, m, y);
+    if (!userId) return {};
+    const std::int64_t center = centerId.value_or(0);
+    const std::int64_t m = month.value_or(0);
+    const std::int64_t y = year.value_or(0);
+    return pending ? PaymentsService::getPendingPayments(center, *userId, m, y)
+                   : PaymentsService::getPaidPayments(center, *userId, m, y);
 }
 
 void PaymentsViewController::showPayments(std::vector<PaymentRef> loaded) {
-  sections.clear();  // the old clients then go with the old payments
-  payments = std::move(loaded);
-  generateWordsDictionary();
-  tableView->reloadData();
+    sections.clear();  // the old clients then go with the old payments
+    payments = std::move(loaded);
+    generateWordsDictionary();
+    tableView->reloadData();
 }
 
-void PaymentsViewController::generateWordsDictionary() { sections.generateWordsDictionary(payments); }
+void PaymentsViewController::generateWordsDictionary() {
+    sections.generateWordsDictionary(payments);
+}
 
 void PaymentsViewController::selectDateTapped() {
-  if (!storyboard()) return;
-  auto* popup = qobject_cast<DateSelectionPopupController*>(
-      storyboard()->instantiateViewController(QStringLiteral("dateSelectionModalDialog")));
-  if (!popup) return;
-  popup->setCustomDelegateForDataReturn(this);
-  popup->receivedYear = year;
-  popup->receivedMonth = month;
-  present(popup, true);
+    if (!storyboard()) return;
+    auto* popup = qobject_cast<DateSelectionPopupController*>(
+        storyboard()->instantiateViewController(QStringLiteral("dateSelectionModalDialog")));
+    if (!popup) return;
+    popup->setCustomDelegateForDataReturn(this);
+    popup->receivedYear = year;
+    popup->receivedMonth = month;
+    present(popup, true);
 }
 
-void PaymentsViewController::sendDataBackToHomePageViewController(std::optional<std::int64_t> month,
-                                                                  std::optional<std::int64_t> year) {
-  this->month = month;
-  this->year = year;
+void PaymentsViewController::sendDataBackToHomePageViewController(
+    std::optional<std::int64_t> month, std::optional<std::int64_t> year) {
+    this->month = month;
+    this->year = year;
 }
 
 int PaymentsViewController::numberOfSections(TableView&) { return sections.numberOfSections(); }
 
 QString PaymentsViewController::titleForHeaderInSection(TableView&, int section) {
-  return QString::fromStdString(sections.titleForHeaderInSection(section));
+    return QString::fromStdString(sections.titleForHeaderInSection(section));
 }
 
 int PaymentsViewController::numberOfRowsInSection(TableView&, int section) {
-  return sections.numberOfRowsInSection(section);
+    return sections.numberOfRowsInSection(section);
 }
 
 TableViewCell* PaymentsViewController::cellForRowAt(TableView& table, const IndexPath& indexPath) {
-  TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("paymentCell"));
-  if (ClientRef client = sections.clientAt(indexPath.section, indexPath.row)) {
-    cell->textLabel()->setText(QString::fromStdString(SurnameSections::rowText(*client)));
-  }
-  return cell;
+    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("paymentCell"));
+    if (ClientRef client = sections.clientAt(indexPath.section, indexPath.row)) {
+        cell->textLabel()->setText(QString::fromStdString(SurnameSections::rowText(*client)));
+    }
+    return cell;
 }
 
 void PaymentsViewController::didSelectRowAt(TableView&, const IndexPath& indexPath) {
-  if (segmentController->selectedSegmentIndex() != pendingSegment) return;  // paid clients open nothing
-  ClientRef client = sections.clientAt(indexPath.section, indexPath.row);
-  if (!client) return;
-  SegueSender<Client> sender(client);
-  performSegue(QStringLiteral("paymentDetailsSegue"), &sender);
+    if (segmentController->selectedSegmentIndex() != pendingSegment)
+        return;  // paid clients open nothing
+    ClientRef client = sections.clientAt(indexPath.section, indexPath.row);
+    if (!client) return;
+    SegueSender<Client> sender(client);
+    performSegue(QStringLiteral("paymentDetailsSegue"), &sender);
 }
 
 void PaymentsViewController::prepare(Segue& segue, QObject* sender) {
-  if (segue.identifier() != QStringLiteral("paymentDetailsSegue")) return;
-  if (auto* details = qobject_cast<PaymentDetailsViewController*>(segue.destination())) {
-    details->client = SegueSender<Client>::recordOf(sender);
-    details->month = month;
-    details->year = year;
-  }
+    if (segue.identifier() != QStringLiteral("paymentDetailsSegue")) return;
+    if (auto* details = qobject_cast<PaymentDetailsViewController*>(segue.destination())) {
+        details->client = SegueSender<Client>::recordOf(sender);
+        details->month = month;
+        details->year = year;
+    }
 }

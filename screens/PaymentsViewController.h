@@ -19,45 +19,45 @@ class PaymentsViewController : public ViewController,
                                public TableViewDataSource,
                                public TableViewDelegate,
                                public DateSelectionCustomDelegate {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  static constexpr int paidSegment = 0;
-  static constexpr int pendingSegment = 1;
+public:
+    static constexpr int paidSegment = 0;
+    static constexpr int pendingSegment = 1;
 
-  Outlet<SegmentedControl> segmentController{this, "segmentController"};
-  Outlet<TableView> tableView{this, "tableView"};
+    Outlet<SegmentedControl> segmentController{this, "segmentController"};
+    Outlet<TableView> tableView{this, "tableView"};
 
-  // The list last loaded, and the sections of its clients (the payments' own instances).
-  std::vector<PaymentRef> payments;
-  SurnameSections sections;
-  std::optional<std::int64_t> userId;
-  std::optional<std::int64_t> centerId;
-  std::optional<std::int64_t> month;
-  std::optional<std::int64_t> year;
+    // The list last loaded, and the sections of its clients (the payments' own instances).
+    std::vector<PaymentRef> payments;
+    SurnameSections sections;
+    std::optional<std::int64_t> userId;
+    std::optional<std::int64_t> centerId;
+    std::optional<std::int64_t> month;
+    std::optional<std::int64_t> year;
 
-  void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void prepare(Segue& segue, QObject* sender) override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void prepare(Segue& segue, QObject* sender) override;
 
-  int numberOfSections(TableView& tableView) override;
-  QString titleForHeaderInSection(TableView& tableView, int section) override;
-  int numberOfRowsInSection(TableView& tableView, int section) override;
-  TableViewCell* cellForRowAt(TableView& tableView, const IndexPath& indexPath) override;
-  void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) override;
+    int numberOfSections(TableView& tableView) override;
+    QString titleForHeaderInSection(TableView& tableView, int section) override;
+    int numberOfRowsInSection(TableView& tableView, int section) override;
+    TableViewCell* cellForRowAt(TableView& tableView, const IndexPath& indexPath) override;
+    void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) override;
 
-  // Only stores the values; they are shown at the next appearance.
-  void sendDataBackToHomePageViewController(std::optional<std::int64_t> month,
-                                            std::optional<std::int64_t> year) override;
+    // Only stores the values; they are shown at the next appearance.
+    void sendDataBackToHomePageViewController(std::optional<std::int64_t> month,
+                                              std::optional<std::int64_t> year) override;
 
-  void generateWordsDictionary();
+    void generateWordsDictionary();
 
- public slots:
-  void segmentChanged();
-  void selectDateTapped();
+public slots:
+    void segmentChanged();
+    void selectDateTapped();
 
- private:
-  // The paid or the pending list of the shown month, or nothing without a session.
-  std::vector<PaymentRef> loadPayments(bool pending) const;
-  void showPayments(std::vector<PaymentRef> loaded);
+private:
+    // The paid or the pending list of the shown month, or nothing without a session.
+    std::vector<PaymentRef> loadPayments(bool pending) const;
+    void showPayments(std::vector<PaymentRef> loaded);
 };

@@ -16,55 +16,62 @@ REGISTER_VIEW_CONTROLLER(ReservationViewController)
 
 namespace {
 void showError(const QString& message, ViewController* screen) {
-  DialogHelper::displayErrorDialogWithoutAction(QStringLiteral("Error"), message, QStringLiteral("Cerrar"), screen);
+    DialogHelper::displayErrorDialogWithoutAction(QStringLiteral("Error"), message,
+                                                  QStringLiteral("Cerrar"), screen);
 }
 }  // namespace
 
 void ReservationViewController::viewDidLoad() {
-  abonadoPickerLabel->setDataSource(this);
-  abonadoPickerLabel->setDelegate(this);
+    abonadoPickerLabel->setDataSource(this);
+    abonadoPickerLabel->setDelegate(this);
 }
 
 void ReservationViewController::viewWillAppear(bool) {
-  if (const auto signedIn = signedInUserId()) userId = signedIn;
-  const std::int64_t user = userId.value_or(0);
-  const std::int64_t centerId = CenterService::getCenter(user)->idCentro;
-  clientes = ClientsService::getClientsCenter(centerId, user);
-  titleLabel->setText(QStringLiteral("Reservar ") +
-                      QString::fromStdString(receivedEquipment ? receivedEquipment->nombreEquipamiento : std::string()));
-  navigationItem()->setRightBarButtonItem(BarButtonItem(
-      QStringLiteral("Guardar"), BarButtonItem::Style::plain, this, &ReservationViewController::saveButtonTapped));
+    if (const auto signedIn = signedInUserId()) userId = signedIn;
+    const std::int64_t user = userId.value_or(0);
+    const std::int64_t centerId = CenterService::getCenter(user)->idCentro;
+    clientes = ClientsService::getClientsCenter(centerId, user);
+    titleLabel->setText(QStringLiteral("Reservar ") +
+                        QString::fromStdString(receivedEquipment
+                                                   ? receivedEquipment->nombreEquipamiento
+                                                   : std::string()));
+    navigationItem()->setRightBarButtonItem(
+        BarButtonItem(QStringLiteral("Guardar"), BarButtonItem::Style::plain, this,
+                      &ReservationViewController::saveButtonTapped));
 }
 
 int ReservationViewController::numberOfComponents(PickerView&) { return 1; }
 
 // Before the first appearance has loaded the clients the picker has no rows.
 int ReservationViewController::numberOfRowsInComponent(PickerView&, int) {
-  return clientes ? static_cast<int>(clientes->size()) : 0;
+    return clientes ? static_cast<int>(clientes->size()) : 0;
 }
 
 QString ReservationViewController::titleForRow(PickerView&, int row, int) {
-  const ClientRef& client = clientes->at(static_cast<std::size_t>(row));
-  return QString::fromStdString(client->apellidos + ", " + client->nombre);
+    const ClientRef& client = clientes->at(static_cast<std::size_t>(row));
+    return QString::fromStdString(client->apellidos + ", " + client->nombre);
 }
 
 void ReservationViewController::saveButtonTapped() {
-  if (!receivedEquipment) return;
-  const int row = abonadoPickerLabel->selectedRowInComponent(0);
-  if (!clientes || row < 0 || row >= static_cast<int>(clientes->size())) {
-    showError(QStringLiteral("Seleccione un abonado para la reserva"), this);
-    return;
-  }
-  const ClientRef& client = (*clientes)[static_cast<std::size_t>(row)];
-  auto reservation = std::make_shared<Reservation>(receivedEquipment->idEquipamiento, 0, client->idAbonado,
-                                                   fromDatePicker->date(), toDatePicker->date());
-  // Kept in the shared item whatever the answer: the details screen lists it on coming back.
-  receivedEquipment->reservas.push_back(reservation);
-  if (ReservationService::createReservationForEquipment(userId.value_or(0), reservation)) {
-    navigationController()->popViewController(true);
-  } else {
-    showError(QStringLiteral("No se ha podido registrar la reserva"), this);
-  }
+    if (!receivedEquipment) return;
+    const int row = abonadoPickerLabel->selectedRowInComponent(0);
+    if (!clientes || row < 0 || row >= static_cast<int>(clientes->size())) {
+        showError(QStringLiteral("Seleccione un abonado para la reserva"), this);
+        return;
+    }
+    const ClientRef& client = (*clientes)[static_cast<std::size_t>(row)];
+    auto reservation =
+        std::make_shared<Reservation>(receivedEquipment->idEquipamiento, 0, client->idAbonado,
+                                      fromDatePicker->date(), toDatePicker->date());
+    // Kept in the shared item whatever the answer: the details screen lists it on coming back.
+    receivedEquipment->reservas.push_back(reservation);
+    if (ReservationService::createReservationForEquipment(userId.value_or(0), reservation)) {
+        navigationController()->popViewController(true);
+    } else {
+        showError(QStringLiteral("No se ha podido registrar la reserva"), this);
+    }
 }
 
-void ReservationViewController::cancelButtonTapped() { navigationController()->popViewController(true); }
+void ReservationViewController::cancelButtonTapped() {
+    navigationController()->popViewController(true);
+}

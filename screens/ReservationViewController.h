@@ -19,29 +19,29 @@
 class ReservationViewController : public ViewController,
                                   public PickerViewDataSource,
                                   public PickerViewDelegate {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  Outlet<QLabel> titleLabel{this, "titleLabel"};
-  Outlet<PickerView> abonadoPickerLabel{this, "abonadoPickerLabel"};
-  Outlet<DatePicker> fromDatePicker{this, "fromDatePicker"};
-  Outlet<DatePicker> toDatePicker{this, "toDatePicker"};
+public:
+    Outlet<QLabel> titleLabel{this, "titleLabel"};
+    Outlet<PickerView> abonadoPickerLabel{this, "abonadoPickerLabel"};
+    Outlet<DatePicker> fromDatePicker{this, "fromDatePicker"};
+    Outlet<DatePicker> toDatePicker{this, "toDatePicker"};
 
-  // The item to reserve: the instance the details screen and the list hold.
-  EquipmentRef receivedEquipment;
-  // The signed-in user, taken from the stored session on each appearance.
-  std::optional<std::int64_t> userId;
-  // The centre's clients in the backend's order, loaded on each appearance; the picker's rows.
-  std::optional<std::vector<ClientRef>> clientes;
+    // The item to reserve: the instance the details screen and the list hold.
+    EquipmentRef receivedEquipment;
+    // The signed-in user, taken from the stored session on each appearance.
+    std::optional<std::int64_t> userId;
+    // The centre's clients in the backend's order, loaded on each appearance; the picker's rows.
+    std::optional<std::vector<ClientRef>> clientes;
 
-  void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
-  int numberOfComponents(PickerView& pickerView) override;
-  int numberOfRowsInComponent(PickerView& pickerView, int component) override;
-  QString titleForRow(PickerView& pickerView, int row, int component) override;
+    int numberOfComponents(PickerView& pickerView) override;
+    int numberOfRowsInComponent(PickerView& pickerView, int component) override;
+    QString titleForRow(PickerView& pickerView, int row, int component) override;
 
- public slots:
-  void saveButtonTapped();
-  void cancelButtonTapped();
+public slots:
+    void saveButtonTapped();
+    void cancelButtonTapped();
 };

@@ -10,14 +10,14 @@
 
 template <class Record>
 class SegueSender : public QObject {
- public:
-  explicit SegueSender(std::shared_ptr<Record> record) : record(std::move(record)) {}
+public:
+    explicit SegueSender(std::shared_ptr<Record> record) : record(std::move(record)) {}
 
-  // The record a sender carries; empty when the sender is something else.
-  static std::shared_ptr<Record> recordOf(QObject* sender) {
-    auto* carrier = dynamic_cast<SegueSender*>(sender);
-    return carrier ? carrier->record : nullptr;
-  }
+    // The record a sender carries; empty when the sender is something else.
+    static std::shared_ptr<Record> recordOf(QObject* sender) {
+        auto* carrier = dynamic_cast<SegueSender*>(sender);
+        return carrier ? carrier->record : nullptr;
+    }
 
-  std::shared_ptr<Record> record;
+    std::shared_ptr<Record> record;
 };

@@ -3,6 +3,6 @@
 #include "model/StoredSession.h"
 
 std::optional<std::int64_t> signedInUserId() {
-  if (CredentialsRef session = StoredSession::readUser()) return session->idUsuario;
-  return std::nullopt;
+    if (CredentialsRef session = StoredSession::readUser()) return session->idUsuario;
+    return std::nullopt;
 }

@@ -20,12 +20,14 @@
 REGISTER_VIEW_CONTROLLER(UserAccountCreationViewController)
 
 const QStringList UserAccountCreationViewController::centerTypes = {
-    QStringLiteral("Gimnasio"), QStringLiteral("Polideportivo"), QStringLiteral("Centro de aventura"),
-    QStringLiteral("Box de Crossfit"), QStringLiteral("Otros")};
+    QStringLiteral("Gimnasio"), QStringLiteral("Polideportivo"),
+    QStringLiteral("Centro de aventura"), QStringLiteral("Box de Crossfit"),
+    QStringLiteral("Otros")};
 
 namespace {
 void showError(const QString& message, ViewController* screen) {
-  DialogHelper::displayErrorDialogWithoutAction(QStringLiteral("Error"), message, QStringLiteral("Cerrar"), screen);
+    DialogHelper::displayErrorDialogWithoutAction(QStringLiteral("Error"), message,
+                                                  QStringLiteral("Cerrar"), screen);
 }
 
 // An absent field reads as empty text.
@@ -35,29 +37,31 @@ std::string text(QLineEdit* field) { return fieldText(field).toStdString(); }
 // The user's postal code: an empty text is 0; otherwise an optional sign, then ASCII digits that
 // fit in 64 bits, and nothing else.
 std::optional<std::int64_t> postalCode(const QString& typed) {
-  if (typed.isEmpty()) return 0;
-  const std::string written = typed.toStdString();
-  std::string_view digits = written;
-  const bool negative = digits.front() == '-';
-  if (negative || digits.front() == '+') digits.remove_prefix(1);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  std::int64_t value = 0;
-  const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || stop != digits.data() + digits.size()) return std::nullopt;
-  return negative ? -value : value;
+    if (typed.isEmpty()) return 0;
+    const std::string written = typed.toStdString();
+    std::string_view digits = written;
+    const bool negative = digits.front() == '-';
+    if (negative || digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    std::int64_t value = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || stop != digits.data() + digits.size()) return std::nullopt;
+    return negative ? -value : value;
 }
 }  // namespace
 
 void UserAccountCreationViewController::viewDidLoad() {
-  centerTypeField->setDataSource(this);
-  centerTypeField->setDelegate(this);
+    centerTypeField->setDataSource(this);
+    centerTypeField->setDelegate(this);
 }
 
 void UserAccountCreationViewController::viewWillAppear(bool) {
-  navigationItem()->setTitle(QStringLiteral("Crear una cuenta"));
-  navigationItem()->setRightBarButtonItem(BarButtonItem(QStringLiteral("Crear"), BarButtonItem::Style::plain, this,
-                                                        &UserAccountCreationViewController::createButtonTapped));
-  showGroup(0);
+    navigationItem()->setTitle(QStringLiteral("Crear una cuenta"));
+    navigationItem()->setRightBarButtonItem(
+        BarButtonItem(QStringLiteral("Crear"), BarButtonItem::Style::plain, this,
+                      &UserAccountCreationViewController::createButtonTapped));
+    showGroup(0);
 }
 
 void UserAccountCreationViewController::touchesBegan() { endEditing(true); }
@@ -65,95 +69,110 @@ void UserAccountCreationViewController::touchesBegan() { endEditing(true); }
 int UserAccountCreationViewController::numberOfComponents(PickerView&) { return 1; }
 
 int UserAccountCreationViewController::numberOfRowsInComponent(PickerView&, int) {
-  return static_cast<int>(centerTypes.size());
+    return static_cast<int>(centerTypes.size());
 }
 
-QString UserAccountCreationViewController::titleForRow(PickerView&, int row, int) { return centerTypes.value(row); }
+QString UserAccountCreationViewController::titleForRow(PickerView&, int row, int) {
+    return centerTypes.value(row);
+}
 
-void UserAccountCreationViewController::segmentChanged() { showGroup(segmentedControl->selectedSegmentIndex()); }
+void UserAccountCreationViewController::segmentChanged() {
+    showGroup(segmentedControl->selectedSegmentIndex());
+}
 
 void UserAccountCreationViewController::showGroup(int index) {
-  personalDataViewContainer->setHidden(index == 1 || index == 2);
-  centerDataViewContainer->setHidden(index != 1);
-  userAccountView->setHidden(index != 2);
+    personalDataViewContainer->setHidden(index == 1 || index == 2);
+    centerDataViewContainer->setHidden(index != 1);
+    userAccountView->setHidden(index != 2);
 }
 
 bool UserAccountCreationViewController::validateForm() {
-  const std::pair<QLineEdit*, QString> required[] = {
-      {nameField, QStringLiteral("Nombre del usuario")},
-      {surnameField, QStringLiteral("Apellidos del usuario")},
-      {stateField, QStringLiteral("País del usuario")},
-      {centerNameField, QStringLiteral("Nombre del centro")},
-      {centerAddressField, QStringLiteral("Dirección del centro")},
-      {centerCityField, QStringLiteral("Ciudad del centro")},
-      {centerProvinceField, QStringLiteral("Provincia del centro")},
-      {centerCountryField, QStringLiteral("País del centro")},
-      {centerZipCodeField, QStringLiteral("Código postal del centro")},
-      {centerPhoneNumberField, QStringLiteral("Teléfono del centro")},
-      {centerEmailField, QStringLiteral("Email del centro")},
-      {userEmailField, QStringLiteral("Email del usuario")},
-      {userPassword1Field, QStringLiteral("Contraseña del usuario")},
-      {userPassword2Field, QStringLiteral("Repetir contraseña del usuario")},
-  };
-  bool requiredPresent = true;
-  for (const auto& [field, name] : required) {
-    if (!FormValidator::validateRequiredTextFieldAndDisplayAlert(field, name, this)) {
-      requiredPresent = false;
-      break;
+    const std::pair<QLineEdit*, QString> required[] = {
+        {nameField, QStringLiteral("Nombre del usuario")},
+        {surnameField, QStringLiteral("Apellidos del usuario")},
+        {stateField, QStringLiteral("País del usuario")},
+        {centerNameField, QStringLiteral("Nombre del centro")},
+        {centerAddressField, QStringLiteral("Dirección del centro")},
+        {centerCityField, QStringLiteral("Ciudad del centro")},
+        {centerProvinceField, QStringLiteral("Provincia del centro")},
+        {centerCountryField, QStringLiteral("País del centro")},
+        {centerZipCodeField, QStringLiteral("Código postal del centro")},
+        {centerPhoneNumberField, QStringLiteral("Teléfono del centro")},
+        {centerEmailField, QStringLiteral("Email del centro")},
+        {userEmailField, QStringLiteral("Email del usuario")},
+        {userPassword1Field, QStringLiteral("Contraseña del usuario")},
+        {userPassword2Field, QStringLiteral("Repetir contraseña del usuario")},
+    };
+    bool requiredPresent = true;
+    for (const auto& [field, name] : required) {
+        if (!FormValidator::validateRequiredTextFieldAndDisplayAlert(field, name, this)) {
+            requiredPresent = false;
+            break;
+        }
     }
-  }
-  // The later checks run even after a failure: each asks for its alert, and the user sees the
-  // first one, since a screen shows one alert at a time.
-  const bool emailValid = FormValidator::validateEmailAddressAndDisplayAlert(userEmailField, this);
-  const bool passwordsMatch = fieldText(userPassword1Field) == fieldText(userPassword2Field);
-  if (!passwordsMatch) showError(QStringLiteral("Las passwords no coinciden"), this);
-  const bool postalCodeValid = postalCode(fieldText(zipCodeFeld)).has_value();
-  if (!postalCodeValid) showError(QStringLiteral("El código postal del usuario no es válido"), this);
-  return requiredPresent && emailValid && passwordsMatch && postalCodeValid;
+    // The later checks run even after a failure: each asks for its alert, and the user sees the
+    // first one, since a screen shows one alert at a time.
+    const bool emailValid =
+        FormValidator::validateEmailAddressAndDisplayAlert(userEmailField, this);
+    const bool passwordsMatch = fieldText(userPassword1Field) == fieldText(userPassword2Field);
+    if (!passwordsMatch) showError(QStringLiteral("Las passwords no coinciden"), this);
+    const bool postalCodeValid = postalCode(fieldText(zipCodeFeld)).has_value();
+    if (!postalCodeValid)
+        showError(QStringLiteral("El código postal del usuario no es válido"), this);
+    return requiredPresent && emailValid && passwordsMatch && postalCodeValid;
 }
 
 void UserAccountCreationViewController::createButtonTapped() {
-  activityIndicator->startAnimating();
-  if (!validateForm()) {
-    activityIndicator->stopAnimating();
-    return;
-  }
+    activityIndicator->startAnimating();
+    if (!validateForm()) {
+        activityIndicator->stopAnimating();
+        return;
+    }
 
-  auto user = std::make_shared<User>(text(nameField), text(surnameField), bornDateField->date(), text(stateField));
-  user->codigoPostal = postalCode(zipCodeFeld->text()).value_or(0);
-  user->ciudad = text(cityField);
-  user->provincia = text(provinceField);
-  UserRef created = UsuariosService::createUser(user);
-  if (!created || created->idUsuario == 0) {
-    showError(QStringLiteral("Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."), this);
-    activityIndicator->stopAnimating();
-    return;
-  }
-  const std::int64_t idUsuario = created->idUsuario;
+    auto user = std::make_shared<User>(text(nameField), text(surnameField), bornDateField->date(),
+                                       text(stateField));
+    user->codigoPostal = postalCode(zipCodeFeld->text()).value_or(0);
+    user->ciudad = text(cityField);
+    user->provincia = text(provinceField);
+    UserRef created = UsuariosService::createUser(user);
+    if (!created || created->idUsuario == 0) {
+        showError(
+            QStringLiteral("Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."),
+            this);
+        activityIndicator->stopAnimating();
+        return;
+    }
+    const std::int64_t idUsuario = created->idUsuario;
 
-  CredentialsRef credentials =
-      CredentialsService::createCredentials(Credentials::make(idUsuario, text(userEmailField), text(userPassword1Field)));
-  if (!credentials || credentials->idUsuario == 0) {
-    showError(QStringLiteral("Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."), this);
-    activityIndicator->stopAnimating();
-    return;
-  }
+    CredentialsRef credentials = CredentialsService::createCredentials(
+        Credentials::make(idUsuario, text(userEmailField), text(userPassword1Field)));
+    if (!credentials || credentials->idUsuario == 0) {
+        showError(
+            QStringLiteral("Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."),
+            this);
+        activityIndicator->stopAnimating();
+        return;
+    }
 
-  const int typeRow = centerTypeField->selectedRowInComponent(0);
-  auto center = std::make_shared<Center>(
-      idUsuario, text(centerNameField), centerTypes.value(typeRow).toStdString(), text(centerAddressField),
-      text(centerCityField), text(centerProvinceField), text(centerCountryField), text(centerZipCodeField),
-      !publicCenterField->isOn(), text(centerPhoneNumberField), text(centerEmailField));
-  // The centre is created on behalf of the new user, the one who will manage it.
-  CenterRef createdCenter = CenterService::createCenters(center, idUsuario);
-  if (createdCenter && createdCenter->idCentro != 0) {
-    StoredSession::write(*credentials);
+    const int typeRow = centerTypeField->selectedRowInComponent(0);
+    auto center = std::make_shared<Center>(
+        idUsuario, text(centerNameField), centerTypes.value(typeRow).toStdString(),
+        text(centerAddressField), text(centerCityField), text(centerProvinceField),
+        text(centerCountryField), text(centerZipCodeField), !publicCenterField->isOn(),
+        text(centerPhoneNumberField), text(centerEmailField));
+    // The centre is created on behalf of the new user, the one who will manage it.
+    CenterRef createdCenter = CenterService::createCenters(center, idUsuario);
+    if (createdCenter && createdCenter->idCentro != 0) {
+        StoredSession::write(*credentials);
+        activityIndicator->stopAnimating();
+        navigationController()->popViewController(true);
+        return;
+    }
+    showError(QStringLiteral("Hubo un error creando su usuario. Intentelo de nuevo mas tarde."),
+              this);
     activityIndicator->stopAnimating();
-    navigationController()->popViewController(true);
-    return;
-  }
-  showError(QStringLiteral("Hubo un error creando su usuario. Intentelo de nuevo mas tarde."), this);
-  activityIndicator->stopAnimating();
 }
 
-void UserAccountCreationViewController::cancelButtonTapped() { navigationController()->popViewController(true); }
+void UserAccountCreationViewController::cancelButtonTapped() {
+    navigationController()->popViewController(true);
+}

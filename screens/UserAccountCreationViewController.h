@@ -18,57 +18,57 @@
 class UserAccountCreationViewController : public ViewController,
                                           public PickerViewDataSource,
                                           public PickerViewDelegate {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  // The centre kinds offered by centerTypeField, in this order.
-  static const QStringList centerTypes;
+public:
+    // The centre kinds offered by centerTypeField, in this order.
+    static const QStringList centerTypes;
 
-  Outlet<ActivityIndicator> activityIndicator{this, "activityIndicator"};
-  Outlet<SegmentedControl> segmentedControl{this, "segmentedControl"};
+    Outlet<ActivityIndicator> activityIndicator{this, "activityIndicator"};
+    Outlet<SegmentedControl> segmentedControl{this, "segmentedControl"};
 
-  Outlet<QWidget> personalDataViewContainer{this, "personalDataViewContainer"};
-  Outlet<QLineEdit> nameField{this, "nameField"};
-  Outlet<QLineEdit> surnameField{this, "surnameField"};
-  Outlet<DatePicker> bornDateField{this, "bornDateField"};
-  Outlet<QLineEdit> zipCodeFeld{this, "zipCodeFeld"};
-  Outlet<QLineEdit> cityField{this, "cityField"};
-  Outlet<QLineEdit> provinceField{this, "provinceField"};
-  Outlet<QLineEdit> stateField{this, "stateField"};
+    Outlet<QWidget> personalDataViewContainer{this, "personalDataViewContainer"};
+    Outlet<QLineEdit> nameField{this, "nameField"};
+    Outlet<QLineEdit> surnameField{this, "surnameField"};
+    Outlet<DatePicker> bornDateField{this, "bornDateField"};
+    Outlet<QLineEdit> zipCodeFeld{this, "zipCodeFeld"};
+    Outlet<QLineEdit> cityField{this, "cityField"};
+    Outlet<QLineEdit> provinceField{this, "provinceField"};
+    Outlet<QLineEdit> stateField{this, "stateField"};
 
-  Outlet<QWidget> centerDataViewContainer{this, "centerDataViewContainer"};
-  Outlet<QLineEdit> centerNameField{this, "centerNameField"};
-  Outlet<PickerView> centerTypeField{this, "centerTypeField"};
-  Outlet<QLineEdit> centerAddressField{this, "centerAddressField"};
-  Outlet<QLineEdit> centerCityField{this, "centerCityField"};
-  Outlet<QLineEdit> centerProvinceField{this, "centerProvinceField"};
-  Outlet<QLineEdit> centerCountryField{this, "centerCountryField"};
-  Outlet<QLineEdit> centerZipCodeField{this, "centerZipCodeField"};
-  Outlet<Switch> publicCenterField{this, "publicCenterField"};
-  Outlet<QLineEdit> centerPhoneNumberField{this, "centerPhoneNumberField"};
-  Outlet<QLineEdit> centerEmailField{this, "centerEmailField"};
+    Outlet<QWidget> centerDataViewContainer{this, "centerDataViewContainer"};
+    Outlet<QLineEdit> centerNameField{this, "centerNameField"};
+    Outlet<PickerView> centerTypeField{this, "centerTypeField"};
+    Outlet<QLineEdit> centerAddressField{this, "centerAddressField"};
+    Outlet<QLineEdit> centerCityField{this, "centerCityField"};
+    Outlet<QLineEdit> centerProvinceField{this, "centerProvinceField"};
+    Outlet<QLineEdit> centerCountryField{this, "centerCountryField"};
+    Outlet<QLineEdit> centerZipCodeField{this, "centerZipCodeField"};
+    Outlet<Switch> publicCenterField{this, "publicCenterField"};
+    Outlet<QLineEdit> centerPhoneNumberField{this, "centerPhoneNumberField"};
+    Outlet<QLineEdit> centerEmailField{this, "centerEmailField"};
 
-  Outlet<QWidget> userAccountView{this, "userAccountView"};
-  Outlet<QLineEdit> userEmailField{this, "userEmailField"};
-  Outlet<QLineEdit> userPassword1Field{this, "userPassword1Field"};
-  Outlet<QLineEdit> userPassword2Field{this, "userPassword2Field"};
+    Outlet<QWidget> userAccountView{this, "userAccountView"};
+    Outlet<QLineEdit> userEmailField{this, "userEmailField"};
+    Outlet<QLineEdit> userPassword1Field{this, "userPassword1Field"};
+    Outlet<QLineEdit> userPassword2Field{this, "userPassword2Field"};
 
-  void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void touchesBegan() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void touchesBegan() override;
 
-  int numberOfComponents(PickerView& pickerView) override;
-  int numberOfRowsInComponent(PickerView& pickerView, int component) override;
-  QString titleForRow(PickerView& pickerView, int row, int component) override;
+    int numberOfComponents(PickerView& pickerView) override;
+    int numberOfRowsInComponent(PickerView& pickerView, int component) override;
+    QString titleForRow(PickerView& pickerView, int row, int component) override;
 
-  // True when the form may be sent; otherwise the alert of the first failing check is up.
-  bool validateForm();
+    // True when the form may be sent; otherwise the alert of the first failing check is up.
+    bool validateForm();
 
- public slots:
-  void segmentChanged();
-  void createButtonTapped();
-  void cancelButtonTapped();
+public slots:
+    void segmentChanged();
+    void createButtonTapped();
+    void cancelButtonTapped();
 
- private:
-  void showGroup(int index);
+private:
+    void showGroup(int index);
 };

@@ -21,7 +21,6 @@ std::optional<ApiError> centre(SqlSession& sql, std::int64_t actorId, std::int64
 Outcome<std::int64_t> client(SqlSession& sql, std::int64_t actorId, std::int64_t clientId);
 
 // The acting user and its right over the equipment item; gives the item's centre.
-Outcome<std::int64_t> equipment(SqlSession& sql, std::int64_t actorId,
-                                std::int64_t equipmentId);
+Outcome<std::int64_t> equipment(SqlSession& sql, std::int64_t actorId, std::int64_t equipmentId);
 
 }  // namespace Access

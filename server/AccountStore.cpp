@@ -8,8 +8,7 @@
 namespace {
 
 // A random id from 1 to 2^53 - 1 (exact in every JSON reader).
-std::int64_t randomUserId()
-{
+std::int64_t randomUserId() {
     static const bool ready = sodium_init() >= 0;  // randombytes works either way
     (void)ready;
     std::uint64_t bits = 0;
@@ -19,8 +18,7 @@ std::int64_t randomUserId()
 
 }  // namespace
 
-Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry& user)
-{
+Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry& user) {
     // The idUsuario header is all that names the acting user, so user ids are drawn at random:
     // nobody can act as another manager by counting ids up.
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -28,8 +26,8 @@ Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry&
             "INSERT INTO users (id, nombre, apellidos, fecha_nacimiento, codigo_postal, ciudad,"
             " provincia, pais) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
             " ON CONFLICT DO NOTHING RETURNING id",
-            {randomUserId(), user.nombre, user.apellidos, user.fechaNacimiento,
-             user.codigoPostal, user.ciudad, user.provincia, user.pais});
+            {randomUserId(), user.nombre, user.apellidos, user.fechaNacimiento, user.codigoPostal,
+             user.ciudad, user.provincia, user.pais});
         if (!rows.empty()) {
             return rows.front().integer(0);
         }
@@ -39,8 +37,7 @@ Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry&
 
 Outcome<std::int64_t> AccountStore::createCredentials(SqlSession& sql, std::int64_t userId,
                                                       const std::string& email,
-                                                      const std::string& passwordHash)
-{
+                                                      const std::string& passwordHash) {
     if (sql.query("SELECT 1 FROM users WHERE id = $1", {userId}).empty()) {
         return Refusal::notFound("no such user");
     }
@@ -59,11 +56,9 @@ Outcome<std::int64_t> AccountStore::createCredentials(SqlSession& sql, std::int6
 }
 
 std::optional<StoredCredentials> AccountStore::findCredentials(SqlSession& sql,
-                                                               const std::string& email)
-{
-    const SqlRows rows =
-        sql.query("SELECT user_id, password_hash FROM credentials WHERE email_key = $1",
-                  {emailKey(email)});
+                                                               const std::string& email) {
+    const SqlRows rows = sql.query(
+        "SELECT user_id, password_hash FROM credentials WHERE email_key = $1", {emailKey(email)});
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -71,8 +66,7 @@ std::optional<StoredCredentials> AccountStore::findCredentials(SqlSession& sql,
 }
 
 Outcome<std::int64_t> AccountStore::createCentre(SqlSession& sql, std::int64_t actorId,
-                                                 const Center& centre)
-{
+                                                 const Center& centre) {
     if (auto refused = Access::actor(sql, actorId)) {
         return *refused;
     }
@@ -84,9 +78,9 @@ Outcome<std::int64_t> AccountStore::createCentre(SqlSession& sql, std::int64_t a
         " provincia, pais, codigo_postal, privado, numero_telefono, email_contacto)"
         " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
         " ON CONFLICT DO NOTHING RETURNING id",
-        {centre.idGestor, centre.nombreCentro, centre.tipoCentro, centre.direccion,
-         centre.ciudad, centre.provincia, centre.pais, centre.codigoPostal,
-         std::int64_t{centre.privado ? 1 : 0}, centre.numeroTelefono, centre.emailContacto});
+        {centre.idGestor, centre.nombreCentro, centre.tipoCentro, centre.direccion, centre.ciudad,
+         centre.provincia, centre.pais, centre.codigoPostal, std::int64_t{centre.privado ? 1 : 0},
+         centre.numeroTelefono, centre.emailContacto});
     if (rows.empty()) {
         return Refusal::conflict("the manager already has a centre");
     }
@@ -94,8 +88,7 @@ Outcome<std::int64_t> AccountStore::createCentre(SqlSession& sql, std::int64_t a
 }
 
 Outcome<Center> AccountStore::centreOfManager(SqlSession& sql, std::int64_t actorId,
-                                              std::int64_t managerId)
-{
+                                              std::int64_t managerId) {
     if (auto refused = Access::actor(sql, actorId)) {
         return *refused;
     }
@@ -111,9 +104,8 @@ Outcome<Center> AccountStore::centreOfManager(SqlSession& sql, std::int64_t acto
         return Refusal::notFound("the user manages no centre");
     }
     const SqlRow& row = rows.front();
-    Center centre(row.integer(1), row.text(2), row.text(3), row.text(4), row.text(5),
-                  row.text(6), row.text(7), row.text(8), row.boolean(9), row.text(10),
-                  row.text(11));
+    Center centre(row.integer(1), row.text(2), row.text(3), row.text(4), row.text(5), row.text(6),
+                  row.text(7), row.text(8), row.boolean(9), row.text(10), row.text(11));
     centre.idCentro = row.integer(0);
     return centre;
 }

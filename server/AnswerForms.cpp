@@ -2,8 +2,7 @@
 
 namespace {
 
-nlohmann::json paymentsAnswer(const std::vector<PaymentEntry>& payments, bool withId)
-{
+nlohmann::json paymentsAnswer(const std::vector<PaymentEntry>& payments, bool withId) {
     nlohmann::json list = nlohmann::json::array();
     for (const PaymentEntry& payment : payments) {
         nlohmann::json element = {{"idAbonado", clientAnswer(payment.idAbonado)},
@@ -19,13 +18,9 @@ nlohmann::json paymentsAnswer(const std::vector<PaymentEntry>& payments, bool wi
 
 }  // namespace
 
-nlohmann::json idAnswer(const char* key, std::int64_t id)
-{
-    return {{key, id}};
-}
+nlohmann::json idAnswer(const char* key, std::int64_t id) { return {{key, id}}; }
 
-nlohmann::json centreAnswer(const Center& centre)
-{
+nlohmann::json centreAnswer(const Center& centre) {
     return {{"idCentro", centre.idCentro},
             {"idGestor", centre.idGestor},
             {"nombreCentro", centre.nombreCentro},
@@ -40,8 +35,7 @@ nlohmann::json centreAnswer(const Center& centre)
             {"emailContacto", centre.emailContacto}};
 }
 
-nlohmann::json clientAnswer(const ClientEntry& client)
-{
+nlohmann::json clientAnswer(const ClientEntry& client) {
     return {{"idAbonado", client.idAbonado},
             {"idCentroDeportivo", client.idCentroDeportivo},
             {"nombre", client.nombre},
@@ -56,8 +50,7 @@ nlohmann::json clientAnswer(const ClientEntry& client)
             {"fechaNacimiento", client.fechaNacimiento}};
 }
 
-nlohmann::json clientsAnswer(const std::vector<ClientEntry>& clients)
-{
+nlohmann::json clientsAnswer(const std::vector<ClientEntry>& clients) {
     nlohmann::json list = nlohmann::json::array();
     for (const ClientEntry& client : clients) {
         list.push_back(clientAnswer(client));
@@ -65,15 +58,12 @@ nlohmann::json clientsAnswer(const std::vector<ClientEntry>& clients)
     return list;
 }
 
-nlohmann::json feeAnswer(const Receipt& fee)
-{
-    return {{"idAbonado", fee.idAbonado},
-            {"importe", fee.importe},
-            {"periodicidad", fee.periodicidad}};
+nlohmann::json feeAnswer(const Receipt& fee) {
+    return {
+        {"idAbonado", fee.idAbonado}, {"importe", fee.importe}, {"periodicidad", fee.periodicidad}};
 }
 
-nlohmann::json equipmentAnswer(const std::vector<EquipmentEntry>& items)
-{
+nlohmann::json equipmentAnswer(const std::vector<EquipmentEntry>& items) {
     nlohmann::json list = nlohmann::json::array();
     for (const EquipmentEntry& item : items) {
         nlohmann::json reservas = nlohmann::json::array();
@@ -93,12 +83,10 @@ nlohmann::json equipmentAnswer(const std::vector<EquipmentEntry>& items)
     return list;
 }
 
-nlohmann::json paidAnswer(const std::vector<PaymentEntry>& payments)
-{
+nlohmann::json paidAnswer(const std::vector<PaymentEntry>& payments) {
     return paymentsAnswer(payments, true);
 }
 
-nlohmann::json pendingAnswer(const std::vector<PaymentEntry>& payments)
-{
+nlohmann::json pendingAnswer(const std::vector<PaymentEntry>& payments) {
     return paymentsAnswer(payments, false);
 }

@@ -12,22 +12,19 @@ namespace {
 using httplib::Request;
 using httplib::Response;
 
-void answer(Response& response, int status, const nlohmann::json& body)
-{
+void answer(Response& response, int status, const nlohmann::json& body) {
     response.status = status;
     response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                          "application/json");
 }
 
-void refuse(Response& response, const ApiError& error)
-{
+void refuse(Response& response, const ApiError& error) {
     answer(response, error.status, {{"error", error.message}});
 }
 
 // 200 with the form of the value, or the refusal.
 template <class T, class Form>
-void send(Response& response, const Outcome<T>& outcome, Form&& form)
-{
+void send(Response& response, const Outcome<T>& outcome, Form&& form) {
     if (outcome.ok()) {
         answer(response, 200, form(outcome.value()));
     } else {
@@ -36,8 +33,7 @@ void send(Response& response, const Outcome<T>& outcome, Form&& form)
 }
 
 // The user named by the idUsuario header; 400 when it is absent or not a decimal id.
-std::optional<std::int64_t> headerUser(const Request& request, Response& response)
-{
+std::optional<std::int64_t> headerUser(const Request& request, Response& response) {
     std::optional<std::int64_t> user;
     if (request.has_header("idUsuario")) {
         user = parseDecimalId(request.get_header_value("idUsuario"));
@@ -50,9 +46,7 @@ std::optional<std::int64_t> headerUser(const Request& request, Response& respons
 
 // The ids captured from the path; 400 when one is not a decimal 64-bit integer.
 template <std::size_t count>
-std::optional<std::array<std::int64_t, count>> pathIds(const Request& request,
-                                                       Response& response)
-{
+std::optional<std::array<std::int64_t, count>> pathIds(const Request& request, Response& response) {
     std::array<std::int64_t, count> ids{};
     for (std::size_t index = 0; index < count; ++index) {
         const std::optional<std::int64_t> id = parseDecimalId(request.matches[index + 1].str());
@@ -65,15 +59,13 @@ std::optional<std::array<std::int64_t, count>> pathIds(const Request& request,
     return ids;
 }
 
-auto idForm(const char* key)
-{
+auto idForm(const char* key) {
     return [key](std::int64_t id) { return idAnswer(key, id); };
 }
 
 // A route that names the acting user and reads a body: handle(user, form, response).
 template <class Read, class Handle>
-httplib::Server::Handler withBody(Read read, Handle handle)
-{
+httplib::Server::Handler withBody(Read read, Handle handle) {
     return [read, handle](const Request& request, Response& response) {
         const std::optional<std::int64_t> user = headerUser(request, response);
         if (!user) {
@@ -91,8 +83,7 @@ httplib::Server::Handler withBody(Read read, Handle handle)
 // A route that names the acting user and takes count ids from its path: handle(user, ids,
 // response).
 template <std::size_t count, class Handle>
-httplib::Server::Handler withPath(Handle handle)
-{
+httplib::Server::Handler withPath(Handle handle) {
     return [handle](const Request& request, Response& response) {
         const std::optional<std::int64_t> user = headerUser(request, response);
         if (!user) {
@@ -107,8 +98,7 @@ httplib::Server::Handler withPath(Handle handle)
 
 }  // namespace
 
-void installApiRoutes(httplib::Server& http, ServerOperations& operations)
-{
+void installApiRoutes(httplib::Server& http, ServerOperations& operations) {
     ServerOperations* ops = &operations;
 
     // The three account operations name no acting user.
@@ -130,16 +120,16 @@ void installApiRoutes(httplib::Server& http, ServerOperations& operations)
     });
     // The header names the user the credentials are for.
     http.Post("/api/credenciales/crear",
-              withBody(readCredentialsBody, [ops](std::int64_t user, const CredentialsEntry& c,
-                                                  Response& response) {
-                  send(response, ops->createCredentials(user, c), idForm("idUsuario"));
-              }));
+              withBody(readCredentialsBody,
+                       [ops](std::int64_t user, const CredentialsEntry& c, Response& response) {
+                           send(response, ops->createCredentials(user, c), idForm("idUsuario"));
+                       }));
 
     http.Post("/api/centros/crear",
-              withBody(readCenterBody, [ops](std::int64_t user, const Center& centre,
-                                             Response& response) {
-                  send(response, ops->createCenters(user, centre), idForm("idCentro"));
-              }));
+              withBody(readCenterBody,
+                       [ops](std::int64_t user, const Center& centre, Response& response) {
+                           send(response, ops->createCenters(user, centre), idForm("idCentro"));
+                       }));
     http.Get(R"(/api/centros/usuario/([^/]+))",
              withPath<1>([ops](std::int64_t user, auto ids, Response& response) {
                  send(response, ops->getCenter(user, ids[0]), centreAnswer);
@@ -154,21 +144,21 @@ void installApiRoutes(httplib::Server& http, ServerOperations& operations)
                  send(response, ops->getClientInformation(user, ids[0]), clientAnswer);
              }));
     http.Post("/api/abonados/crear",
-              withBody(readClientBody, [ops](std::int64_t user, const ClientEntry& client,
-                                             Response& response) {
-                  send(response, ops->createClient(user, client), idForm("idAbonado"));
-              }));
+              withBody(readClientBody,
+                       [ops](std::int64_t user, const ClientEntry& client, Response& response) {
+                           send(response, ops->createClient(user, client), idForm("idAbonado"));
+                       }));
     http.Put("/api/abonados/actualizar",
-             withBody(readClientBody, [ops](std::int64_t user, const ClientEntry& client,
-                                            Response& response) {
-                 send(response, ops->updateClient(user, client), clientAnswer);
-             }));
+             withBody(readClientBody,
+                      [ops](std::int64_t user, const ClientEntry& client, Response& response) {
+                          send(response, ops->updateClient(user, client), clientAnswer);
+                      }));
 
-    http.Post("/api/cuotas/crear",
-              withBody(readReceiptBody, [ops](std::int64_t user, const Receipt& fee,
-                                              Response& response) {
-                  send(response, ops->createReceipt(user, fee), feeAnswer);
-              }));
+    http.Post(
+        "/api/cuotas/crear",
+        withBody(readReceiptBody, [ops](std::int64_t user, const Receipt& fee, Response& response) {
+            send(response, ops->createReceipt(user, fee), feeAnswer);
+        }));
     http.Get(R"(/api/cuotas/([^/]+))",
              withPath<1>([ops](std::int64_t user, auto ids, Response& response) {
                  send(response, ops->getReceiptForUser(user, ids[0]), feeAnswer);
@@ -183,13 +173,13 @@ void installApiRoutes(httplib::Server& http, ServerOperations& operations)
                                                 Response& response) {
                   send(response, ops->createEquipment(user, item), idForm("idEquipamiento"));
               }));
-    http.Post("/api/equipamiento/reservar",
-              withBody(readReservationBody, [ops](std::int64_t user,
-                                                  const ReservationEntry& reservation,
-                                                  Response& response) {
-                  send(response, ops->createReservationForEquipment(user, reservation),
-                       idForm("idReserva"));
-              }));
+    http.Post(
+        "/api/equipamiento/reservar",
+        withBody(readReservationBody,
+                 [ops](std::int64_t user, const ReservationEntry& reservation, Response& response) {
+                     send(response, ops->createReservationForEquipment(user, reservation),
+                          idForm("idReserva"));
+                 }));
 
     http.Get(R"(/api/pagos/pendientes/([^/]+)/([^/]+)/([^/]+))",
              withPath<3>([ops](std::int64_t user, auto ids, Response& response) {
@@ -198,8 +188,7 @@ void installApiRoutes(httplib::Server& http, ServerOperations& operations)
              }));
     http.Get(R"(/api/pagos/abonados/([^/]+)/([^/]+)/([^/]+))",
              withPath<3>([ops](std::int64_t user, auto ids, Response& response) {
-                 send(response, ops->getPaidPayments(user, ids[0], ids[1], ids[2]),
-                      paidAnswer);
+                 send(response, ops->getPaidPayments(user, ids[0], ids[1], ids[2]), paidAnswer);
              }));
     http.Post("/api/pagos/crear",
               withBody(readPaymentBody, [ops](std::int64_t user, const PaymentRequest& payment,

@@ -4,8 +4,7 @@
 
 #include "server/Access.h"
 
-ClientEntry ClientStore::readClient(const SqlRow& row, std::size_t first)
-{
+ClientEntry ClientStore::readClient(const SqlRow& row, std::size_t first) {
     ClientEntry client;
     client.idAbonado = row.integer(first);
     client.idCentroDeportivo = row.integer(first + 1);
@@ -23,8 +22,7 @@ ClientEntry ClientStore::readClient(const SqlRow& row, std::size_t first)
 }
 
 Outcome<std::int64_t> ClientStore::create(SqlSession& sql, std::int64_t actorId,
-                                          const ClientEntry& client)
-{
+                                          const ClientEntry& client) {
     if (auto refused = Access::centre(sql, actorId, client.idCentroDeportivo)) {
         return *refused;
     }
@@ -32,15 +30,14 @@ Outcome<std::int64_t> ClientStore::create(SqlSession& sql, std::int64_t actorId,
         "INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad, provincia, pais,"
         " codigo_postal, email, numero_telefono, fecha_nacimiento)"
         " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id",
-        {client.idCentroDeportivo, client.nombre, client.apellidos, client.direccion,
-         client.ciudad, client.provincia, client.pais, client.codigoPostal, client.email,
-         client.numeroTelefono, client.fechaNacimiento});
+        {client.idCentroDeportivo, client.nombre, client.apellidos, client.direccion, client.ciudad,
+         client.provincia, client.pais, client.codigoPostal, client.email, client.numeroTelefono,
+         client.fechaNacimiento});
     return rows.at(0).integer(0);
 }
 
 Outcome<ClientEntry> ClientStore::update(SqlSession& sql, std::int64_t actorId,
-                                         const ClientEntry& client)
-{
+                                         const ClientEntry& client) {
     const Outcome<std::int64_t> centre = Access::client(sql, actorId, client.idAbonado);
     if (!centre.ok()) {
         return centre.error();
@@ -53,34 +50,30 @@ Outcome<ClientEntry> ClientStore::update(SqlSession& sql, std::int64_t actorId,
         " provincia = $6, pais = $7, codigo_postal = $8, email = $9, numero_telefono = $10,"
         " fecha_nacimiento = $11 WHERE id = $1",
         {client.idAbonado, client.nombre, client.apellidos, client.direccion, client.ciudad,
-         client.provincia, client.pais, client.codigoPostal, client.email,
-         client.numeroTelefono, client.fechaNacimiento});
+         client.provincia, client.pais, client.codigoPostal, client.email, client.numeroTelefono,
+         client.fechaNacimiento});
     return client;
 }
 
 Outcome<ClientEntry> ClientStore::get(SqlSession& sql, std::int64_t actorId,
-                                      std::int64_t clientId)
-{
+                                      std::int64_t clientId) {
     const Outcome<std::int64_t> centre = Access::client(sql, actorId, clientId);
     if (!centre.ok()) {
         return centre.error();
     }
-    const SqlRows rows = sql.query(
-        "SELECT " + std::string(columns) + " FROM clients c WHERE c.id = $1", {clientId});
+    const SqlRows rows =
+        sql.query("SELECT " + std::string(columns) + " FROM clients c WHERE c.id = $1", {clientId});
     return readClient(rows.at(0));
 }
 
-Outcome<std::vector<ClientEntry>> ClientStore::listOfCentre(SqlSession& sql,
-                                                            std::int64_t actorId,
-                                                            std::int64_t centreId)
-{
+Outcome<std::vector<ClientEntry>> ClientStore::listOfCentre(SqlSession& sql, std::int64_t actorId,
+                                                            std::int64_t centreId) {
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
-    const SqlRows rows =
-        sql.query("SELECT " + std::string(columns) +
-                      " FROM clients c WHERE c.centre_id = $1 ORDER BY c.id",
-                  {centreId});
+    const SqlRows rows = sql.query(
+        "SELECT " + std::string(columns) + " FROM clients c WHERE c.centre_id = $1 ORDER BY c.id",
+        {centreId});
     std::vector<ClientEntry> clients;
     clients.reserve(rows.size());
     for (const SqlRow& row : rows) {
@@ -89,27 +82,26 @@ Outcome<std::vector<ClientEntry>> ClientStore::listOfCentre(SqlSession& sql,
     return clients;
 }
 
-Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, std::int64_t actorId, const Receipt& fee)
-{
+Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, std::int64_t actorId, const Receipt& fee) {
     const Outcome<std::int64_t> centre = Access::client(sql, actorId, fee.idAbonado);
     if (!centre.ok()) {
         return centre.error();
     }
-    sql.query("INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, $2, $3)"
-              " ON CONFLICT (client_id) DO UPDATE SET importe = excluded.importe,"
-              " periodicidad = excluded.periodicidad",
-              {fee.idAbonado, fee.importe, fee.periodicidad});
+    sql.query(
+        "INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, $2, $3)"
+        " ON CONFLICT (client_id) DO UPDATE SET importe = excluded.importe,"
+        " periodicidad = excluded.periodicidad",
+        {fee.idAbonado, fee.importe, fee.periodicidad});
     return fee;
 }
 
-Outcome<Receipt> ClientStore::fee(SqlSession& sql, std::int64_t actorId, std::int64_t clientId)
-{
+Outcome<Receipt> ClientStore::fee(SqlSession& sql, std::int64_t actorId, std::int64_t clientId) {
     const Outcome<std::int64_t> centre = Access::client(sql, actorId, clientId);
     if (!centre.ok()) {
         return centre.error();
     }
-    const SqlRows rows = sql.query(
-        "SELECT importe, periodicidad FROM fees WHERE client_id = $1", {clientId});
+    const SqlRows rows =
+        sql.query("SELECT importe, periodicidad FROM fees WHERE client_id = $1", {clientId});
     if (rows.empty()) {
         return Refusal::notFound("the client has no fee");
     }

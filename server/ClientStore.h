@@ -26,8 +26,7 @@ public:
     static Outcome<ClientEntry> update(SqlSession& sql, std::int64_t actorId,
                                        const ClientEntry& client);
 
-    static Outcome<ClientEntry> get(SqlSession& sql, std::int64_t actorId,
-                                    std::int64_t clientId);
+    static Outcome<ClientEntry> get(SqlSession& sql, std::int64_t actorId, std::int64_t clientId);
 
     // The centre's clients in creation order.
     static Outcome<std::vector<ClientEntry>> listOfCentre(SqlSession& sql, std::int64_t actorId,

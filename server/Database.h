@@ -21,8 +21,7 @@ public:
     // transaction turns into its own failed result.
     virtual SqlRows query(std::string_view sql, std::span<const SqlValue> parameters) = 0;
 
-    SqlRows query(std::string_view sql, std::initializer_list<SqlValue> parameters = {})
-    {
+    SqlRows query(std::string_view sql, std::initializer_list<SqlValue> parameters = {}) {
         return query(sql, std::span<const SqlValue>(parameters.begin(), parameters.size()));
     }
 };

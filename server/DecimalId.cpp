@@ -2,8 +2,7 @@
 
 #include <charconv>
 
-std::optional<std::int64_t> parseDecimalId(std::string_view text)
-{
+std::optional<std::int64_t> parseDecimalId(std::string_view text) {
     const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
     if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
         return std::nullopt;

@@ -26,26 +26,20 @@ struct DemoPerson {
 
 // Accented and lower-case surnames among them, as a real centre has.
 constexpr std::array<DemoPerson, 40> demoClients = {{
-    {"Lucía", "García López"},        {"Hugo", "Martínez Sánchez"},
-    {"Martina", "Álvarez Ruiz"},       {"Mateo", "Fernández Gómez"},
-    {"Sofía", "Ángel Navarro"},        {"Leo", "de la Fuente Marín"},
-    {"Julia", "Rodríguez Díaz"},       {"Daniel", "Pérez Moreno"},
-    {"Paula", "Muñoz Romero"},         {"Pablo", "Óscar Jiménez"},
-    {"Valeria", "del Río Santos"},     {"Álvaro", "Iglesias Castro"},
-    {"Emma", "Úbeda Ortega"},          {"Manuel", "Sanz Rubio"},
-    {"Daniela", "Núñez Molina"},       {"Adrián", "Blanco Suárez"},
-    {"Carla", "Écija Prieto"},         {"David", "Delgado Morales"},
-    {"Alba", "van der Berg"},          {"Diego", "Ortiz Marín"},
-    {"Noa", "Íñiguez Vidal"},          {"Javier", "Castillo Torres"},
-    {"Lola", "Gil Serrano"},           {"Marcos", "Ramos Garrido"},
-    {"Vega", "Ibáñez Cruz"},           {"Enzo", "Domínguez Herrera"},
-    {"Olivia", "Vázquez Peña"},        {"Marco", "Ávila Cano"},
-    {"Carmen", "Ramírez León"},        {"Izan", "Cabrera Méndez"},
-    {"Jimena", "Calvo Flores"},        {"Bruno", "Lorenzo Vega"},
-    {"Elena", "Gutiérrez Nieto"},      {"Lucas", "Márquez Pascual"},
-    {"Irene", "Santana Herrero"},      {"Gonzalo", "Crespo Fuentes"},
-    {"Ainhoa", "Benítez Aguilar"},     {"Rodrigo", "León Montero"},
-    {"Nerea", "Hernández Rey"},        {"Iker", "Zamora Carrasco"},
+    {"Lucía", "García López"},     {"Hugo", "Martínez Sánchez"},  {"Martina", "Álvarez Ruiz"},
+    {"Mateo", "Fernández Gómez"},  {"Sofía", "Ángel Navarro"},    {"Leo", "de la Fuente Marín"},
+    {"Julia", "Rodríguez Díaz"},   {"Daniel", "Pérez Moreno"},    {"Paula", "Muñoz Romero"},
+    {"Pablo", "Óscar Jiménez"},    {"Valeria", "del Río Santos"}, {"Álvaro", "Iglesias Castro"},
+    {"Emma", "Úbeda Ortega"},      {"Manuel", "Sanz Rubio"},      {"Daniela", "Núñez Molina"},
+    {"Adrián", "Blanco Suárez"},   {"Carla", "Écija Prieto"},     {"David", "Delgado Morales"},
+    {"Alba", "van der Berg"},      {"Diego", "Ortiz Marín"},      {"Noa", "Íñiguez Vidal"},
+    {"Javier", "Castillo Torres"}, {"Lola", "Gil Serrano"},       {"Marcos", "Ramos Garrido"},
+    {"Vega", "Ibáñez Cruz"},       {"Enzo", "Domínguez Herrera"}, {"Olivia", "Vázquez Peña"},
+    {"Marco", "Ávila Cano"},       {"Carmen", "Ramírez León"},    {"Izan", "Cabrera Méndez"},
+    {"Jimena", "Calvo Flores"},    {"Bruno", "Lorenzo Vega"},     {"Elena", "Gutiérrez Nieto"},
+    {"Lucas", "Márquez Pascual"},  {"Irene", "Santana Herrero"},  {"Gonzalo", "Crespo Fuentes"},
+    {"Ainhoa", "Benítez Aguilar"}, {"Rodrigo", "León Montero"},   {"Nerea", "Hernández Rey"},
+    {"Iker", "Zamora Carrasco"},
 }};
 
 constexpr std::array<std::array<const char*, 2>, 5> demoEquipment = {{
@@ -56,8 +50,7 @@ constexpr std::array<std::array<const char*, 2>, 5> demoEquipment = {{
     {"Sala de yoga", "Sala para doce personas con esterillas"},
 }};
 
-std::string randomPassword()
-{
+std::string randomPassword() {
     static constexpr char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     std::string password;
     for (int index = 0; index < 16; ++index) {
@@ -67,8 +60,7 @@ std::string randomPassword()
 }
 
 // The calendar month that lies `back` months before the one of now, as {month, year}.
-std::array<std::int64_t, 2> monthsBefore(Date now, int back)
-{
+std::array<std::int64_t, 2> monthsBefore(Date now, int back) {
     const std::int64_t year = std::atoll(formatDate(now, DatePattern::year).c_str());
     const std::int64_t month = std::atoll(formatDate(now, DatePattern::month).c_str());
     const std::int64_t index = year * 12 + (month - 1) - back;
@@ -76,8 +68,7 @@ std::array<std::int64_t, 2> monthsBefore(Date now, int back)
 }
 
 // "yyyy-MM-dd'T'HH:00:00" of the day that lies `days` after today, at that hour.
-std::string dayAt(Date now, int days, int hour)
-{
+std::string dayAt(Date now, int days, int hour) {
     const std::string day = formatDate(now + std::chrono::hours(24 * days), DatePattern::day);
     char time[16];
     std::snprintf(time, sizeof time, "T%02d:00:00", hour);
@@ -86,10 +77,8 @@ std::string dayAt(Date now, int days, int hour)
 
 // Every insertion of the demo; the first refusal ends it, which rolls back the transaction.
 std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
-                                   const std::string& passwordHash)
-{
-    UserEntry manager{0, "Demo", "Gestor Demo", "1985-04-12", 28001, "Madrid", "Madrid",
-                      "España"};
+                                   const std::string& passwordHash) {
+    UserEntry manager{0, "Demo", "Gestor Demo", "1985-04-12", 28001, "Madrid", "Madrid", "España"};
     const Outcome<std::int64_t> userId = AccountStore::createUser(sql, manager);
     if (!userId.ok()) {
         return userId.error();
@@ -100,8 +89,8 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
     if (!credentials.ok()) {
         return credentials.error();
     }
-    const Center centreForm(user, "Centro Deportivo Demo", "Gimnasio", "Calle Mayor 1",
-                            "Madrid", "Madrid", "España", "28001", true, "910000000",
+    const Center centreForm(user, "Centro Deportivo Demo", "Gimnasio", "Calle Mayor 1", "Madrid",
+                            "Madrid", "España", "28001", true, "910000000",
                             "contacto@centro.example");
     const Outcome<std::int64_t> centre = AccountStore::createCentre(sql, user, centreForm);
     if (!centre.ok()) {
@@ -123,8 +112,7 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
         client.email = "abonado" + std::to_string(index + 1) + "@centro.example";
         client.numeroTelefono = "6000000" + std::to_string(10 + index);
         client.fechaNacimiento = std::to_string(1960 + index) + "-0" +
-                                 std::to_string(1 + index % 9) + "-1" +
-                                 std::to_string(index % 10);
+                                 std::to_string(1 + index % 9) + "-1" + std::to_string(index % 10);
         const Outcome<std::int64_t> id = ClientStore::create(sql, user, client);
         if (!id.ok()) {
             return id.error();
@@ -137,8 +125,8 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
     }
 
     for (std::size_t index = 0; index < demoEquipment.size(); ++index) {
-        EquipmentEntry item{0, centre.value(), demoEquipment[index][0],
-                            demoEquipment[index][1], {}};
+        EquipmentEntry item{
+            0, centre.value(), demoEquipment[index][0], demoEquipment[index][1], {}};
         const Outcome<std::int64_t> itemId = EquipmentStore::create(sql, user, item);
         if (!itemId.ok()) {
             return itemId.error();
@@ -174,8 +162,7 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
 
 }  // namespace
 
-bool addDemoData(Database& database, std::string& report)
-{
+bool addDemoData(Database& database, std::string& report) {
     if (sodium_init() < 0) {
         report = "demo: libsodium cannot start\n";
         return false;

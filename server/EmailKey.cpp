@@ -2,8 +2,7 @@
 
 #include <unicode/unistr.h>
 
-std::string emailKey(std::string_view email)
-{
+std::string emailKey(std::string_view email) {
     icu::UnicodeString folded = icu::UnicodeString::fromUTF8(
         icu::StringPiece(email.data(), static_cast<std::int32_t>(email.size())));
     folded.foldCase();

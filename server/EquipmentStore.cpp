@@ -9,8 +9,7 @@ namespace {
 
 // A date-time text as the number yyyyMMddHHmmss, which orders as the wall-clock times do in
 // both engines, whatever their text collation.
-std::int64_t timeKey(std::string_view text)
-{
+std::int64_t timeKey(std::string_view text) {
     std::int64_t key = 0;
     for (const char c : text) {
         if (c >= '0' && c <= '9') {
@@ -23,8 +22,7 @@ std::int64_t timeKey(std::string_view text)
 }  // namespace
 
 Outcome<std::int64_t> EquipmentStore::create(SqlSession& sql, std::int64_t actorId,
-                                             const EquipmentEntry& item)
-{
+                                             const EquipmentEntry& item) {
     if (auto refused = Access::centre(sql, actorId, item.idCentroDeportivo)) {
         return *refused;
     }
@@ -37,8 +35,7 @@ Outcome<std::int64_t> EquipmentStore::create(SqlSession& sql, std::int64_t actor
 
 Outcome<std::vector<EquipmentEntry>> EquipmentStore::listOfCentre(SqlSession& sql,
                                                                   std::int64_t actorId,
-                                                                  std::int64_t centreId)
-{
+                                                                  std::int64_t centreId) {
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
@@ -69,8 +66,7 @@ Outcome<std::vector<EquipmentEntry>> EquipmentStore::listOfCentre(SqlSession& sq
 
 Outcome<std::int64_t> EquipmentStore::reserve(SqlSession& sql, std::string_view rowLockClause,
                                               std::int64_t actorId,
-                                              const ReservationEntry& reservation)
-{
+                                              const ReservationEntry& reservation) {
     const std::int64_t from = timeKey(reservation.reservaDesde);
     const std::int64_t until = timeKey(reservation.reservaHasta);
     if (until <= from) {
@@ -81,8 +77,7 @@ Outcome<std::int64_t> EquipmentStore::reserve(SqlSession& sql, std::string_view 
     if (!itemCentre.ok()) {
         return itemCentre.error();
     }
-    const Outcome<std::int64_t> clientCentre =
-        Access::client(sql, actorId, reservation.idAbonado);
+    const Outcome<std::int64_t> clientCentre = Access::client(sql, actorId, reservation.idAbonado);
     if (!clientCentre.ok()) {
         return clientCentre.error();
     }

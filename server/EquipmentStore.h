@@ -15,8 +15,7 @@ public:
                                         const EquipmentEntry& item);
 
     // The centre's items in creation order, each with its reservations in creation order.
-    static Outcome<std::vector<EquipmentEntry>> listOfCentre(SqlSession& sql,
-                                                             std::int64_t actorId,
+    static Outcome<std::vector<EquipmentEntry>> listOfCentre(SqlSession& sql, std::int64_t actorId,
                                                              std::int64_t centreId);
 
     // The new reservation's id. Its dates must be valid "yyyy-MM-dd'T'HH:mm:ss" texts (the
@@ -24,6 +23,5 @@ public:
     // item's centre, and the span [start, end) must not overlap another reservation of the
     // item (409).
     static Outcome<std::int64_t> reserve(SqlSession& sql, std::string_view rowLockClause,
-                                         std::int64_t actorId,
-                                         const ReservationEntry& reservation);
+                                         std::int64_t actorId, const ReservationEntry& reservation);
 };

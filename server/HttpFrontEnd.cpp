@@ -1,7 +1,7 @@
 #include "server/HttpFrontEnd.h"
 
-#include <chrono>
 #include <sys/socket.h>
+#include <chrono>
 
 #include <nlohmann/json.hpp>
 
@@ -14,15 +14,14 @@ using Clock = std::chrono::steady_clock;
 // When the request on this worker thread was read; a worker serves one request at a time.
 thread_local Clock::time_point requestStart;
 
-const char* refusalText(int status)
-{
+const char* refusalText(int status) {
     switch (status) {
-    case 400: return "bad request";
-    case 404: return "no such resource";
-    case 405: return "method not allowed";
-    case 413: return "the body exceeds 1 MiB";
-    case 414: return "the path is too long";
-    default: return status >= 500 ? "server failure" : "refused";
+        case 400: return "bad request";
+        case 404: return "no such resource";
+        case 405: return "method not allowed";
+        case 413: return "the body exceeds 1 MiB";
+        case 414: return "the path is too long";
+        default: return status >= 500 ? "server failure" : "refused";
     }
 }
 
@@ -46,8 +45,7 @@ HttpFrontEnd::HttpFrontEnd(std::unique_ptr<httplib::Server> http) : http_(std::m
 HttpFrontEnd::~HttpFrontEnd() = default;
 
 std::unique_ptr<HttpFrontEnd> HttpFrontEnd::make(const FrontEndSettings& settings,
-                                                 std::string& error)
-{
+                                                 std::string& error) {
     std::unique_ptr<httplib::Server> http;
     if (settings.tlsCertificateFile.empty() && settings.tlsKeyFile.empty()) {
         http = std::make_unique<WideBacklogServer>();
@@ -66,8 +64,7 @@ std::unique_ptr<HttpFrontEnd> HttpFrontEnd::make(const FrontEndSettings& setting
     return frontEnd;
 }
 
-void HttpFrontEnd::configure(const FrontEndSettings& settings)
-{
+void HttpFrontEnd::configure(const FrontEndSettings& settings) {
     const auto threads = static_cast<std::size_t>(settings.workerThreads);
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(maximumBodyBytes);
@@ -108,8 +105,7 @@ void HttpFrontEnd::configure(const FrontEndSettings& settings)
         const auto taken = routed ? Clock::now() - requestStart : std::chrono::nanoseconds::zero();
         requestStart = {};
         if (log) {
-            std::string line =
-                requestLogLine(request.method, request.path, response.status, taken);
+            std::string line = requestLogLine(request.method, request.path, response.status, taken);
             line.push_back('\n');
             std::fwrite(line.data(), 1, line.size(), log);
             std::fflush(log);
@@ -120,8 +116,7 @@ void HttpFrontEnd::configure(const FrontEndSettings& settings)
     });
 }
 
-int HttpFrontEnd::bind(const std::string& host, int port)
-{
+int HttpFrontEnd::bind(const std::string& host, int port) {
     int bound = -1;
     if (port == 0) {
         bound = http_->bind_to_any_port(host);
@@ -138,32 +133,23 @@ int HttpFrontEnd::bind(const std::string& host, int port)
     return bound;
 }
 
-bool HttpFrontEnd::serve()
-{
-    return http_->listen_after_bind();
-}
+bool HttpFrontEnd::serve() { return http_->listen_after_bind(); }
 
-void HttpFrontEnd::stop()
-{
-    http_->stop();
-}
+void HttpFrontEnd::stop() { http_->stop(); }
 
-void HttpFrontEnd::requestStarted()
-{
+void HttpFrontEnd::requestStarted() {
     const std::lock_guard lock(activeMutex_);
     ++active_;
 }
 
-void HttpFrontEnd::requestEnded()
-{
+void HttpFrontEnd::requestEnded() {
     const std::lock_guard lock(activeMutex_);
     if (--active_ == 0) {
         idle_.notify_all();
     }
 }
 
-bool HttpFrontEnd::waitUntilIdle(std::chrono::milliseconds limit)
-{
+bool HttpFrontEnd::waitUntilIdle(std::chrono::milliseconds limit) {
     std::unique_lock lock(activeMutex_);
     return idle_.wait_for(lock, limit, [this] { return active_ == 0; });
 }

@@ -24,8 +24,7 @@ public:
     static constexpr std::size_t maximumBodyBytes = 1024 * 1024;
 
     // Empty pointer, with the reason in error, when the TLS files cannot be used.
-    static std::unique_ptr<HttpFrontEnd> make(const FrontEndSettings& settings,
-                                              std::string& error);
+    static std::unique_ptr<HttpFrontEnd> make(const FrontEndSettings& settings, std::string& error);
     ~HttpFrontEnd();
 
     // Where the routes go.

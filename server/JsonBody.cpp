@@ -7,8 +7,7 @@
 #include "platform/DateText.h"
 #include "server/DecimalId.h"
 
-Outcome<JsonBody> JsonBody::parse(std::string_view body)
-{
+Outcome<JsonBody> JsonBody::parse(std::string_view body) {
     nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
     if (value.is_discarded()) {
         return Refusal::badRequest("the body is not JSON");
@@ -19,23 +18,20 @@ Outcome<JsonBody> JsonBody::parse(std::string_view body)
     return JsonBody(std::move(value));
 }
 
-std::optional<ApiError> JsonBody::fault() const
-{
+std::optional<ApiError> JsonBody::fault() const {
     if (fault_.empty()) {
         return std::nullopt;
     }
     return Refusal::badRequest(fault_);
 }
 
-void JsonBody::noteFault(std::string message)
-{
+void JsonBody::noteFault(std::string message) {
     if (fault_.empty()) {
         fault_ = std::move(message);
     }
 }
 
-const nlohmann::json* JsonBody::member(const nlohmann::json& object, const char* key)
-{
+const nlohmann::json* JsonBody::member(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end()) {
         noteFault(std::string("member \"") + key + "\" is missing");
@@ -44,13 +40,11 @@ const nlohmann::json* JsonBody::member(const nlohmann::json& object, const char*
     return &*found;
 }
 
-void JsonBody::wrongType(const char* key, const char* expected)
-{
+void JsonBody::wrongType(const char* key, const char* expected) {
     noteFault(std::string("member \"") + key + "\" must be " + expected);
 }
 
-std::optional<std::int64_t> JsonBody::integerValue(const nlohmann::json& value)
-{
+std::optional<std::int64_t> JsonBody::integerValue(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
@@ -64,22 +58,19 @@ std::optional<std::int64_t> JsonBody::integerValue(const nlohmann::json& value)
     return std::nullopt;
 }
 
-std::string JsonBody::text(const char* key)
-{
+std::string JsonBody::text(const char* key) {
     const nlohmann::json* value = member(object_, key);
     // PostgreSQL cannot store the character U+0000 in a text; neither engine takes it, so
     // both answer alike.
-    if (value &&
-        (!value->is_string() ||
-         value->get_ref<const std::string&>().find('\0') != std::string::npos)) {
+    if (value && (!value->is_string() ||
+                  value->get_ref<const std::string&>().find('\0') != std::string::npos)) {
         wrongType(key, "a string without U+0000");
         return {};
     }
     return value ? value->get<std::string>() : std::string();
 }
 
-std::int64_t JsonBody::integer(const char* key)
-{
+std::int64_t JsonBody::integer(const char* key) {
     const nlohmann::json* value = member(object_, key);
     if (!value) {
         return 0;
@@ -91,8 +82,7 @@ std::int64_t JsonBody::integer(const char* key)
     return number.value_or(0);
 }
 
-bool JsonBody::boolean(const char* key)
-{
+bool JsonBody::boolean(const char* key) {
     const nlohmann::json* value = member(object_, key);
     if (value && !value->is_boolean()) {
         wrongType(key, "true or false");
@@ -101,23 +91,20 @@ bool JsonBody::boolean(const char* key)
     return value && value->get<bool>();
 }
 
-std::int64_t JsonBody::decimalText(const char* key)
-{
+std::int64_t JsonBody::decimalText(const char* key) {
     const nlohmann::json* value = member(object_, key);
     if (!value) {
         return 0;
     }
     const std::optional<std::int64_t> number =
-        value->is_string() ? parseDecimalId(value->get_ref<const std::string&>())
-                           : std::nullopt;
+        value->is_string() ? parseDecimalId(value->get_ref<const std::string&>()) : std::nullopt;
     if (!number) {
         wrongType(key, "a string of decimal digits");
     }
     return number.value_or(0);
 }
 
-double JsonBody::amountText(const char* key)
-{
+double JsonBody::amountText(const char* key) {
     const nlohmann::json* value = member(object_, key);
     if (!value) {
         return 0;
@@ -137,8 +124,7 @@ double JsonBody::amountText(const char* key)
     return amount;
 }
 
-std::string JsonBody::dateText(const char* key, std::string_view pattern)
-{
+std::string JsonBody::dateText(const char* key, std::string_view pattern) {
     const nlohmann::json* value = member(object_, key);
     if (!value) {
         return {};
@@ -150,8 +136,7 @@ std::string JsonBody::dateText(const char* key, std::string_view pattern)
     return value->get<std::string>();
 }
 
-std::int64_t JsonBody::nestedInteger(const char* outer, const char* inner)
-{
+std::int64_t JsonBody::nestedInteger(const char* outer, const char* inner) {
     const nlohmann::json* object = member(object_, outer);
     if (!object) {
         return 0;

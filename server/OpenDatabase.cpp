@@ -5,8 +5,7 @@
 #include "server/PostgresDatabase.h"
 #include "server/SqliteDatabase.h"
 
-std::unique_ptr<Database> openDatabase(const std::string& location, std::string& error)
-{
+std::unique_ptr<Database> openDatabase(const std::string& location, std::string& error) {
     if (location.starts_with("postgresql://") || location.starts_with("postgres://")) {
         return PostgresDatabase::open(location, error);
     }

@@ -4,32 +4,28 @@
 
 namespace {
 
-bool sodiumReady()
-{
+bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
 
 }  // namespace
 
-std::optional<std::string> hashPassword(std::string_view password)
-{
+std::optional<std::string> hashPassword(std::string_view password) {
     if (!sodiumReady()) {
         return std::nullopt;
     }
     char hash[crypto_pwhash_STRBYTES];
     // The interactive limits: about 64 MiB and a few tens of milliseconds per hash.
-    if (crypto_pwhash_str_alg(hash, password.data(), password.size(),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (crypto_pwhash_str_alg(
+            hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+            crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0) {
         return std::nullopt;
     }
     return std::string(hash);
 }
 
-bool passwordMatches(const std::string& hash, std::string_view password)
-{
+bool passwordMatches(const std::string& hash, std::string_view password) {
     return sodiumReady() &&
            crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }

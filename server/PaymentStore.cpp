@@ -7,8 +7,7 @@
 
 Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, std::int64_t actorId,
                                            std::int64_t clientId, std::int64_t mes,
-                                           std::int64_t anio)
-{
+                                           std::int64_t anio) {
     const Outcome<std::int64_t> centre = Access::client(sql, actorId, clientId);
     if (!centre.ok()) {
         return centre.error();
@@ -26,16 +25,15 @@ Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, std::int64_t actorId
 
 Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, std::int64_t actorId,
                                                       std::int64_t centreId, std::int64_t mes,
-                                                      std::int64_t anio)
-{
+                                                      std::int64_t anio) {
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
-    const SqlRows rows = sql.query(
-        "SELECT p.id, " + std::string(ClientStore::columns) +
-            " FROM payments p JOIN clients c ON c.id = p.client_id"
-            " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3 ORDER BY p.id",
-        {centreId, mes, anio});
+    const SqlRows rows =
+        sql.query("SELECT p.id, " + std::string(ClientStore::columns) +
+                      " FROM payments p JOIN clients c ON c.id = p.client_id"
+                      " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3 ORDER BY p.id",
+                  {centreId, mes, anio});
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
     for (const SqlRow& row : rows) {
@@ -45,9 +43,8 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, std::int6
 }
 
 Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, std::int64_t actorId,
-                                                         std::int64_t centreId,
-                                                         std::int64_t mes, std::int64_t anio)
-{
+                                                         std::int64_t centreId, std::int64_t mes,
+                                                         std::int64_t anio) {
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }

@@ -12,8 +12,7 @@ class PaymentStore {
 public:
     // The new payment's id; a second payment of the same client and month is refused (409).
     static Outcome<std::int64_t> create(SqlSession& sql, std::int64_t actorId,
-                                        std::int64_t clientId, std::int64_t mes,
-                                        std::int64_t anio);
+                                        std::int64_t clientId, std::int64_t mes, std::int64_t anio);
 
     // The month's payments of the centre, in registration order, with their clients.
     static Outcome<std::vector<PaymentEntry>> paid(SqlSession& sql, std::int64_t actorId,

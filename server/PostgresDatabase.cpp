@@ -58,15 +58,13 @@ constexpr pqxx::oid int4Type = 23;
 constexpr pqxx::oid float4Type = 700;
 constexpr pqxx::oid float8Type = 701;
 
-void logFailure(std::string_view what)
-{
+void logFailure(std::string_view what) {
     // The first line only: later lines of a server message may quote stored values.
     const std::string_view line = what.substr(0, what.find('\n'));
     std::fprintf(stderr, "storage: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-std::optional<std::string> parameterText(const SqlValue& value)
-{
+std::optional<std::string> parameterText(const SqlValue& value) {
     if (const auto* integer = std::get_if<std::int64_t>(&value)) {
         return std::to_string(*integer);
     }
@@ -82,30 +80,27 @@ std::optional<std::string> parameterText(const SqlValue& value)
     return std::nullopt;
 }
 
-SqlValue columnValue(const pqxx::field& field)
-{
+SqlValue columnValue(const pqxx::field& field) {
     if (field.is_null()) {
         return std::monostate{};
     }
     const std::string_view text(field.c_str(), field.size());
     switch (field.type()) {
-    case boolType:
-        return std::int64_t{text == "t" ? 1 : 0};
-    case int2Type:
-    case int4Type:
-    case int8Type: {
-        std::int64_t number = 0;
-        std::from_chars(text.data(), text.data() + text.size(), number);
-        return number;
-    }
-    case float4Type:
-    case float8Type: {
-        double number = 0;
-        std::from_chars(text.data(), text.data() + text.size(), number);
-        return number;
-    }
-    default:
-        return std::string(text);
+        case boolType: return std::int64_t{text == "t" ? 1 : 0};
+        case int2Type:
+        case int4Type:
+        case int8Type: {
+            std::int64_t number = 0;
+            std::from_chars(text.data(), text.data() + text.size(), number);
+            return number;
+        }
+        case float4Type:
+        case float8Type: {
+            double number = 0;
+            std::from_chars(text.data(), text.data() + text.size(), number);
+            return number;
+        }
+        default: return std::string(text);
     }
 }
 
@@ -114,28 +109,25 @@ SqlValue columnValue(const pqxx::field& field)
 // One server connection with its prepared statements, used by one thread only.
 class PostgresDatabase::Connection final : public SqlSession {
 public:
-    explicit Connection(const std::string& uri) : connection_(uri)
-    {
+    explicit Connection(const std::string& uri) : connection_(uri) {
         pqxx::nontransaction quiet(connection_);
         quiet.exec0("SET client_min_messages TO warning");
     }
 
     pqxx::connection& connection() { return connection_; }
 
-    void begin(TransactionKind kind)
-    {
+    void begin(TransactionKind kind) {
         if (kind == TransactionKind::write) {
             transaction_ = std::make_unique<pqxx::work>(connection_);
         } else {
             // One snapshot for all the statements of a read.
-            transaction_ = std::make_unique<
-                pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>>(
-                connection_);
+            transaction_ =
+                std::make_unique<pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>>(
+                    connection_);
         }
     }
 
-    void end(bool commit)
-    {
+    void end(bool commit) {
         if (commit) {
             transaction_->commit();
         } else {
@@ -147,8 +139,7 @@ public:
     void abandon() { transaction_.reset(); }
 
     using SqlSession::query;
-    SqlRows query(std::string_view sql, std::span<const SqlValue> parameters) override
-    {
+    SqlRows query(std::string_view sql, std::span<const SqlValue> parameters) override {
         std::vector<std::optional<std::string>> texts;
         texts.reserve(parameters.size());
         for (const SqlValue& value : parameters) {
@@ -170,8 +161,7 @@ public:
     }
 
 private:
-    const std::string& statementName(std::string_view sql)
-    {
+    const std::string& statementName(std::string_view sql) {
         const auto found = statementNames_.find(std::string(sql));
         if (found != statementNames_.end()) {
             return found->second;
@@ -191,8 +181,7 @@ PostgresDatabase::PostgresDatabase(std::string uri) : uri_(std::move(uri)) {}
 PostgresDatabase::~PostgresDatabase() = default;
 
 std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& uri,
-                                                         std::string& error)
-{
+                                                         std::string& error) {
     std::unique_ptr<PostgresDatabase> database(new PostgresDatabase(uri));
     if (!database->connectionOfThisThread(error)) {
         return nullptr;
@@ -203,8 +192,7 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& uri,
     return database;
 }
 
-PostgresDatabase::Connection* PostgresDatabase::connectionOfThisThread(std::string& error)
-{
+PostgresDatabase::Connection* PostgresDatabase::connectionOfThisThread(std::string& error) {
     return connections_.get([&]() -> std::unique_ptr<Connection> {
         try {
             return std::make_unique<Connection>(uri_);
@@ -218,8 +206,7 @@ PostgresDatabase::Connection* PostgresDatabase::connectionOfThisThread(std::stri
 }
 
 bool PostgresDatabase::transaction(TransactionKind kind,
-                                   const std::function<bool(SqlSession&)>& body)
-{
+                                   const std::function<bool(SqlSession&)>& body) {
     std::string error;
     Connection* connection = connectionOfThisThread(error);
     if (!connection) {

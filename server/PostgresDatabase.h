@@ -16,8 +16,7 @@ public:
 
     ~PostgresDatabase() override;
 
-    bool transaction(TransactionKind kind,
-                     const std::function<bool(SqlSession&)>& body) override;
+    bool transaction(TransactionKind kind, const std::function<bool(SqlSession&)>& body) override;
     std::string_view rowLockClause() const override { return " FOR UPDATE"; }
     std::string_view engineName() const override { return "postgresql"; }
 

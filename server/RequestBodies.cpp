@@ -8,8 +8,7 @@ namespace {
 // Parses the body and hands it to fill, which reads the members into a form; the first fault
 // found on the way is the answer.
 template <class Form, class Fill>
-Outcome<Form> readBody(std::string_view body, Fill&& fill)
-{
+Outcome<Form> readBody(std::string_view body, Fill&& fill) {
     Outcome<JsonBody> json = JsonBody::parse(body);
     if (!json.ok()) {
         return json.error();
@@ -23,8 +22,7 @@ Outcome<Form> readBody(std::string_view body, Fill&& fill)
 
 }  // namespace
 
-Outcome<CredentialsEntry> readCredentialsBody(std::string_view body)
-{
+Outcome<CredentialsEntry> readCredentialsBody(std::string_view body) {
     return readBody<CredentialsEntry>(body, [](JsonBody& json) {
         CredentialsEntry credentials;
         credentials.email = json.text("email");
@@ -33,8 +31,7 @@ Outcome<CredentialsEntry> readCredentialsBody(std::string_view body)
     });
 }
 
-Outcome<UserEntry> readUserBody(std::string_view body)
-{
+Outcome<UserEntry> readUserBody(std::string_view body) {
     return readBody<UserEntry>(body, [](JsonBody& json) {
         UserEntry user;
         user.nombre = json.text("nombre");
@@ -48,8 +45,7 @@ Outcome<UserEntry> readUserBody(std::string_view body)
     });
 }
 
-Outcome<Center> readCenterBody(std::string_view body)
-{
+Outcome<Center> readCenterBody(std::string_view body) {
     return readBody<Center>(body, [](JsonBody& json) {
         // Members are read one statement at a time so the first fault is the first member.
         const std::int64_t idGestor = json.integer("idGestor");
@@ -65,13 +61,12 @@ Outcome<Center> readCenterBody(std::string_view body)
         std::string emailContacto = json.text("emailContacto");
         return Center(idGestor, std::move(nombreCentro), std::move(tipoCentro),
                       std::move(direccion), std::move(ciudad), std::move(provincia),
-                      std::move(pais), std::move(codigoPostal), privado,
-                      std::move(numeroTelefono), std::move(emailContacto));
+                      std::move(pais), std::move(codigoPostal), privado, std::move(numeroTelefono),
+                      std::move(emailContacto));
     });
 }
 
-Outcome<ClientEntry> readClientBody(std::string_view body)
-{
+Outcome<ClientEntry> readClientBody(std::string_view body) {
     return readBody<ClientEntry>(body, [](JsonBody& json) {
         ClientEntry client;
         client.idAbonado = json.integer("idAbonado");
@@ -90,8 +85,7 @@ Outcome<ClientEntry> readClientBody(std::string_view body)
     });
 }
 
-Outcome<Receipt> readReceiptBody(std::string_view body)
-{
+Outcome<Receipt> readReceiptBody(std::string_view body) {
     return readBody<Receipt>(body, [](JsonBody& json) {
         const std::int64_t idAbonado = json.decimalText("idAbonado");
         const double importe = json.amountText("importe");
@@ -99,8 +93,7 @@ Outcome<Receipt> readReceiptBody(std::string_view body)
     });
 }
 
-Outcome<EquipmentEntry> readEquipmentBody(std::string_view body)
-{
+Outcome<EquipmentEntry> readEquipmentBody(std::string_view body) {
     return readBody<EquipmentEntry>(body, [](JsonBody& json) {
         EquipmentEntry item;
         item.idCentroDeportivo = json.decimalText("idCentroDeportivo");
@@ -110,8 +103,7 @@ Outcome<EquipmentEntry> readEquipmentBody(std::string_view body)
     });
 }
 
-Outcome<ReservationEntry> readReservationBody(std::string_view body)
-{
+Outcome<ReservationEntry> readReservationBody(std::string_view body) {
     return readBody<ReservationEntry>(body, [](JsonBody& json) {
         ReservationEntry reservation;
         reservation.idEquipamiento = json.decimalText("idEquipamiento");
@@ -122,8 +114,7 @@ Outcome<ReservationEntry> readReservationBody(std::string_view body)
     });
 }
 
-Outcome<PaymentRequest> readPaymentBody(std::string_view body)
-{
+Outcome<PaymentRequest> readPaymentBody(std::string_view body) {
     return readBody<PaymentRequest>(body, [](JsonBody& json) {
         PaymentRequest payment;
         payment.idAbonado = json.nestedInteger("idAbonado", "idAbonado");

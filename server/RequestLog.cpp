@@ -3,8 +3,7 @@
 #include <cstdio>
 
 std::string requestLogLine(std::string_view method, std::string_view path, int status,
-                           std::chrono::nanoseconds taken)
-{
+                           std::chrono::nanoseconds taken) {
     std::string line;
     line.reserve(method.size() + path.size() + 32);
     for (const std::string_view part : {method, path}) {

@@ -3,8 +3,7 @@
 #include <cstdint>
 
 bool migrateSchema(Database& database, std::span<const std::string_view> statements,
-                   std::string& error)
-{
+                   std::string& error) {
     const auto known = static_cast<std::int64_t>(statements.size());
     bool newer = false;
     std::int64_t found = 0;
@@ -30,8 +29,8 @@ bool migrateSchema(Database& database, std::span<const std::string_view> stateme
         return true;
     });
     if (newer) {
-        error = "the database has schema version " + std::to_string(found) +
-                ", newer than the " + std::to_string(known) + " this program knows";
+        error = "the database has schema version " + std::to_string(found) + ", newer than the " +
+                std::to_string(known) + " this program knows";
         return false;
     }
     if (!ran) {

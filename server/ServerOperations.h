@@ -25,8 +25,7 @@ public:
     Outcome<std::int64_t> createCenters(std::int64_t actorId, const Center& centre);
     Outcome<Center> getCenter(std::int64_t actorId, std::int64_t managerId);
 
-    Outcome<std::vector<ClientEntry>> getClientsCenter(std::int64_t actorId,
-                                                       std::int64_t centreId);
+    Outcome<std::vector<ClientEntry>> getClientsCenter(std::int64_t actorId, std::int64_t centreId);
     Outcome<ClientEntry> getClientInformation(std::int64_t actorId, std::int64_t clientId);
     Outcome<std::int64_t> createClient(std::int64_t actorId, const ClientEntry& client);
     Outcome<ClientEntry> updateClient(std::int64_t actorId, const ClientEntry& client);
@@ -42,11 +41,10 @@ public:
 
     // Months 1 to 12 of four-digit years; anything else is 400.
     Outcome<std::vector<PaymentEntry>> getPendingPayments(std::int64_t actorId,
-                                                          std::int64_t centreId,
-                                                          std::int64_t mes, std::int64_t anio);
-    Outcome<std::vector<PaymentEntry>> getPaidPayments(std::int64_t actorId,
-                                                       std::int64_t centreId, std::int64_t mes,
-                                                       std::int64_t anio);
+                                                          std::int64_t centreId, std::int64_t mes,
+                                                          std::int64_t anio);
+    Outcome<std::vector<PaymentEntry>> getPaidPayments(std::int64_t actorId, std::int64_t centreId,
+                                                       std::int64_t mes, std::int64_t anio);
     Outcome<std::int64_t> createPayment(std::int64_t actorId, std::int64_t clientId,
                                         std::int64_t mes, std::int64_t anio);
 

@@ -6,8 +6,7 @@
 
 namespace {
 
-bool readListen(std::string_view text, ServerOptions& options)
-{
+bool readListen(std::string_view text, ServerOptions& options) {
     const std::size_t colon = text.rfind(':');
     if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) {
         return false;
@@ -29,12 +28,10 @@ bool readListen(std::string_view text, ServerOptions& options)
     return true;
 }
 
-bool readThreads(std::string_view text, ServerOptions& options)
-{
+bool readThreads(std::string_view text, ServerOptions& options) {
     int threads = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
-    if (error != std::errc() || end != text.data() + text.size() || threads < 1 ||
-        threads > 1024) {
+    if (error != std::errc() || end != text.data() + text.size() || threads < 1 || threads > 1024) {
         return false;
     }
     options.workerThreads = threads;
@@ -44,8 +41,7 @@ bool readThreads(std::string_view text, ServerOptions& options)
 }  // namespace
 
 std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& arguments,
-                                                std::string& error)
-{
+                                                std::string& error) {
     ServerOptions options;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
@@ -105,8 +101,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
     return options;
 }
 
-std::string defaultDatabasePath()
-{
+std::string defaultDatabasePath() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     std::string folder;
     if (dataHome && dataHome[0] == '/') {
@@ -118,8 +113,7 @@ std::string defaultDatabasePath()
     return folder + "/centro/centro.sqlite3";
 }
 
-std::string usageText()
-{
+std::string usageText() {
     return "Usage: centro-server [--listen HOST:PORT] [--database PATH|postgresql://URI]\n"
            "                     [--demo] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
            "       centro-server --help | --version\n"
@@ -141,7 +135,4 @@ std::string usageText()
            "  --version            show the version\n";
 }
 
-std::string versionText()
-{
-    return std::string("centro-server ") + CENTRO_VERSION + "\n";
-}
+std::string versionText() { return std::string("centro-server ") + CENTRO_VERSION + "\n"; }

@@ -7,8 +7,8 @@
 
 struct ServerOptions {
     std::string host = "127.0.0.1";
-    int port = 8080;        // 0 picks a free port
-    std::string database;   // an SQLite file path or a postgresql:// URI
+    int port = 8080;       // 0 picks a free port
+    std::string database;  // an SQLite file path or a postgresql:// URI
     bool demo = false;
     std::string tlsCertificateFile;
     std::string tlsKeyFile;

@@ -1,7 +1,6 @@
 #include "server/SqlValue.h"
 
-std::int64_t SqlRow::integer(std::size_t column) const
-{
+std::int64_t SqlRow::integer(std::size_t column) const {
     const SqlValue& value = columns.at(column);
     if (const auto* number = std::get_if<std::int64_t>(&value)) {
         return *number;
@@ -12,8 +11,7 @@ std::int64_t SqlRow::integer(std::size_t column) const
     return 0;
 }
 
-double SqlRow::real(std::size_t column) const
-{
+double SqlRow::real(std::size_t column) const {
     const SqlValue& value = columns.at(column);
     if (const auto* real = std::get_if<double>(&value)) {
         return *real;
@@ -24,8 +22,7 @@ double SqlRow::real(std::size_t column) const
     return 0;
 }
 
-std::string SqlRow::text(std::size_t column) const
-{
+std::string SqlRow::text(std::size_t column) const {
     const SqlValue& value = columns.at(column);
     if (const auto* text = std::get_if<std::string>(&value)) {
         return *text;

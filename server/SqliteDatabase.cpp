@@ -48,8 +48,7 @@ constexpr std::array<std::string_view, 12> schema = {
     "CREATE INDEX payments_of_month ON payments (anio, mes)",
 };
 
-void logFailure(std::string_view what)
-{
+void logFailure(std::string_view what) {
     std::fprintf(stderr, "storage: %.*s\n", static_cast<int>(what.size()), what.data());
 }
 
@@ -59,8 +58,7 @@ void logFailure(std::string_view what)
 class SqliteDatabase::Connection final : public SqlSession {
 public:
     Connection(sqlite3* handle) : handle_(handle) {}
-    ~Connection() override
-    {
+    ~Connection() override {
         for (auto& [sql, statement] : statements_) {
             sqlite3_finalize(statement);
         }
@@ -68,8 +66,7 @@ public:
     }
 
     using SqlSession::query;
-    SqlRows query(std::string_view sql, std::span<const SqlValue> parameters) override
-    {
+    SqlRows query(std::string_view sql, std::span<const SqlValue> parameters) override {
         sqlite3_stmt* statement = prepared(sql);
         bind(statement, parameters);
         SqlRows rows;
@@ -92,8 +89,7 @@ public:
     }
 
     // Runs a statement that needs neither parameters nor caching (transaction control).
-    void run(const char* sql)
-    {
+    void run(const char* sql) {
         char* message = nullptr;
         if (sqlite3_exec(handle_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
             StorageFailure failure{message ? message : sqlite3_errmsg(handle_)};
@@ -103,8 +99,7 @@ public:
     }
 
 private:
-    sqlite3_stmt* prepared(std::string_view sql)
-    {
+    sqlite3_stmt* prepared(std::string_view sql) {
         const auto found = statements_.find(std::string(sql));
         if (found != statements_.end()) {
             return found->second;
@@ -119,8 +114,7 @@ private:
     }
 
     // Binds each placeholder $N to parameters[N - 1], wherever it stands in the statement.
-    void bind(sqlite3_stmt* statement, std::span<const SqlValue> parameters)
-    {
+    void bind(sqlite3_stmt* statement, std::span<const SqlValue> parameters) {
         const int count = sqlite3_bind_parameter_count(statement);
         for (int index = 1; index <= count; ++index) {
             const char* name = sqlite3_bind_parameter_name(statement, index);
@@ -152,30 +146,27 @@ private:
         }
     }
 
-    static SqlRow row(sqlite3_stmt* statement)
-    {
+    static SqlRow row(sqlite3_stmt* statement) {
         SqlRow row;
         const int count = sqlite3_column_count(statement);
         row.columns.reserve(static_cast<std::size_t>(count));
         for (int column = 0; column < count; ++column) {
             switch (sqlite3_column_type(statement, column)) {
-            case SQLITE_INTEGER:
-                row.columns.emplace_back(
-                    static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
-                break;
-            case SQLITE_FLOAT:
-                row.columns.emplace_back(sqlite3_column_double(statement, column));
-                break;
-            case SQLITE_NULL:
-                row.columns.emplace_back(std::monostate{});
-                break;
-            default: {
-                const auto* bytes =
-                    reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-                const int size = sqlite3_column_bytes(statement, column);
-                row.columns.emplace_back(std::string(bytes ? bytes : "",
-                                                     static_cast<std::size_t>(size)));
-            }
+                case SQLITE_INTEGER:
+                    row.columns.emplace_back(
+                        static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
+                    break;
+                case SQLITE_FLOAT:
+                    row.columns.emplace_back(sqlite3_column_double(statement, column));
+                    break;
+                case SQLITE_NULL: row.columns.emplace_back(std::monostate{}); break;
+                default: {
+                    const auto* bytes =
+                        reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+                    const int size = sqlite3_column_bytes(statement, column);
+                    row.columns.emplace_back(
+                        std::string(bytes ? bytes : "", static_cast<std::size_t>(size)));
+                }
             }
         }
         return row;
@@ -189,8 +180,7 @@ SqliteDatabase::SqliteDatabase(std::string path) : path_(std::move(path)) {}
 
 SqliteDatabase::~SqliteDatabase() = default;
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error)
-{
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error) {
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(path));
     if (!database->connectionOfThisThread(error)) {
         return nullptr;
@@ -201,17 +191,15 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
     return database;
 }
 
-SqliteDatabase::Connection* SqliteDatabase::connectionOfThisThread(std::string& error)
-{
+SqliteDatabase::Connection* SqliteDatabase::connectionOfThisThread(std::string& error) {
     return connections_.get([&] { return openConnection(error); });
 }
 
-std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::openConnection(std::string& error)
-{
+std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::openConnection(std::string& error) {
     sqlite3* handle = nullptr;
-    const int opened = sqlite3_open_v2(
-        path_.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-        nullptr);
+    const int opened =
+        sqlite3_open_v2(path_.c_str(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         error = "cannot open " + path_ + ": " +
                 (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(opened));
@@ -237,8 +225,7 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::openConnection(std::
 }
 
 bool SqliteDatabase::transaction(TransactionKind kind,
-                                 const std::function<bool(SqlSession&)>& body)
-{
+                                 const std::function<bool(SqlSession&)>& body) {
     std::string error;
     Connection* connection = connectionOfThisThread(error);
     if (!connection) {

@@ -18,8 +18,7 @@ public:
 
     ~SqliteDatabase() override;
 
-    bool transaction(TransactionKind kind,
-                     const std::function<bool(SqlSession&)>& body) override;
+    bool transaction(TransactionKind kind, const std::function<bool(SqlSession&)>& body) override;
     std::string_view rowLockClause() const override { return ""; }
     std::string_view engineName() const override { return "sqlite"; }
 

@@ -14,8 +14,7 @@ public:
     // The calling thread's connection; open() makes it when there is none yet (an empty
     // pointer when it cannot, and then this gives nullptr too).
     template <class Open>
-    Connection* get(Open&& open)
-    {
+    Connection* get(Open&& open) {
         const std::thread::id thread = std::this_thread::get_id();
         {
             const std::lock_guard lock(mutex_);
@@ -35,8 +34,7 @@ public:
     }
 
     // Closes the calling thread's connection; the next get() opens a new one.
-    void drop()
-    {
+    void drop() {
         std::unique_ptr<Connection> dropped;
         const std::lock_guard lock(mutex_);
         const auto found = connections_.find(std::this_thread::get_id());

@@ -9,8 +9,7 @@
 #include "server/Outcome.h"
 
 template <class T, class Operation>
-Outcome<T> inTransaction(Database& database, TransactionKind kind, Operation&& operation)
-{
+Outcome<T> inTransaction(Database& database, TransactionKind kind, Operation&& operation) {
     std::optional<Outcome<T>> result;
     const bool ran = database.transaction(kind, [&](SqlSession& sql) {
         result.emplace(operation(sql));

@@ -1,14 +1,14 @@
 // centro-server: serves the Centro application's backend operations over HTTP(S).
 
+#include <pthread.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <iostream>
-#include <pthread.h>
 #include <thread>
-#include <unistd.h>
 
 #include "server/ApiRoutes.h"
 #include "server/DemoData.h"
@@ -21,8 +21,7 @@ namespace {
 
 // SIGINT and SIGTERM are taken by one thread, which stops the server; every other thread,
 // the workers included, starts with them blocked.
-sigset_t stopSignals()
-{
+sigset_t stopSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -32,8 +31,7 @@ sigset_t stopSignals()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);  // a peer that went away is an error result, not an exit
 
     std::string error;
@@ -83,8 +81,8 @@ int main(int argc, char** argv)
 
     const int port = frontEnd->bind(options->host, options->port);
     if (port < 0) {
-        std::cerr << "centro-server: cannot listen on " << options->host << ':'
-                  << options->port << '\n';
+        std::cerr << "centro-server: cannot listen on " << options->host << ':' << options->port
+                  << '\n';
         return 1;
     }
     std::promise<void> servingEnded;

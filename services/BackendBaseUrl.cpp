@@ -6,8 +6,8 @@
 
 std::optional<std::string> backendBaseUrl() {
     const char* fromEnvironment = std::getenv("CENTRO_BACKEND_URL");
-    std::string url = fromEnvironment && *fromEnvironment ? fromEnvironment
-                                                          : CENTRO_BACKEND_URL_DEFAULT;
+    std::string url =
+        fromEnvironment && *fromEnvironment ? fromEnvironment : CENTRO_BACKEND_URL_DEFAULT;
     // The verdict is kept for the last URL seen, so that each exchange does not parse it again.
     thread_local std::string checkedUrl;
     thread_local bool accepted = false;

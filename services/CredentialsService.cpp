@@ -15,8 +15,8 @@ const AnswerHandling<CredentialsRef> idZeroOnFailure = {
 
 CredentialsRef CredentialsService::login(CredentialsRef credentials) {
     return RequestFrame::exchange(
-        FrameRequest::post({root, "/login"}, credentials->jsonRepresentation()),
-        credentials, idZeroOnFailure, readIdUsuarioAnswer,
+        FrameRequest::post({root, "/login"}, credentials->jsonRepresentation()), credentials,
+        idZeroOnFailure, readIdUsuarioAnswer,
         [](CredentialsRef& result, std::int64_t id) { result->idUsuario = id; });
 }
 

@@ -16,11 +16,10 @@ bool ReceiptsService::createReceipt(std::int64_t idUser, ReceiptRef receipt) {
 
 ReceiptRef ReceiptsService::getReceiptForUser(std::int64_t idUser, std::int64_t idClient) {
     // The answer's own client id, if any, is not taken: the fee keeps the one asked for.
-    return RequestFrame::exchange(
-        FrameRequest::get({root, "/", idClient}).actingUser(idUser),
-        std::make_shared<Receipt>(idClient, 0.0, ""), {}, readReceipt,
-        [](ReceiptRef& fee, ReceiptRef&& read) {
-            fee->importe = read->importe;
-            fee->periodicidad = std::move(read->periodicidad);
-        });
+    return RequestFrame::exchange(FrameRequest::get({root, "/", idClient}).actingUser(idUser),
+                                  std::make_shared<Receipt>(idClient, 0.0, ""), {}, readReceipt,
+                                  [](ReceiptRef& fee, ReceiptRef&& read) {
+                                      fee->importe = read->importe;
+                                      fee->periodicidad = std::move(read->periodicidad);
+                                  });
 }

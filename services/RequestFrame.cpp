@@ -66,7 +66,8 @@ bool send(const FrameRequest& request, HttpSession::Completion completion) {
     http.url = *base + request.path;
     http.method = request.method;
     http.headers.push_back({"Content-Type", "application/json"});
-    if (request.idUsuario) http.headers.push_back({"idUsuario", std::to_string(*request.idUsuario)});
+    if (request.idUsuario)
+        http.headers.push_back({"idUsuario", std::to_string(*request.idUsuario)});
     if (request.method != "GET") http.body = request.body;
     http.timeout = request.timeout;
     HttpSession::shared().start(std::move(http), std::move(completion));

@@ -112,10 +112,11 @@ public:
             typename std::invoke_result_t<Reader&, simdjson::ondemand::value>::value_type;
         std::optional<Answer> answer;
         return run(request, std::move(start), handling, [&](Result& result, std::string& body) {
-            auto outcome = request_frame_detail::readBody(body, [&](simdjson::ondemand::value value) {
-                answer = reader(value);
-                return answer.has_value();
-            });
+            auto outcome =
+                request_frame_detail::readBody(body, [&](simdjson::ondemand::value value) {
+                    answer = reader(value);
+                    return answer.has_value();
+                });
             if (outcome == request_frame_detail::BodyRead::read) {
                 store(result, std::move(*answer));
             } else if (outcome == request_frame_detail::BodyRead::otherShape && handling.failed) {

@@ -27,7 +27,8 @@ void BM_BareCurlEasyLoop(benchmark::State& state) {
     CURL* easy = curl_easy_init();
     const std::string url = backend->url() + path;
     curl_slist* headers = nullptr;
-    for (const char* header : {"Content-Type: application/json", "idUsuario: 7", "Accept:", "Expect:"})
+    for (const char* header :
+         {"Content-Type: application/json", "idUsuario: 7", "Accept:", "Expect:"})
         headers = curl_slist_append(headers, header);
     std::string body;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -51,8 +52,9 @@ void BM_BareCurlEasyLoop(benchmark::State& state) {
 
 void BM_FrameFlagExchange(benchmark::State& state) {
     for (auto _ : state) {
-        const bool ok = RequestFrame::exchange(FrameRequest::get({"/api/centros", "/usuario/", 7}).actingUser(7),
-                                               false, {.succeeded = [](bool& done) { done = true; }});
+        const bool ok = RequestFrame::exchange(
+            FrameRequest::get({"/api/centros", "/usuario/", 7}).actingUser(7), false,
+            {.succeeded = [](bool& done) { done = true; }});
         if (!ok) {
             state.SkipWithError("frame exchange failed");
             break;
@@ -63,8 +65,8 @@ void BM_FrameFlagExchange(benchmark::State& state) {
 void BM_FrameReadingExchange(benchmark::State& state) {
     for (auto _ : state) {
         const std::int64_t id = RequestFrame::exchange(
-            FrameRequest::get({"/api/centros", "/usuario/", 7}).actingUser(7), std::int64_t{0},
-            {}, readIdCentroAnswer);
+            FrameRequest::get({"/api/centros", "/usuario/", 7}).actingUser(7), std::int64_t{0}, {},
+            readIdCentroAnswer);
         if (id != 3) {
             state.SkipWithError("frame exchange failed");
             break;

@@ -7,20 +7,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <malloc.h>
 #include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <simdjson.h>
+#include <nlohmann/json.hpp>
 
 #include "model/Client.h"
 #include "model/Equipment.h"
@@ -60,7 +60,9 @@ void* operator new(std::size_t size) {
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAlloc(size);
+}
 void operator delete(void* p) noexcept { countedFree(p); }
 void operator delete[](void* p) noexcept { countedFree(p); }
 void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
@@ -116,8 +118,8 @@ Json clientJson(int i) {
 }
 
 std::string dateTime(int i, int hour) {
-    return cat({number(2015 + i % 10), "-", number(1 + i % 12, 2), "-", number(1 + i % 28, 2),
-                "T", number(hour, 2), ":", number(i % 4 * 15, 2), ":00"});
+    return cat({number(2015 + i % 10), "-", number(1 + i % 12, 2), "-", number(1 + i % 28, 2), "T",
+                number(hour, 2), ":", number(i % 4 * 15, 2), ":00"});
 }
 
 const simdjson::padded_string& clientsBody() {
@@ -285,10 +287,9 @@ std::optional<std::vector<EquipmentRef>> domEquipments(const std::string_view bo
         const Json document = Json::parse(body);
         for (const Json& o : array(document)) {
             if (!o.is_object()) throw DomFailure{};
-            auto e = std::make_shared<Equipment>(integer(o, "idEquipamiento"),
-                                                 integer(o, "idCentroDeportivo"),
-                                                 text(o, "nombreEquipamiento"),
-                                                 text(o, "descripcionEquipamiento"));
+            auto e = std::make_shared<Equipment>(
+                integer(o, "idEquipamiento"), integer(o, "idCentroDeportivo"),
+                text(o, "nombreEquipamiento"), text(o, "descripcionEquipamiento"));
             for (const Json& r : array(member(o, "reservas"))) {
                 if (!r.is_object()) throw DomFailure{};
                 const Date from = date(r, "reservaDesde", DatePattern::dayAndTime);
@@ -314,7 +315,8 @@ std::optional<std::vector<PaymentRef>> domPaidPayments(const std::string_view bo
             ClientRef client = domClient(member(o, "idAbonado"), true);
             const std::int64_t id = integer(o, "idPagoAbonado");
             const std::int64_t mes = integer(o, "mes");
-            list.push_back(std::make_shared<Payment>(id, std::move(client), mes, integer(o, "anio")));
+            list.push_back(
+                std::make_shared<Payment>(id, std::move(client), mes, integer(o, "anio")));
         }
         return list;
     } catch (...) {
@@ -391,8 +393,7 @@ bool touch(simdjson::ondemand::value value, std::uint64_t& sum) {
             sum += b;
             return true;
         }
-        default:
-            return !value.is_null().error();
+        default: return !value.is_null().error();
     }
 }
 

@@ -18,8 +18,8 @@
 #include "tests/support/ScratchConfigHome.h"
 #include "tests/support/TestBackend.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -40,49 +40,61 @@ constexpr std::int64_t kYear = 2019;
 // Surnames as a centre's list holds them: accents composed and (now and then) decomposed,
 // capitals and small letters, listed in the backend's order (by id), not by surname.
 json client(int i) {
-  static const std::array<const char*, 24> surnames = {
-      "García",   "Fernández", "González", "Rodríguez", "López",   "Martínez", "Sánchez", "Pérez",
-      "Gómez",    "Martín",    "Jiménez",  "Ruiz",      "Hernández", "Díaz",   "Moreno",  "Muñoz",
-      "Álvarez",  "Romero",    "Alonso",   "Gutiérrez", "Navarro", "Ávila",    "de la Fuente", "Úbeda"};
-  static const std::array<const char*, 8> names = {"Ana", "Luis", "Eva", "Juan", "Sara", "Pablo", "Lucía", "Jorge"};
-  std::string first = surnames[static_cast<std::size_t>(i * 7) % surnames.size()];
-  if (i % 13 == 0 && first.rfind("Á", 0) == 0) first = "A\u0301" + first.substr(2);  // decomposed
-  const std::string second = surnames[static_cast<std::size_t>(i * 11 + 3) % surnames.size()];
-  return {{"idAbonado", 1000 + i},
-          {"idCentroDeportivo", kCentre},
-          {"nombre", names[static_cast<std::size_t>(i) % names.size()]},
-          {"apellidos", first + " " + second},
-          {"direccion", "Calle Mayor " + std::to_string(i % 200 + 1)},
-          {"ciudad", "Alcalá de Henares"},
-          {"provincia", "Madrid"},
-          {"pais", "España"},
-          {"codigoPostal", "28801"},
-          {"email", "abonado" + std::to_string(i) + "@example.com"},
-          {"numeroTelefono", "600" + std::to_string(100000 + i)},
-          {"fechaNacimiento", "1990-05-12"}};
+    static const std::array<const char*, 24> surnames = {
+        "García",    "Fernández", "González", "Rodríguez", "López",        "Martínez",
+        "Sánchez",   "Pérez",     "Gómez",    "Martín",    "Jiménez",      "Ruiz",
+        "Hernández", "Díaz",      "Moreno",   "Muñoz",     "Álvarez",      "Romero",
+        "Alonso",    "Gutiérrez", "Navarro",  "Ávila",     "de la Fuente", "Úbeda"};
+    static const std::array<const char*, 8> names = {"Ana",  "Luis",  "Eva",   "Juan",
+                                                     "Sara", "Pablo", "Lucía", "Jorge"};
+    std::string first = surnames[static_cast<std::size_t>(i * 7) % surnames.size()];
+    if (i % 13 == 0 && first.rfind("Á", 0) == 0) first = "A\u0301" + first.substr(2);  // decomposed
+    const std::string second = surnames[static_cast<std::size_t>(i * 11 + 3) % surnames.size()];
+    return {{"idAbonado", 1000 + i},
+            {"idCentroDeportivo", kCentre},
+            {"nombre", names[static_cast<std::size_t>(i) % names.size()]},
+            {"apellidos", first + " " + second},
+            {"direccion", "Calle Mayor " + std::to_string(i % 200 + 1)},
+            {"ciudad", "Alcalá de Henares"},
+            {"provincia", "Madrid"},
+            {"pais", "España"},
+            {"codigoPostal", "28801"},
+            {"email", "abonado" + std::to_string(i) + "@example.com"},
+            {"numeroTelefono", "600" + std::to_string(100000 + i)},
+            {"fechaNacimiento", "1990-05-12"}};
 }
 
 std::string clientsAnswer() {
-  json list = json::array();
-  for (int i = 0; i < kClients; ++i) list.push_back(client(i));
-  return list.dump();
+    json list = json::array();
+    for (int i = 0; i < kClients; ++i) list.push_back(client(i));
+    return list.dump();
 }
 
 std::string paymentsAnswer(bool paid) {
-  json list = json::array();
-  for (int i = 0; i < kClients; ++i) {
-    list.push_back({{"idPagoAbonado", paid ? 50000 + i : 0}, {"idAbonado", client(i)}, {"mes", kMonth}, {"anio", kYear}});
-  }
-  return list.dump();
+    json list = json::array();
+    for (int i = 0; i < kClients; ++i) {
+        list.push_back({{"idPagoAbonado", paid ? 50000 + i : 0},
+                        {"idAbonado", client(i)},
+                        {"mes", kMonth},
+                        {"anio", kYear}});
+    }
+    return list.dump();
 }
 
 std::string centreAnswer() {
-  return json{{"idCentro", kCentre},     {"idGestor", kUser},       {"nombreCentro", "Gimnasio Sol"},
-              {"tipoCentro", "Gimnasio"}, {"direccion", "Calle Sol 2"}, {"ciudad", "Madrid"},
-              {"provincia", "Madrid"},    {"pais", "España"},        {"codigoPostal", "28013"},
-              {"privado", true},          {"numeroTelefono", "910000000"},
-              {"emailContacto", "info@gimnasiosol.es"}}
-      .dump();
+    return json{{"idCentro", kCentre},
+                {"idGestor", kUser},
+                {"nombreCentro", "Gimnasio Sol"},
+                {"tipoCentro", "Gimnasio"},
+                {"direccion", "Calle Sol 2"},
+                {"ciudad", "Madrid"},
+                {"provincia", "Madrid"},
+                {"pais", "España"},
+                {"codigoPostal", "28013"},
+                {"privado", true},
+                {"numeroTelefono", "910000000"},
+                {"emailContacto", "info@gimnasiosol.es"}}
+        .dump();
 }
 
 std::shared_ptr<Storyboard> storyboard;
@@ -90,13 +102,14 @@ std::shared_ptr<Storyboard> storyboard;
 // A scene of the application's storyboard on a navigation stack in a shown window.
 template <class Screen>
 Screen* show(Window& window, const char* identifier, void (*before)(Screen&) = nullptr) {
-  auto* screen = qobject_cast<Screen*>(storyboard->instantiateViewController(QString::fromLatin1(identifier)));
-  if (!screen) return nullptr;
-  if (before) before(*screen);
-  window.setRootViewController(new NavigationController(screen));
-  window.show();
-  QApplication::processEvents();
-  return screen;
+    auto* screen = qobject_cast<Screen*>(
+        storyboard->instantiateViewController(QString::fromLatin1(identifier)));
+    if (!screen) return nullptr;
+    if (before) before(*screen);
+    window.setRootViewController(new NavigationController(screen));
+    window.show();
+    QApplication::processEvents();
+    return screen;
 }
 
 // Lets the table do what it left for later (its item layout) and draw the rows on screen.
@@ -107,122 +120,126 @@ void tableReady() { QApplication::processEvents(); }
 // their ratio.
 template <class ScreenEvent, class CallsAlone>
 void compare(benchmark::State& state, ScreenEvent screenEvent, CallsAlone callsAlone) {
-  using Clock = std::chrono::steady_clock;
-  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-  double screenTotal = 0;
-  double callsTotal = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    if (!callsAlone()) {
-      state.SkipWithError("the backend calls alone did not read the list");
-      return;
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    double screenTotal = 0;
+    double callsTotal = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!callsAlone()) {
+            state.SkipWithError("the backend calls alone did not read the list");
+            return;
+        }
+        const auto between = Clock::now();
+        if (!screenEvent()) {
+            state.SkipWithError("the screen did not load the list");
+            return;
+        }
+        const auto end = Clock::now();
+        callsTotal += seconds(between - start);
+        screenTotal += seconds(end - between);
+        state.SetIterationTime(seconds(end - between));
     }
-    const auto between = Clock::now();
-    if (!screenEvent()) {
-      state.SkipWithError("the screen did not load the list");
-      return;
-    }
-    const auto end = Clock::now();
-    callsTotal += seconds(between - start);
-    screenTotal += seconds(end - between);
-    state.SetIterationTime(seconds(end - between));
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["calls_ms"] = callsTotal / n * 1000;
-  state.counters["screen_ms"] = screenTotal / n * 1000;
-  state.counters["ratio"] = screenTotal / callsTotal;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["calls_ms"] = callsTotal / n * 1000;
+    state.counters["screen_ms"] = screenTotal / n * 1000;
+    state.counters["ratio"] = screenTotal / callsTotal;
 }
 
 // The clients list appearing, against the centre lookup plus the client fetch and read.
 void BM_ClientsListAppears(benchmark::State& state) {
-  Window window;
-  auto* screen = show<ClientsListControllers>(window, "ClientsListControllers");
-  if (!screen) {
-    state.SkipWithError("no clients list scene");
-    return;
-  }
-  compare(
-      state,
-      [&] {
-        screen->viewWillAppear(false);
-        tableReady();
-        return screen->clients.size() == kClients;
-      },
-      [] {
-        const std::int64_t centre = CenterService::getCenter(kUser)->idCentro;
-        return ClientsService::getClientsCenter(centre, kUser).size() == kClients;
-      });
+    Window window;
+    auto* screen = show<ClientsListControllers>(window, "ClientsListControllers");
+    if (!screen) {
+        state.SkipWithError("no clients list scene");
+        return;
+    }
+    compare(
+        state,
+        [&] {
+            screen->viewWillAppear(false);
+            tableReady();
+            return screen->clients.size() == kClients;
+        },
+        [] {
+            const std::int64_t centre = CenterService::getCenter(kUser)->idCentro;
+            return ClientsService::getClientsCenter(centre, kUser).size() == kClients;
+        });
 }
 
 void atMarch2019(PaymentsViewController& screen) {
-  screen.month = kMonth;
-  screen.year = kYear;
+    screen.month = kMonth;
+    screen.year = kYear;
 }
 
 // The payments list appearing (the paid list), against the centre lookup plus the paid list.
 void BM_PaymentsListAppears(benchmark::State& state) {
-  Window window;
-  auto* screen = show<PaymentsViewController>(window, "PaymentsViewController", atMarch2019);
-  if (!screen) {
-    state.SkipWithError("no payments list scene");
-    return;
-  }
-  compare(
-      state,
-      [&] {
-        screen->viewWillAppear(false);
-        tableReady();
-        return screen->payments.size() == kClients;
-      },
-      [] {
-        const std::int64_t centre = CenterService::getCenter(kUser)->idCentro;
-        return PaymentsService::getPaidPayments(centre, kUser, kMonth, kYear).size() == kClients;
-      });
+    Window window;
+    auto* screen = show<PaymentsViewController>(window, "PaymentsViewController", atMarch2019);
+    if (!screen) {
+        state.SkipWithError("no payments list scene");
+        return;
+    }
+    compare(
+        state,
+        [&] {
+            screen->viewWillAppear(false);
+            tableReady();
+            return screen->payments.size() == kClients;
+        },
+        [] {
+            const std::int64_t centre = CenterService::getCenter(kUser)->idCentro;
+            return PaymentsService::getPaidPayments(centre, kUser, kMonth, kYear).size() ==
+                   kClients;
+        });
 }
 
 // The change to the pending segment, against the pending list alone.
 void BM_PaymentsPendingSegmentShown(benchmark::State& state) {
-  Window window;
-  auto* screen = show<PaymentsViewController>(window, "PaymentsViewController", atMarch2019);
-  if (!screen) {
-    state.SkipWithError("no payments list scene");
-    return;
-  }
-  screen->segmentController->setSelectedSegmentIndex(PaymentsViewController::pendingSegment);
-  compare(
-      state,
-      [&] {
-        screen->segmentChanged();
-        tableReady();
-        return screen->payments.size() == kClients;
-      },
-      [] { return PaymentsService::getPendingPayments(kCentre, kUser, kMonth, kYear).size() == kClients; });
+    Window window;
+    auto* screen = show<PaymentsViewController>(window, "PaymentsViewController", atMarch2019);
+    if (!screen) {
+        state.SkipWithError("no payments list scene");
+        return;
+    }
+    screen->segmentController->setSelectedSegmentIndex(PaymentsViewController::pendingSegment);
+    compare(
+        state,
+        [&] {
+            screen->segmentChanged();
+            tableReady();
+            return screen->payments.size() == kClients;
+        },
+        [] {
+            return PaymentsService::getPendingPayments(kCentre, kUser, kMonth, kYear).size() ==
+                   kClients;
+        });
 }
 
 // The screen's own parts of an appearance, on the clients it loaded: the grouping, and the table
 // reloaded and laid out.
 void BM_ClientsGroupingAlone(benchmark::State& state) {
-  Window window;
-  auto* screen = show<ClientsListControllers>(window, "ClientsListControllers");
-  if (!screen || screen->clients.size() != kClients) {
-    state.SkipWithError("clients not loaded");
-    return;
-  }
-  for (auto _ : state) screen->generateWordsDictionary();
-  state.counters["sections"] = static_cast<double>(screen->sections.numberOfSections());
+    Window window;
+    auto* screen = show<ClientsListControllers>(window, "ClientsListControllers");
+    if (!screen || screen->clients.size() != kClients) {
+        state.SkipWithError("clients not loaded");
+        return;
+    }
+    for (auto _ : state) screen->generateWordsDictionary();
+    state.counters["sections"] = static_cast<double>(screen->sections.numberOfSections());
 }
 
 void BM_ClientsTableReloadAlone(benchmark::State& state) {
-  Window window;
-  auto* screen = show<ClientsListControllers>(window, "ClientsListControllers");
-  if (!screen || screen->clients.size() != kClients) {
-    state.SkipWithError("clients not loaded");
-    return;
-  }
-  for (auto _ : state) {
-    screen->tableView->reloadData();
-    tableReady();
-  }
+    Window window;
+    auto* screen = show<ClientsListControllers>(window, "ClientsListControllers");
+    if (!screen || screen->clients.size() != kClients) {
+        state.SkipWithError("clients not loaded");
+        return;
+    }
+    for (auto _ : state) {
+        screen->tableView->reloadData();
+        tableReady();
+    }
 }
 
 BENCHMARK(BM_ClientsListAppears)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -234,24 +251,24 @@ BENCHMARK(BM_ClientsTableReloadAlone)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  Appearance::apply(application);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    Appearance::apply(application);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  ScratchConfigHome configHome;  // the session below is this run's own
-  StoredSession::write(*Credentials::make(kUser, "gestor@centro.es", "secreto"));
-  TestBackend backend;
-  backend.on("GET", "/api/centros/usuario/7").reply(200, centreAnswer());
-  backend.on("GET", "/api/abonados/centro/3").reply(200, clientsAnswer());
-  backend.on("GET", "/api/pagos/abonados/3/3/2019").reply(200, paymentsAnswer(true));
-  backend.on("GET", "/api/pagos/pendientes/3/3/2019").reply(200, paymentsAnswer(false));
-  backend.useAsBackend();
-  storyboard = Storyboard::load(QStringLiteral(":/layouts/Main.storyboard"));
+    ScratchConfigHome configHome;  // the session below is this run's own
+    StoredSession::write(*Credentials::make(kUser, "gestor@centro.es", "secreto"));
+    TestBackend backend;
+    backend.on("GET", "/api/centros/usuario/7").reply(200, centreAnswer());
+    backend.on("GET", "/api/abonados/centro/3").reply(200, clientsAnswer());
+    backend.on("GET", "/api/pagos/abonados/3/3/2019").reply(200, paymentsAnswer(true));
+    backend.on("GET", "/api/pagos/pendientes/3/3/2019").reply(200, paymentsAnswer(false));
+    backend.useAsBackend();
+    storyboard = Storyboard::load(QStringLiteral(":/layouts/Main.storyboard"));
 
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  storyboard.reset();
-  return 0;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    storyboard.reset();
+    return 0;
 }

@@ -7,8 +7,7 @@
 #include <vector>
 
 LoadResult runLoad(int port, int connections, std::chrono::milliseconds duration,
-                   const LoadRequest& request)
-{
+                   const LoadRequest& request) {
     using Clock = std::chrono::steady_clock;
     std::atomic<std::uint64_t> counter{0};
     std::atomic<std::uint64_t> failures{0};
@@ -54,8 +53,10 @@ LoadResult runLoad(int port, int connections, std::chrono::milliseconds duration
     result.seconds = std::chrono::duration<double>(finished - start).count();
     if (!all.empty()) {
         const auto at = [&](double fraction) {
-            const auto index = static_cast<std::size_t>(fraction * static_cast<double>(all.size() - 1));
-            std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(index), all.end());
+            const auto index =
+                static_cast<std::size_t>(fraction * static_cast<double>(all.size() - 1));
+            std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(index),
+                             all.end());
             return all[index];
         };
         result.p50Milliseconds = at(0.50);

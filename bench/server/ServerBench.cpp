@@ -24,15 +24,13 @@ namespace {
 constexpr int connections = 8;
 constexpr int centreClients = 100;
 
-std::chrono::milliseconds loadTime()
-{
+std::chrono::milliseconds loadTime() {
     const char* seconds = std::getenv("CENTRO_BENCH_SECONDS");
     const double value = seconds ? std::atof(seconds) : 3.0;
     return std::chrono::milliseconds(static_cast<long>((value > 0 ? value : 3.0) * 1000));
 }
 
-std::string postgresUri()
-{
+std::string postgresUri() {
     for (const char* name : {"CENTRO_BENCH_POSTGRES_URI", "CENTRO_TEST_POSTGRES_URI"}) {
         if (const char* uri = std::getenv(name); uri && *uri) {
             return uri;
@@ -45,8 +43,7 @@ std::string postgresUri()
 // request log goes to /dev/null: it is written as in production, and thrown away.
 class BenchServer {
 public:
-    explicit BenchServer(const std::function<void(httplib::Server&)>& routes)
-    {
+    explicit BenchServer(const std::function<void(httplib::Server&)>& routes) {
         log_ = std::fopen("/dev/null", "w");
         FrontEndSettings settings;
         settings.log = log_;
@@ -56,8 +53,7 @@ public:
         port_ = frontEnd_->bind("127.0.0.1", 0);
         thread_ = std::thread([this] { frontEnd_->serve(); });
     }
-    ~BenchServer()
-    {
+    ~BenchServer() {
         frontEnd_->stop();
         thread_.join();
         std::fclose(log_);
@@ -79,25 +75,31 @@ struct Centre {
     std::vector<std::int64_t> clients;
 };
 
-std::optional<Centre> seed(const std::string& location, std::string& error)
-{
+std::optional<Centre> seed(const std::string& location, std::string& error) {
     Centre seeded;
     seeded.database = openDatabase(location, error);
     if (!seeded.database) {
         return std::nullopt;
     }
     const bool ran = seeded.database->transaction(TransactionKind::write, [&](SqlSession& sql) {
-        UserEntry user{0, "Gestor", "Banco de Pruebas", "1980-01-01", 28001, "Madrid",
-                       "Madrid", "España"};
+        UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
+                       28001, "Madrid", "Madrid",           "España"};
         seeded.manager = AccountStore::createUser(sql, user).value();
         const Center centre(seeded.manager, "Centro de carga", "Gimnasio", "Calle 1", "Madrid",
                             "Madrid", "España", "28001", false, "910000000", "c@example.com");
         seeded.centre = AccountStore::createCentre(sql, seeded.manager, centre).value();
         for (int index = 0; index < centreClients; ++index) {
-            ClientEntry client{0, seeded.centre, "Nombre " + std::to_string(index),
-                               "Apellido Apellido " + std::to_string(index), "Calle Mayor 10",
-                               "Madrid", "Madrid", "España", "28001",
-                               "abonado" + std::to_string(index) + "@example.com", "600000000",
+            ClientEntry client{0,
+                               seeded.centre,
+                               "Nombre " + std::to_string(index),
+                               "Apellido Apellido " + std::to_string(index),
+                               "Calle Mayor 10",
+                               "Madrid",
+                               "Madrid",
+                               "España",
+                               "28001",
+                               "abonado" + std::to_string(index) + "@example.com",
+                               "600000000",
                                "1990-01-01"};
             const std::int64_t id = ClientStore::create(sql, seeded.manager, client).value();
             ClientStore::saveFee(sql, seeded.manager, Receipt(id, 30.0, "Mensual"));
@@ -112,8 +114,7 @@ std::optional<Centre> seed(const std::string& location, std::string& error)
     return seeded;
 }
 
-void report(benchmark::State& state, const LoadResult& result)
-{
+void report(benchmark::State& state, const LoadResult& result) {
     state.SetIterationTime(result.seconds);
     state.counters["requests"] = static_cast<double>(result.requests);
     state.counters["failures"] = static_cast<double>(result.failures);
@@ -123,8 +124,7 @@ void report(benchmark::State& state, const LoadResult& result)
 }
 
 // location: a file path or a PostgreSQL URI; empty skips.
-void routesBenchmark(benchmark::State& state, const std::string& location, bool payments)
-{
+void routesBenchmark(benchmark::State& state, const std::string& location, bool payments) {
     if (location.empty()) {
         state.SkipWithError("no PostgreSQL: set CENTRO_BENCH_POSTGRES_URI");
         return;
@@ -141,32 +141,30 @@ void routesBenchmark(benchmark::State& state, const std::string& location, bool 
     const std::string list = "/api/abonados/centro/" + std::to_string(centre->centre);
     for (auto _ : state) {
         const LoadResult result = runLoad(
-            server.port(), connections, loadTime(),
-            [&](httplib::Client& client, std::uint64_t n) {
+            server.port(), connections, loadTime(), [&](httplib::Client& client, std::uint64_t n) {
                 if (!payments) {
                     return client.Get(list, headers);
                 }
                 // Each request a payment not made before: client, then month, then year.
                 const std::int64_t target = centre->clients[n % centreClients];
                 const std::uint64_t month = n / centreClients;
-                const std::string body = nlohmann::json{
-                    {"idAbonado", {{"idAbonado", target}}},
-                    {"mes", std::to_string(month % 12 + 1)},
-                    {"anio", std::to_string(1000 + month / 12)}}.dump(2);
+                const std::string body = nlohmann::json{{"idAbonado", {{"idAbonado", target}}},
+                                                        {"mes", std::to_string(month % 12 + 1)},
+                                                        {"anio", std::to_string(1000 + month / 12)}}
+                                             .dump(2);
                 return client.Post("/api/pagos/crear", headers, body, "application/json");
             });
         report(state, result);
     }
 }
 
-void fixedBodyBenchmark(benchmark::State& state)
-{
+void fixedBodyBenchmark(benchmark::State& state) {
     // The body of the list of 100 clients, written once.
     std::vector<ClientEntry> clients;
     for (int index = 0; index < centreClients; ++index) {
         clients.push_back({index + 1, 1, "Nombre " + std::to_string(index),
-                           "Apellido Apellido " + std::to_string(index), "Calle Mayor 10",
-                           "Madrid", "Madrid", "España", "28001",
+                           "Apellido Apellido " + std::to_string(index), "Calle Mayor 10", "Madrid",
+                           "Madrid", "España", "28001",
                            "abonado" + std::to_string(index) + "@example.com", "600000000",
                            "1990-01-01"});
     }
@@ -186,11 +184,10 @@ void fixedBodyBenchmark(benchmark::State& state)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / ("centro-server-bench-" + std::to_string(getpid())))
-            .string();
+int main(int argc, char** argv) {
+    const std::string folder = (std::filesystem::temp_directory_path() /
+                                ("centro-server-bench-" + std::to_string(getpid())))
+                                   .string();
     std::filesystem::create_directories(folder);
     const std::string postgres = postgresUri();
 
@@ -201,9 +198,8 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     };
     add("FixedBody", fixedBodyBenchmark);
-    add("ClientList/sqlite", [&](benchmark::State& state) {
-        routesBenchmark(state, folder + "/list.sqlite3", false);
-    });
+    add("ClientList/sqlite",
+        [&](benchmark::State& state) { routesBenchmark(state, folder + "/list.sqlite3", false); });
     add("ClientList/postgresql",
         [&](benchmark::State& state) { routesBenchmark(state, postgres, false); });
     add("PaymentRegistration/sqlite", [&](benchmark::State& state) {

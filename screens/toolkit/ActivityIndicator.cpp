@@ -9,43 +9,43 @@ constexpr int kSpokes = 12;
 }
 
 ActivityIndicator::ActivityIndicator(QWidget* parent) : QWidget(parent) {
-  QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  policy.setRetainSizeWhenHidden(true);
-  setSizePolicy(policy);
-  timer_.setInterval(80);
-  connect(&timer_, &QTimer::timeout, this, [this] {
-    phase_ = (phase_ + 1) % kSpokes;
-    update();
-  });
-  hide();
+    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+    timer_.setInterval(80);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        phase_ = (phase_ + 1) % kSpokes;
+        update();
+    });
+    hide();
 }
 
 void ActivityIndicator::startAnimating() {
-  animating_ = true;
-  timer_.start();
-  show();
+    animating_ = true;
+    timer_.start();
+    show();
 }
 
 void ActivityIndicator::stopAnimating() {
-  animating_ = false;
-  timer_.stop();
-  hide();
+    animating_ = false;
+    timer_.stop();
+    hide();
 }
 
 void ActivityIndicator::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const double side = std::min(width(), height());
-  painter.translate(width() / 2.0, height() / 2.0);
-  QPen pen(QColor(0x8e, 0x8e, 0x93));
-  pen.setWidthF(side / 10.0);
-  pen.setCapStyle(Qt::RoundCap);
-  for (int i = 0; i < kSpokes; ++i) {
-    QColor color = pen.color();
-    color.setAlphaF(0.15 + 0.85 * ((i - phase_ + kSpokes) % kSpokes) / (kSpokes - 1.0));
-    pen.setColor(color);
-    painter.setPen(pen);
-    painter.drawLine(QPointF(0, side * 0.22), QPointF(0, side * 0.45));
-    painter.rotate(360.0 / kSpokes);
-  }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double side = std::min(width(), height());
+    painter.translate(width() / 2.0, height() / 2.0);
+    QPen pen(QColor(0x8e, 0x8e, 0x93));
+    pen.setWidthF(side / 10.0);
+    pen.setCapStyle(Qt::RoundCap);
+    for (int i = 0; i < kSpokes; ++i) {
+        QColor color = pen.color();
+        color.setAlphaF(0.15 + 0.85 * ((i - phase_ + kSpokes) % kSpokes) / (kSpokes - 1.0));
+        pen.setColor(color);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(0, side * 0.22), QPointF(0, side * 0.45));
+        painter.rotate(360.0 / kSpokes);
+    }
 }

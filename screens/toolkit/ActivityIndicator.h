@@ -6,22 +6,22 @@
 #include <QWidget>
 
 class ActivityIndicator : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit ActivityIndicator(QWidget* parent = nullptr);
+public:
+    explicit ActivityIndicator(QWidget* parent = nullptr);
 
-  void startAnimating();
-  void stopAnimating();
-  bool isAnimating() const { return animating_; }
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const { return animating_; }
 
-  QSize sizeHint() const override { return {28, 28}; }
+    QSize sizeHint() const override { return {28, 28}; }
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
- private:
-  bool animating_ = false;
-  int phase_ = 0;
-  QTimer timer_;
+private:
+    bool animating_ = false;
+    int phase_ = 0;
+    QTimer timer_;
 };

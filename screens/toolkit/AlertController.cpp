@@ -8,50 +8,48 @@
 
 AlertController::AlertController(QString title, QString message)
     : title_(std::move(title)), message_(std::move(message)) {
-  setObjectName(QStringLiteral("alert"));
-  setModalPresentationStyle(ModalPresentationStyle::formSheet);
-  setAttribute(Qt::WA_StyledBackground);
+    setObjectName(QStringLiteral("alert"));
+    setModalPresentationStyle(ModalPresentationStyle::formSheet);
+    setAttribute(Qt::WA_StyledBackground);
 }
 
 void AlertController::addAction(AlertAction action) { actions_.push_back(std::move(action)); }
 
-QSize AlertController::sizeHint() const {
-  return {300, ViewController::sizeHint().height()};
-}
+QSize AlertController::sizeHint() const { return {300, ViewController::sizeHint().height()}; }
 
 void AlertController::loadView() {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 20, 0, 0);
-  layout->setSpacing(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 20, 0, 0);
+    layout->setSpacing(0);
 
-  auto* title = new QLabel(title_, this);
-  title->setObjectName(QStringLiteral("alertTitle"));
-  title->setAlignment(Qt::AlignCenter);
-  title->setWordWrap(true);
-  auto* message = new QLabel(message_, this);
-  message->setObjectName(QStringLiteral("alertMessage"));
-  message->setAlignment(Qt::AlignCenter);
-  message->setWordWrap(true);
-  layout->addWidget(title);
-  layout->addSpacing(6);
-  layout->addWidget(message);
-  layout->addSpacing(18);
-  for (QLabel* label : {title, message}) label->setContentsMargins(18, 0, 18, 0);
+    auto* title = new QLabel(title_, this);
+    title->setObjectName(QStringLiteral("alertTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    auto* message = new QLabel(message_, this);
+    message->setObjectName(QStringLiteral("alertMessage"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addSpacing(6);
+    layout->addWidget(message);
+    layout->addSpacing(18);
+    for (QLabel* label : {title, message}) label->setContentsMargins(18, 0, 18, 0);
 
-  auto* separator = new QFrame(this);
-  separator->setObjectName(QStringLiteral("alertSeparator"));
-  separator->setFixedHeight(1);
-  layout->addWidget(separator);
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(0);
-  for (const AlertAction& action : actions_) {
-    auto* button = new QPushButton(action.title, this);
-    button->setObjectName(QStringLiteral("alertButton"));
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setProperty("cancelStyle", action.style == AlertAction::Style::cancel);
-    connect(button, &QPushButton::clicked, this, [this] { dismiss(true); });
-    buttons->addWidget(button);
-  }
-  layout->addLayout(buttons);
+    auto* separator = new QFrame(this);
+    separator->setObjectName(QStringLiteral("alertSeparator"));
+    separator->setFixedHeight(1);
+    layout->addWidget(separator);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    for (const AlertAction& action : actions_) {
+        auto* button = new QPushButton(action.title, this);
+        button->setObjectName(QStringLiteral("alertButton"));
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setProperty("cancelStyle", action.style == AlertAction::Style::cancel);
+        connect(button, &QPushButton::clicked, this, [this] { dismiss(true); });
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
 }

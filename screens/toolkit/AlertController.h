@@ -9,31 +9,31 @@
 #include <vector>
 
 struct AlertAction {
-  enum class Style { defaultStyle, cancel, destructive };
-  QString title;
-  Style style = Style::defaultStyle;
+    enum class Style { defaultStyle, cancel, destructive };
+    QString title;
+    Style style = Style::defaultStyle;
 };
 
 class AlertController : public ViewController {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  AlertController(QString title, QString message);
+public:
+    AlertController(QString title, QString message);
 
-  void addAction(AlertAction action);
+    void addAction(AlertAction action);
 
-  const QString& title() const { return title_; }
-  const QString& message() const { return message_; }
-  const std::vector<AlertAction>& actions() const { return actions_; }
+    const QString& title() const { return title_; }
+    const QString& message() const { return message_; }
+    const std::vector<AlertAction>& actions() const { return actions_; }
 
-  QSize sizeHint() const override;
+    QSize sizeHint() const override;
 
- protected:
-  void loadView() override;
-  bool presenterReappearsOnDismiss() const override { return false; }
+protected:
+    void loadView() override;
+    bool presenterReappearsOnDismiss() const override { return false; }
 
- private:
-  QString title_;
-  QString message_;
-  std::vector<AlertAction> actions_;
+private:
+    QString title_;
+    QString message_;
+    std::vector<AlertAction> actions_;
 };

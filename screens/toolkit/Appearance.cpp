@@ -7,7 +7,7 @@
 QSize Appearance::phoneSize() { return {390, 844}; }
 
 QString Appearance::styleSheet() {
-  return QStringLiteral(R"(
+    return QStringLiteral(R"(
 QWidget { color: #1c1c1e; }
 ViewController, QScrollArea, QScrollArea > QWidget > QWidget { background: #f2f2f7; }
 QScrollArea { border: none; }
@@ -74,9 +74,9 @@ AlertController QPushButton#alertButton {
 }
 
 void Appearance::apply(QApplication& application) {
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSizeF(10.5);
-  application.setFont(font);
-  application.setStyle(QStringLiteral("Fusion"));
-  application.setStyleSheet(styleSheet());
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(10.5);
+    application.setFont(font);
+    application.setStyle(QStringLiteral("Fusion"));
+    application.setStyleSheet(styleSheet());
 }

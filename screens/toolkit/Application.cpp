@@ -19,41 +19,47 @@ void ApplicationDelegate::applicationWillTerminate(Application&) {}
 
 int Application::main(int argc, char** argv, const QString& mainStoryboard,
                       const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
-  QApplication qtApplication(argc, argv);
-  Appearance::apply(qtApplication);
-  Application application;
-  std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
+    QApplication qtApplication(argc, argv);
+    Appearance::apply(qtApplication);
+    Application application;
+    std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
 
-  const std::shared_ptr<Storyboard> storyboard = Storyboard::load(mainStoryboard);
-  ViewController* initial = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
-  if (!initial) {
-    std::fprintf(stderr, "the storyboard %s has no initial scene that can be shown\n",
-                 qPrintable(mainStoryboard));
-    return 1;
-  }
-  Window window;
-  window.setWindowTitle(QStringLiteral("Centro"));
-  delegate->window = &window;
-  if (!delegate->applicationDidFinishLaunchingWithOptions(application)) {
-    delete initial;
-    return 0;
-  }
+    const std::shared_ptr<Storyboard> storyboard = Storyboard::load(mainStoryboard);
+    ViewController* initial = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
+    if (!initial) {
+        std::fprintf(stderr, "the storyboard %s has no initial scene that can be shown\n",
+                     qPrintable(mainStoryboard));
+        return 1;
+    }
+    Window window;
+    window.setWindowTitle(QStringLiteral("Centro"));
+    delegate->window = &window;
+    if (!delegate->applicationDidFinishLaunchingWithOptions(application)) {
+        delete initial;
+        return 0;
+    }
 
-  Qt::ApplicationState previous = QGuiApplication::applicationState();
-  QObject::connect(&qtApplication, &QGuiApplication::applicationStateChanged, &qtApplication,
-                   [&](Qt::ApplicationState state) {
-                     const bool wasBackground = previous == Qt::ApplicationHidden || previous == Qt::ApplicationSuspended;
-                     const bool isBackground = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
-                     if (previous == Qt::ApplicationActive) delegate->applicationWillResignActive(application);
-                     if (isBackground && !wasBackground) delegate->applicationDidEnterBackground(application);
-                     if (wasBackground && !isBackground) delegate->applicationWillEnterForeground(application);
-                     if (state == Qt::ApplicationActive) delegate->applicationDidBecomeActive(application);
-                     previous = state;
-                   });
-  QObject::connect(&qtApplication, &QCoreApplication::aboutToQuit, &qtApplication,
-                   [&] { delegate->applicationWillTerminate(application); });
+    Qt::ApplicationState previous = QGuiApplication::applicationState();
+    QObject::connect(&qtApplication, &QGuiApplication::applicationStateChanged, &qtApplication,
+                     [&](Qt::ApplicationState state) {
+                         const bool wasBackground = previous == Qt::ApplicationHidden ||
+                                                    previous == Qt::ApplicationSuspended;
+                         const bool isBackground =
+                             state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+                         if (previous == Qt::ApplicationActive)
+                             delegate->applicationWillResignActive(application);
+                         if (isBackground && !wasBackground)
+                             delegate->applicationDidEnterBackground(application);
+                         if (wasBackground && !isBackground)
+                             delegate->applicationWillEnterForeground(application);
+                         if (state == Qt::ApplicationActive)
+                             delegate->applicationDidBecomeActive(application);
+                         previous = state;
+                     });
+    QObject::connect(&qtApplication, &QCoreApplication::aboutToQuit, &qtApplication,
+                     [&] { delegate->applicationWillTerminate(application); });
 
-  window.setRootViewController(initial);
-  window.makeKeyAndVisible();
-  return qtApplication.exec();
+    window.setRootViewController(initial);
+    window.makeKeyAndVisible();
+    return qtApplication.exec();
 }

@@ -13,24 +13,24 @@ class Application;
 
 // What the application tells its delegate. Every event has a default that does nothing.
 class ApplicationDelegate {
- public:
-  virtual ~ApplicationDelegate() = default;
+public:
+    virtual ~ApplicationDelegate() = default;
 
-  // Set by the toolkit before launch: the window showing the storyboard's initial scene.
-  Window* window = nullptr;
+    // Set by the toolkit before launch: the window showing the storyboard's initial scene.
+    Window* window = nullptr;
 
-  // After the initial scene has been created, before it loads and shows. True to go on.
-  virtual bool applicationDidFinishLaunchingWithOptions(Application& application);
-  virtual void applicationWillResignActive(Application& application);
-  virtual void applicationDidEnterBackground(Application& application);
-  virtual void applicationWillEnterForeground(Application& application);
-  virtual void applicationDidBecomeActive(Application& application);
-  virtual void applicationWillTerminate(Application& application);
+    // After the initial scene has been created, before it loads and shows. True to go on.
+    virtual bool applicationDidFinishLaunchingWithOptions(Application& application);
+    virtual void applicationWillResignActive(Application& application);
+    virtual void applicationDidEnterBackground(Application& application);
+    virtual void applicationWillEnterForeground(Application& application);
+    virtual void applicationDidBecomeActive(Application& application);
+    virtual void applicationWillTerminate(Application& application);
 };
 
 class Application {
- public:
-  // Runs the application until its last window closes; returns the exit code.
-  static int main(int argc, char** argv, const QString& mainStoryboard,
-                  const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate);
+public:
+    // Runs the application until its last window closes; returns the exit code.
+    static int main(int argc, char** argv, const QString& mainStoryboard,
+                    const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate);
 };

@@ -3,5 +3,7 @@
 #include <QMetaObject>
 
 BarButtonItem::BarButtonItem(QString title, Style style, QObject* target, QByteArray slotName)
-    : title_(std::move(title)), style_(style), target_(target),
+    : title_(std::move(title)),
+      style_(style),
+      target_(target),
       action_([target, slotName] { QMetaObject::invokeMethod(target, slotName.constData()); }) {}

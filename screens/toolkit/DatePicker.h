@@ -7,12 +7,12 @@
 #include <QDateTimeEdit>
 
 class DatePicker : public QDateTimeEdit {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit DatePicker(QWidget* parent = nullptr);
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
 
-  // The point in time shown, in the device's time zone.
-  Date date() const;
-  void setDate(Date date, bool animated = false);
+    // The point in time shown, in the device's time zone.
+    Date date() const;
+    void setDate(Date date, bool animated = false);
 };

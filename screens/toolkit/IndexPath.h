@@ -2,8 +2,8 @@
 // A position in a sectioned table: the section, then the row inside it.
 
 struct IndexPath {
-  int section = 0;
-  int row = 0;
+    int section = 0;
+    int row = 0;
 
-  friend bool operator==(const IndexPath&, const IndexPath&) = default;
+    friend bool operator==(const IndexPath&, const IndexPath&) = default;
 };

@@ -6,14 +6,14 @@
 #include <QUiLoader>
 
 class LayoutLoader : public QUiLoader {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  using QUiLoader::QUiLoader;
+public:
+    using QUiLoader::QUiLoader;
 
-  QWidget* createWidget(const QString& className, QWidget* parent = nullptr,
-                        const QString& name = QString()) override;
+    QWidget* createWidget(const QString& className, QWidget* parent = nullptr,
+                          const QString& name = QString()) override;
 
-  // The layout's top widget as a child of parent; nullptr with the reason in error otherwise.
-  static QWidget* loadLayout(const QString& path, QWidget* parent, QString* error);
+    // The layout's top widget as a child of parent; nullptr with the reason in error otherwise.
+    static QWidget* loadLayout(const QString& path, QWidget* parent, QString* error);
 };

@@ -11,7 +11,7 @@
 namespace {
 constexpr int kBarHeight = 52;
 constexpr int kInset = 8;
-}
+}  // namespace
 
 NavigationBar::NavigationBar(QWidget* parent)
     : QWidget(parent),
@@ -19,80 +19,82 @@ NavigationBar::NavigationBar(QWidget* parent)
       left_(new QPushButton(this)),
       right_(new QPushButton(this)),
       title_(new QLabel(this)) {
-  setObjectName(QStringLiteral("navigationBar"));
-  back_->setObjectName(QStringLiteral("backButton"));
-  left_->setObjectName(QStringLiteral("leftBarButton"));
-  right_->setObjectName(QStringLiteral("rightBarButton"));
-  title_->setObjectName(QStringLiteral("navigationTitle"));
-  title_->setAlignment(Qt::AlignCenter);
-  for (QPushButton* button : {back_, left_, right_}) {
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setProperty("barButton", true);
-    button->hide();
-  }
-  connect(back_, &QPushButton::clicked, this, &NavigationBar::backTapped);
-  connect(left_, &QPushButton::clicked, this, [this] {
-    if (item_ && item_->leftBarButtonItem()) item_->leftBarButtonItem()->trigger();
-  });
-  connect(right_, &QPushButton::clicked, this, [this] {
-    if (item_ && item_->rightBarButtonItem()) item_->rightBarButtonItem()->trigger();
-  });
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setObjectName(QStringLiteral("navigationBar"));
+    back_->setObjectName(QStringLiteral("backButton"));
+    left_->setObjectName(QStringLiteral("leftBarButton"));
+    right_->setObjectName(QStringLiteral("rightBarButton"));
+    title_->setObjectName(QStringLiteral("navigationTitle"));
+    title_->setAlignment(Qt::AlignCenter);
+    for (QPushButton* button : {back_, left_, right_}) {
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setProperty("barButton", true);
+        button->hide();
+    }
+    connect(back_, &QPushButton::clicked, this, &NavigationBar::backTapped);
+    connect(left_, &QPushButton::clicked, this, [this] {
+        if (item_ && item_->leftBarButtonItem()) item_->leftBarButtonItem()->trigger();
+    });
+    connect(right_, &QPushButton::clicked, this, [this] {
+        if (item_ && item_->rightBarButtonItem()) item_->rightBarButtonItem()->trigger();
+    });
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void NavigationBar::showItem(NavigationItem* item, bool canGoBack) {
-  disconnect(itemConnection_);
-  item_ = item;
-  canGoBack_ = canGoBack;
-  if (item_) itemConnection_ = connect(item_, &NavigationItem::changed, this, &NavigationBar::refresh);
-  refresh();
+    disconnect(itemConnection_);
+    item_ = item;
+    canGoBack_ = canGoBack;
+    if (item_)
+        itemConnection_ = connect(item_, &NavigationItem::changed, this, &NavigationBar::refresh);
+    refresh();
 }
 
 QSize NavigationBar::sizeHint() const { return {390, kBarHeight}; }
 
 void NavigationBar::refresh() {
-  const bool hasLeft = item_ && item_->leftBarButtonItem();
-  const bool hasRight = item_ && item_->rightBarButtonItem();
-  title_->setText(item_ ? item_->title() : QString());
-  left_->setVisible(hasLeft);
-  if (hasLeft) left_->setText(item_->leftBarButtonItem()->title());
-  right_->setVisible(hasRight);
-  if (hasRight) {
-    right_->setText(item_->rightBarButtonItem()->title());
-    right_->setProperty("doneStyle", item_->rightBarButtonItem()->style() == BarButtonItem::Style::done);
-  }
-  back_->setVisible(canGoBack_ && !hasLeft && item_ && !item_->hidesBackButton());
-  layoutContent();
+    const bool hasLeft = item_ && item_->leftBarButtonItem();
+    const bool hasRight = item_ && item_->rightBarButtonItem();
+    title_->setText(item_ ? item_->title() : QString());
+    left_->setVisible(hasLeft);
+    if (hasLeft) left_->setText(item_->leftBarButtonItem()->title());
+    right_->setVisible(hasRight);
+    if (hasRight) {
+        right_->setText(item_->rightBarButtonItem()->title());
+        right_->setProperty("doneStyle",
+                            item_->rightBarButtonItem()->style() == BarButtonItem::Style::done);
+    }
+    back_->setVisible(canGoBack_ && !hasLeft && item_ && !item_->hidesBackButton());
+    layoutContent();
 }
 
 void NavigationBar::layoutContent() {
-  const int h = height();
-  int leftWidth = 0;
-  for (QPushButton* button : {back_, left_}) {
-    if (!button->isVisibleTo(this)) continue;
-    const int w = button->sizeHint().width();
-    button->setGeometry(kInset, 0, w, h);
-    leftWidth = std::max(leftWidth, w);
-  }
-  int rightWidth = 0;
-  if (right_->isVisibleTo(this)) {
-    rightWidth = right_->sizeHint().width();
-    right_->setGeometry(width() - kInset - rightWidth, 0, rightWidth, h);
-  }
-  // The title stays centred on the bar, within what the buttons leave free.
-  const int side = kInset + std::max(leftWidth, rightWidth) + kInset;
-  const int titleWidth = std::max(0, width() - 2 * side);
-  title_->setGeometry(side, 0, titleWidth, h);
-  title_->setText(title_->fontMetrics().elidedText(item_ ? item_->title() : QString(), Qt::ElideRight,
-                                                   titleWidth));
+    const int h = height();
+    int leftWidth = 0;
+    for (QPushButton* button : {back_, left_}) {
+        if (!button->isVisibleTo(this)) continue;
+        const int w = button->sizeHint().width();
+        button->setGeometry(kInset, 0, w, h);
+        leftWidth = std::max(leftWidth, w);
+    }
+    int rightWidth = 0;
+    if (right_->isVisibleTo(this)) {
+        rightWidth = right_->sizeHint().width();
+        right_->setGeometry(width() - kInset - rightWidth, 0, rightWidth, h);
+    }
+    // The title stays centred on the bar, within what the buttons leave free.
+    const int side = kInset + std::max(leftWidth, rightWidth) + kInset;
+    const int titleWidth = std::max(0, width() - 2 * side);
+    title_->setGeometry(side, 0, titleWidth, h);
+    title_->setText(title_->fontMetrics().elidedText(item_ ? item_->title() : QString(),
+                                                     Qt::ElideRight, titleWidth));
 }
 
 void NavigationBar::resizeEvent(QResizeEvent*) { layoutContent(); }
 
 void NavigationBar::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), QColor(0xf9, 0xf9, 0xfb));
-  painter.setPen(QColor(0xc6, 0xc6, 0xc8));
-  painter.drawLine(0, height() - 1, width(), height() - 1);
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xf9, 0xf9, 0xfb));
+    painter.setPen(QColor(0xc6, 0xc6, 0xc8));
+    painter.drawLine(0, height() - 1, width(), height() - 1);
 }

@@ -10,37 +10,37 @@ class QLabel;
 class QPushButton;
 
 class NavigationBar : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit NavigationBar(QWidget* parent = nullptr);
+public:
+    explicit NavigationBar(QWidget* parent = nullptr);
 
-  // Shows the item (followed as it changes); canGoBack tells whether a back button is possible.
-  void showItem(NavigationItem* item, bool canGoBack);
+    // Shows the item (followed as it changes); canGoBack tells whether a back button is possible.
+    void showItem(NavigationItem* item, bool canGoBack);
 
-  QPushButton* backButton() const { return back_; }
-  QPushButton* leftButton() const { return left_; }
-  QPushButton* rightButton() const { return right_; }
-  QLabel* titleLabel() const { return title_; }
+    QPushButton* backButton() const { return back_; }
+    QPushButton* leftButton() const { return left_; }
+    QPushButton* rightButton() const { return right_; }
+    QLabel* titleLabel() const { return title_; }
 
-  QSize sizeHint() const override;
+    QSize sizeHint() const override;
 
- signals:
-  void backTapped();
+signals:
+    void backTapped();
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
- private:
-  void refresh();
-  void layoutContent();
+private:
+    void refresh();
+    void layoutContent();
 
-  QPointer<NavigationItem> item_;
-  QMetaObject::Connection itemConnection_;
-  bool canGoBack_ = false;
-  QPushButton* back_;
-  QPushButton* left_;
-  QPushButton* right_;
-  QLabel* title_;
+    QPointer<NavigationItem> item_;
+    QMetaObject::Connection itemConnection_;
+    bool canGoBack_ = false;
+    QPushButton* back_;
+    QPushButton* left_;
+    QPushButton* right_;
+    QLabel* title_;
 };

@@ -8,49 +8,49 @@
 
 NavigationController::NavigationController(ViewController* rootViewController)
     : bar_(new NavigationBar(this)), pages_(new QStackedWidget(this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(bar_);
-  layout->addWidget(pages_, 1);
-  connect(bar_, &NavigationBar::backTapped, this, [this] { popViewController(true); });
-  if (rootViewController) pushViewController(rootViewController, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar_);
+    layout->addWidget(pages_, 1);
+    connect(bar_, &NavigationBar::backTapped, this, [this] { popViewController(true); });
+    if (rootViewController) pushViewController(rootViewController, false);
 }
 
 void NavigationController::pushViewController(ViewController* viewController, bool animated) {
-  if (!viewController || stack_.contains(viewController)) return;
-  viewController->navigationController_ = this;
-  viewController->loadViewIfNeeded();
-  stack_.append(viewController);
-  pages_->addWidget(viewController);
-  if (appeared_) viewController->viewWillAppear(animated);
-  showTop();
+    if (!viewController || stack_.contains(viewController)) return;
+    viewController->navigationController_ = this;
+    viewController->loadViewIfNeeded();
+    stack_.append(viewController);
+    pages_->addWidget(viewController);
+    if (appeared_) viewController->viewWillAppear(animated);
+    showTop();
 }
 
 ViewController* NavigationController::popViewController(bool animated) {
-  if (stack_.size() < 2) return nullptr;
-  ViewController* popped = stack_.takeLast();
-  pages_->removeWidget(popped);
-  popped->hide();
-  popped->navigationController_ = nullptr;
-  popped->deleteLater();
-  if (appeared_) stack_.last()->viewWillAppear(animated);
-  showTop();
-  return popped;
+    if (stack_.size() < 2) return nullptr;
+    ViewController* popped = stack_.takeLast();
+    pages_->removeWidget(popped);
+    popped->hide();
+    popped->navigationController_ = nullptr;
+    popped->deleteLater();
+    if (appeared_) stack_.last()->viewWillAppear(animated);
+    showTop();
+    return popped;
 }
 
 ViewController* NavigationController::topViewController() const {
-  return stack_.isEmpty() ? nullptr : stack_.last();
+    return stack_.isEmpty() ? nullptr : stack_.last();
 }
 
 void NavigationController::viewWillAppear(bool animated) {
-  appeared_ = true;
-  if (ViewController* top = topViewController()) top->viewWillAppear(animated);
+    appeared_ = true;
+    if (ViewController* top = topViewController()) top->viewWillAppear(animated);
 }
 
 void NavigationController::showTop() {
-  ViewController* top = topViewController();
-  if (!top) return;
-  pages_->setCurrentWidget(top);
-  bar_->showItem(top->navigationItem(), stack_.size() > 1);
+    ViewController* top = topViewController();
+    if (!top) return;
+    pages_->setCurrentWidget(top);
+    bar_->showItem(top->navigationItem(), stack_.size() > 1);
 }

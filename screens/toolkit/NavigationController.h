@@ -10,32 +10,32 @@ class NavigationBar;
 class QStackedWidget;
 
 class NavigationController : public ViewController {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit NavigationController(ViewController* rootViewController = nullptr);
+public:
+    explicit NavigationController(ViewController* rootViewController = nullptr);
 
-  // Takes ownership; loads the screen and shows it on top.
-  void pushViewController(ViewController* viewController, bool animated);
-  // Removes the top screen (never the last one) and returns it (already scheduled for deletion);
-  // nullptr when there is nothing to pop.
-  ViewController* popViewController(bool animated);
+    // Takes ownership; loads the screen and shows it on top.
+    void pushViewController(ViewController* viewController, bool animated);
+    // Removes the top screen (never the last one) and returns it (already scheduled for deletion);
+    // nullptr when there is nothing to pop.
+    ViewController* popViewController(bool animated);
 
-  ViewController* topViewController() const;
-  QList<ViewController*> viewControllers() const { return stack_; }
-  NavigationBar* navigationBar() const { return bar_; }
+    ViewController* topViewController() const;
+    QList<ViewController*> viewControllers() const { return stack_; }
+    NavigationBar* navigationBar() const { return bar_; }
 
-  // Forwarded to the screen on top.
-  void viewWillAppear(bool animated) override;
+    // Forwarded to the screen on top.
+    void viewWillAppear(bool animated) override;
 
- protected:
-  void loadView() override {}
+protected:
+    void loadView() override {}
 
- private:
-  void showTop();
+private:
+    void showTop();
 
-  NavigationBar* bar_;
-  QStackedWidget* pages_;
-  QList<ViewController*> stack_;
-  bool appeared_ = false;
+    NavigationBar* bar_;
+    QStackedWidget* pages_;
+    QList<ViewController*> stack_;
+    bool appeared_ = false;
 };

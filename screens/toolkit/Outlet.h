@@ -14,33 +14,33 @@
 class ViewController;
 
 class OutletBase {
- public:
-  OutletBase(ViewController* owner, const char* name);
-  OutletBase(const OutletBase&) = delete;
-  OutletBase& operator=(const OutletBase&) = delete;
-  virtual ~OutletBase() = default;
+public:
+    OutletBase(ViewController* owner, const char* name);
+    OutletBase(const OutletBase&) = delete;
+    OutletBase& operator=(const OutletBase&) = delete;
+    virtual ~OutletBase() = default;
 
-  const char* name() const { return name_; }
-  virtual bool bind(QWidget* view) = 0;
+    const char* name() const { return name_; }
+    virtual bool bind(QWidget* view) = 0;
 
- private:
-  const char* name_;
+private:
+    const char* name_;
 };
 
 template <class T>
 class Outlet : public OutletBase {
- public:
-  Outlet(ViewController* owner, const char* name) : OutletBase(owner, name) {}
+public:
+    Outlet(ViewController* owner, const char* name) : OutletBase(owner, name) {}
 
-  T* get() const { return widget_.data(); }
-  operator T*() const { return widget_.data(); }
-  T* operator->() const { return widget_.data(); }
+    T* get() const { return widget_.data(); }
+    operator T*() const { return widget_.data(); }
+    T* operator->() const { return widget_.data(); }
 
-  bool bind(QWidget* view) override {
-    widget_ = view->findChild<T*>(QString::fromLatin1(name()));
-    return !widget_.isNull();
-  }
+    bool bind(QWidget* view) override {
+        widget_ = view->findChild<T*>(QString::fromLatin1(name()));
+        return !widget_.isNull();
+    }
 
- private:
-  QPointer<T> widget_;
+private:
+    QPointer<T> widget_;
 };

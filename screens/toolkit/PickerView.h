@@ -9,29 +9,29 @@ class PickerViewDelegate;
 class QStringListModel;
 
 class PickerView : public QListView {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit PickerView(QWidget* parent = nullptr);
+public:
+    explicit PickerView(QWidget* parent = nullptr);
 
-  // Neither is owned.
-  void setDataSource(PickerViewDataSource* dataSource);
-  void setDelegate(PickerViewDelegate* delegate);
+    // Neither is owned.
+    void setDataSource(PickerViewDataSource* dataSource);
+    void setDelegate(PickerViewDelegate* delegate);
 
-  void reloadAllComponents();
-  int numberOfRowsInComponent(int component) const;
-  // -1 when the column has no rows.
-  int selectedRowInComponent(int component) const;
-  void selectRow(int row, int component, bool animated);
+    void reloadAllComponents();
+    int numberOfRowsInComponent(int component) const;
+    // -1 when the column has no rows.
+    int selectedRowInComponent(int component) const;
+    void selectRow(int row, int component, bool animated);
 
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
- protected:
-  void showEvent(QShowEvent* event) override;
+protected:
+    void showEvent(QShowEvent* event) override;
 
- private:
-  PickerViewDataSource* dataSource_ = nullptr;
-  PickerViewDelegate* delegate_ = nullptr;
-  QStringListModel* model_;
+private:
+    PickerViewDataSource* dataSource_ = nullptr;
+    PickerViewDelegate* delegate_ = nullptr;
+    QStringListModel* model_;
 };

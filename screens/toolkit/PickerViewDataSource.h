@@ -7,14 +7,14 @@
 class PickerView;
 
 class PickerViewDataSource {
- public:
-  virtual ~PickerViewDataSource() = default;
-  virtual int numberOfComponents(PickerView& pickerView) = 0;
-  virtual int numberOfRowsInComponent(PickerView& pickerView, int component) = 0;
+public:
+    virtual ~PickerViewDataSource() = default;
+    virtual int numberOfComponents(PickerView& pickerView) = 0;
+    virtual int numberOfRowsInComponent(PickerView& pickerView, int component) = 0;
 };
 
 class PickerViewDelegate {
- public:
-  virtual ~PickerViewDelegate() = default;
-  virtual QString titleForRow(PickerView& pickerView, int row, int component) = 0;
+public:
+    virtual ~PickerViewDelegate() = default;
+    virtual QString titleForRow(PickerView& pickerView, int row, int component) = 0;
 };

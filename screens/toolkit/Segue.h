@@ -10,16 +10,16 @@
 class ViewController;
 
 class Segue {
- public:
-  Segue(QString identifier, ViewController* source, ViewController* destination)
-      : identifier_(std::move(identifier)), source_(source), destination_(destination) {}
+public:
+    Segue(QString identifier, ViewController* source, ViewController* destination)
+        : identifier_(std::move(identifier)), source_(source), destination_(destination) {}
 
-  const QString& identifier() const { return identifier_; }
-  ViewController* source() const { return source_; }
-  ViewController* destination() const { return destination_; }
+    const QString& identifier() const { return identifier_; }
+    ViewController* source() const { return source_; }
+    ViewController* destination() const { return destination_; }
 
- private:
-  QString identifier_;
-  ViewController* source_;
-  ViewController* destination_;
+private:
+    QString identifier_;
+    ViewController* source_;
+    ViewController* destination_;
 };

@@ -10,19 +10,20 @@
 class ViewController;
 
 class StaticCellsDataSource : public TableViewDataSource, public TableViewDelegate {
- public:
-  StaticCellsDataSource(ViewController& owner, const std::vector<StoryboardStaticSection>& sections)
-      : owner_(owner), sections_(sections) {}
+public:
+    StaticCellsDataSource(ViewController& owner,
+                          const std::vector<StoryboardStaticSection>& sections)
+        : owner_(owner), sections_(sections) {}
 
-  int numberOfSections(TableView& tableView) override;
-  int numberOfRowsInSection(TableView& tableView, int section) override;
-  QString titleForHeaderInSection(TableView& tableView, int section) override;
-  TableViewCell* cellForRowAt(TableView& tableView, const IndexPath& indexPath) override;
-  void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) override;
+    int numberOfSections(TableView& tableView) override;
+    int numberOfRowsInSection(TableView& tableView, int section) override;
+    QString titleForHeaderInSection(TableView& tableView, int section) override;
+    TableViewCell* cellForRowAt(TableView& tableView, const IndexPath& indexPath) override;
+    void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) override;
 
- private:
-  const StoryboardStaticCell* cell(const IndexPath& indexPath) const;
+private:
+    const StoryboardStaticCell* cell(const IndexPath& indexPath) const;
 
-  ViewController& owner_;
-  const std::vector<StoryboardStaticSection>& sections_;
+    ViewController& owner_;
+    const std::vector<StoryboardStaticSection>& sections_;
 };

@@ -7,50 +7,50 @@
 
 Stepper::Stepper(QWidget* parent)
     : QWidget(parent), minus_(new QToolButton(this)), plus_(new QToolButton(this)) {
-  minus_->setObjectName(QStringLiteral("decrementButton"));
-  plus_->setObjectName(QStringLiteral("incrementButton"));
-  minus_->setText(QStringLiteral("−"));
-  plus_->setText(QStringLiteral("+"));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  for (QToolButton* button : {minus_, plus_}) {
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumSize(46, 32);
-    layout->addWidget(button);
-  }
-  connect(minus_, &QToolButton::clicked, this, [this] { stepBy(-step_); });
-  connect(plus_, &QToolButton::clicked, this, [this] { stepBy(step_); });
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  updateButtons();
+    minus_->setObjectName(QStringLiteral("decrementButton"));
+    plus_->setObjectName(QStringLiteral("incrementButton"));
+    minus_->setText(QStringLiteral("−"));
+    plus_->setText(QStringLiteral("+"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QToolButton* button : {minus_, plus_}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumSize(46, 32);
+        layout->addWidget(button);
+    }
+    connect(minus_, &QToolButton::clicked, this, [this] { stepBy(-step_); });
+    connect(plus_, &QToolButton::clicked, this, [this] { stepBy(step_); });
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateButtons();
 }
 
 void Stepper::setValue(double value) {
-  value_ = std::clamp(value, minimum_, std::max(minimum_, maximum_));
-  updateButtons();
+    value_ = std::clamp(value, minimum_, std::max(minimum_, maximum_));
+    updateButtons();
 }
 
 void Stepper::setMinimumValue(double minimum) {
-  minimum_ = minimum;
-  setValue(value_);
+    minimum_ = minimum;
+    setValue(value_);
 }
 
 void Stepper::setMaximumValue(double maximum) {
-  maximum_ = maximum;
-  setValue(value_);
+    maximum_ = maximum;
+    setValue(value_);
 }
 
 void Stepper::setStepValue(double step) {
-  if (step > 0) step_ = step;
+    if (step > 0) step_ = step;
 }
 
 void Stepper::stepBy(double delta) {
-  const double before = value_;
-  setValue(value_ + delta);
-  if (value_ != before) emit valueChanged();
+    const double before = value_;
+    setValue(value_ + delta);
+    if (value_ != before) emit valueChanged();
 }
 
 void Stepper::updateButtons() {
-  minus_->setEnabled(value_ > minimum_);
-  plus_->setEnabled(value_ < maximum_);
+    minus_->setEnabled(value_ > minimum_);
+    plus_->setEnabled(value_ < maximum_);
 }

@@ -7,38 +7,38 @@
 class QToolButton;
 
 class Stepper : public QWidget {
-  Q_OBJECT
-  Q_PROPERTY(double value READ value WRITE setValue)
-  Q_PROPERTY(double minimumValue READ minimumValue WRITE setMinimumValue)
-  Q_PROPERTY(double maximumValue READ maximumValue WRITE setMaximumValue)
-  Q_PROPERTY(double stepValue READ stepValue WRITE setStepValue)
+    Q_OBJECT
+    Q_PROPERTY(double value READ value WRITE setValue)
+    Q_PROPERTY(double minimumValue READ minimumValue WRITE setMinimumValue)
+    Q_PROPERTY(double maximumValue READ maximumValue WRITE setMaximumValue)
+    Q_PROPERTY(double stepValue READ stepValue WRITE setStepValue)
 
- public:
-  explicit Stepper(QWidget* parent = nullptr);
+public:
+    explicit Stepper(QWidget* parent = nullptr);
 
-  double value() const { return value_; }
-  void setValue(double value);  // clamped to the bounds
-  double minimumValue() const { return minimum_; }
-  void setMinimumValue(double minimum);
-  double maximumValue() const { return maximum_; }
-  void setMaximumValue(double maximum);
-  double stepValue() const { return step_; }
-  void setStepValue(double step);
+    double value() const { return value_; }
+    void setValue(double value);  // clamped to the bounds
+    double minimumValue() const { return minimum_; }
+    void setMinimumValue(double minimum);
+    double maximumValue() const { return maximum_; }
+    void setMaximumValue(double maximum);
+    double stepValue() const { return step_; }
+    void setStepValue(double step);
 
-  QToolButton* decrementButton() const { return minus_; }
-  QToolButton* incrementButton() const { return plus_; }
+    QToolButton* decrementButton() const { return minus_; }
+    QToolButton* incrementButton() const { return plus_; }
 
- signals:
-  void valueChanged();
+signals:
+    void valueChanged();
 
- private:
-  void stepBy(double delta);
-  void updateButtons();
+private:
+    void stepBy(double delta);
+    void updateButtons();
 
-  double value_ = 0;
-  double minimum_ = 0;
-  double maximum_ = 100;
-  double step_ = 1;
-  QToolButton* minus_;
-  QToolButton* plus_;
+    double value_ = 0;
+    double minimum_ = 0;
+    double maximum_ = 100;
+    double step_ = 1;
+    QToolButton* minus_;
+    QToolButton* plus_;
 };

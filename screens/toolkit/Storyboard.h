@@ -15,29 +15,29 @@
 class ViewController;
 
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
- public:
-  // Reads a storyboard file (a path or a Qt resource such as ":/layouts/Main.storyboard"); an
-  // empty pointer when it cannot be read or is not a storyboard. Problems with single entries are
-  // listed in problems() and leave the rest usable.
-  static std::shared_ptr<Storyboard> load(const QString& path);
+public:
+    // Reads a storyboard file (a path or a Qt resource such as ":/layouts/Main.storyboard"); an
+    // empty pointer when it cannot be read or is not a storyboard. Problems with single entries are
+    // listed in problems() and leave the rest usable.
+    static std::shared_ptr<Storyboard> load(const QString& path);
 
-  // The new controller is owned by the caller (a QWidget without parent) and not loaded yet.
-  ViewController* instantiateInitialViewController() const;
-  ViewController* instantiateViewController(const QString& identifier) const;
+    // The new controller is owned by the caller (a QWidget without parent) and not loaded yet.
+    ViewController* instantiateInitialViewController() const;
+    ViewController* instantiateViewController(const QString& identifier) const;
 
-  const StoryboardScene* scene(const QString& identifier) const;
-  QStringList sceneIdentifiers() const;
-  QString initialSceneIdentifier() const { return initialScene_; }
-  // Why a scene cannot be instantiated; empty when it can.
-  QString unavailableReason(const QString& identifier) const;
-  QString layoutPath(const StoryboardScene& scene) const;
-  const QStringList& problems() const { return problems_; }
+    const StoryboardScene* scene(const QString& identifier) const;
+    QStringList sceneIdentifiers() const;
+    QString initialSceneIdentifier() const { return initialScene_; }
+    // Why a scene cannot be instantiated; empty when it can.
+    QString unavailableReason(const QString& identifier) const;
+    QString layoutPath(const StoryboardScene& scene) const;
+    const QStringList& problems() const { return problems_; }
 
- private:
-  Storyboard() = default;
+private:
+    Storyboard() = default;
 
-  QString directory_;
-  QString initialScene_;
-  std::map<QString, StoryboardScene> scenes_;
-  QStringList problems_;
+    QString directory_;
+    QString initialScene_;
+    std::map<QString, StoryboardScene> scenes_;
+    QStringList problems_;
 };

@@ -4,16 +4,16 @@
 #include <QAbstractButton>
 
 class Switch : public QAbstractButton {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit Switch(QWidget* parent = nullptr);
+public:
+    explicit Switch(QWidget* parent = nullptr);
 
-  bool isOn() const { return isChecked(); }
-  void setOn(bool on, bool animated = false);
+    bool isOn() const { return isChecked(); }
+    void setOn(bool on, bool animated = false);
 
-  QSize sizeHint() const override { return {51, 31}; }
+    QSize sizeHint() const override { return {51, 31}; }
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

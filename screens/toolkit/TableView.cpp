@@ -15,20 +15,20 @@ constexpr int kContentCacheLimit = 4096;
 }  // namespace
 
 TableView::TableView(QWidget* parent) : QTreeView(parent), model_(new TableViewModel(*this)) {
-  setModel(model_);
-  setItemDelegate(new TableViewItemDelegate(this));
-  setHeaderHidden(true);
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(false);  // headers are lower than cells
-  setSelectionMode(QAbstractItemView::NoSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setFrameShape(QFrame::NoFrame);
-  setFocusPolicy(Qt::NoFocus);
-  header()->setStretchLastSection(true);
-  connect(this, &QAbstractItemView::clicked, this, &TableView::rowClicked);
+    setModel(model_);
+    setItemDelegate(new TableViewItemDelegate(this));
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(false);  // headers are lower than cells
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    header()->setStretchLastSection(true);
+    connect(this, &QAbstractItemView::clicked, this, &TableView::rowClicked);
 }
 
 TableView::~TableView() = default;
@@ -38,111 +38,111 @@ void TableView::setDataSource(TableViewDataSource* dataSource) { dataSource_ = d
 void TableView::setDelegate(TableViewDelegate* delegate) { delegate_ = delegate; }
 
 void TableView::setRowHeight(int height) {
-  if (height <= 0 || height == rowHeight_) return;
-  rowHeight_ = height;
-  scheduleDelayedItemsLayout();
+    if (height <= 0 || height == rowHeight_) return;
+    rowHeight_ = height;
+    scheduleDelayedItemsLayout();
 }
 
 void TableView::reloadData() {
-  model_->beginReload();
-  sections_.clear();
-  contentCache_.clear();
-  modelRowCount_ = 0;
-  if (dataSource_) {
-    const int count = std::max(0, dataSource_->numberOfSections(*this));
-    sections_.reserve(static_cast<std::size_t>(count));
-    for (int s = 0; s < count; ++s) {
-      Section section;
-      section.title = dataSource_->titleForHeaderInSection(*this, s);
-      section.rows = std::max(0, dataSource_->numberOfRowsInSection(*this, s));
-      section.firstModelRow = modelRowCount_;
-      modelRowCount_ += section.rows + (section.title.isEmpty() ? 0 : 1);
-      sections_.push_back(std::move(section));
+    model_->beginReload();
+    sections_.clear();
+    contentCache_.clear();
+    modelRowCount_ = 0;
+    if (dataSource_) {
+        const int count = std::max(0, dataSource_->numberOfSections(*this));
+        sections_.reserve(static_cast<std::size_t>(count));
+        for (int s = 0; s < count; ++s) {
+            Section section;
+            section.title = dataSource_->titleForHeaderInSection(*this, s);
+            section.rows = std::max(0, dataSource_->numberOfRowsInSection(*this, s));
+            section.firstModelRow = modelRowCount_;
+            modelRowCount_ += section.rows + (section.title.isEmpty() ? 0 : 1);
+            sections_.push_back(std::move(section));
+        }
     }
-  }
-  model_->endReload();
+    model_->endReload();
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
-  auto& cell = reusableCells_[identifier];
-  if (!cell) cell = std::make_unique<TableViewCell>(identifier);
-  cell->prepareForReuse();
-  return cell.get();
+    auto& cell = reusableCells_[identifier];
+    if (!cell) cell = std::make_unique<TableViewCell>(identifier);
+    cell->prepareForReuse();
+    return cell.get();
 }
 
 int TableView::numberOfSections() const { return static_cast<int>(sections_.size()); }
 
 int TableView::numberOfRowsInSection(int section) const {
-  if (section < 0 || section >= numberOfSections()) return 0;
-  return sections_[static_cast<std::size_t>(section)].rows;
+    if (section < 0 || section >= numberOfSections()) return 0;
+    return sections_[static_cast<std::size_t>(section)].rows;
 }
 
 QString TableView::headerTitle(int section) const {
-  if (section < 0 || section >= numberOfSections()) return {};
-  return sections_[static_cast<std::size_t>(section)].title;
+    if (section < 0 || section >= numberOfSections()) return {};
+    return sections_[static_cast<std::size_t>(section)].title;
 }
 
 TableViewCellContent TableView::contentForRowAt(const IndexPath& indexPath) {
-  const auto modelRow = modelRowFor(indexPath);
-  if (!modelRow) return {};
-  return cachedContent(indexPath, *modelRow);
+    const auto modelRow = modelRowFor(indexPath);
+    if (!modelRow) return {};
+    return cachedContent(indexPath, *modelRow);
 }
 
 std::optional<int> TableView::modelRowFor(const IndexPath& indexPath) const {
-  if (indexPath.section < 0 || indexPath.section >= numberOfSections()) return std::nullopt;
-  const Section& section = sections_[static_cast<std::size_t>(indexPath.section)];
-  if (indexPath.row < 0 || indexPath.row >= section.rows) return std::nullopt;
-  return section.firstModelRow + (section.title.isEmpty() ? 0 : 1) + indexPath.row;
+    if (indexPath.section < 0 || indexPath.section >= numberOfSections()) return std::nullopt;
+    const Section& section = sections_[static_cast<std::size_t>(indexPath.section)];
+    if (indexPath.row < 0 || indexPath.row >= section.rows) return std::nullopt;
+    return section.firstModelRow + (section.title.isEmpty() ? 0 : 1) + indexPath.row;
 }
 
 std::optional<IndexPath> TableView::indexPathForModelRow(int modelRow) const {
-  if (modelRow < 0 || modelRow >= modelRowCount_) return std::nullopt;
-  const int s = sectionOfModelRow(modelRow);
-  const Section& section = sections_[static_cast<std::size_t>(s)];
-  const int row = modelRow - section.firstModelRow - (section.title.isEmpty() ? 0 : 1);
-  if (row < 0) return std::nullopt;  // the header row
-  return IndexPath{s, row};
+    if (modelRow < 0 || modelRow >= modelRowCount_) return std::nullopt;
+    const int s = sectionOfModelRow(modelRow);
+    const Section& section = sections_[static_cast<std::size_t>(s)];
+    const int row = modelRow - section.firstModelRow - (section.title.isEmpty() ? 0 : 1);
+    if (row < 0) return std::nullopt;  // the header row
+    return IndexPath{s, row};
 }
 
 void TableView::scrollToRow(const IndexPath& indexPath) {
-  if (const auto modelRow = modelRowFor(indexPath)) scrollTo(model_->index(*modelRow));
+    if (const auto modelRow = modelRowFor(indexPath)) scrollTo(model_->index(*modelRow));
 }
 
 QRect TableView::rectForRow(const IndexPath& indexPath) const {
-  const auto modelRow = modelRowFor(indexPath);
-  return modelRow ? visualRect(model_->index(*modelRow)) : QRect();
+    const auto modelRow = modelRowFor(indexPath);
+    return modelRow ? visualRect(model_->index(*modelRow)) : QRect();
 }
 
 bool TableView::isHeaderRow(int modelRow) const {
-  const Section& section = sections_[static_cast<std::size_t>(sectionOfModelRow(modelRow))];
-  return !section.title.isEmpty() && modelRow == section.firstModelRow;
+    const Section& section = sections_[static_cast<std::size_t>(sectionOfModelRow(modelRow))];
+    return !section.title.isEmpty() && modelRow == section.firstModelRow;
 }
 
 int TableView::sectionOfModelRow(int modelRow) const {
-  // The last section starting at or before the row. A section with neither title nor rows starts
-  // where the next one does; upper_bound passes over it to the section that holds the row.
-  auto it = std::upper_bound(sections_.begin(), sections_.end(), modelRow,
-                             [](int row, const Section& s) { return row < s.firstModelRow; });
-  return static_cast<int>(std::distance(sections_.begin(), it)) - 1;
+    // The last section starting at or before the row. A section with neither title nor rows starts
+    // where the next one does; upper_bound passes over it to the section that holds the row.
+    auto it = std::upper_bound(sections_.begin(), sections_.end(), modelRow,
+                               [](int row, const Section& s) { return row < s.firstModelRow; });
+    return static_cast<int>(std::distance(sections_.begin(), it)) - 1;
 }
 
 const TableViewCellContent& TableView::cachedContent(const IndexPath& indexPath, int modelRow) {
-  auto found = contentCache_.constFind(modelRow);
-  if (found != contentCache_.constEnd()) return *found;
-  if (contentCache_.size() >= kContentCacheLimit) contentCache_.clear();
-  TableViewCellContent content;
-  if (dataSource_) {
-    if (TableViewCell* cell = dataSource_->cellForRowAt(*this, indexPath)) {
-      content.text = cell->textLabel()->text();
-      content.detailText = cell->detailTextLabel()->text();
+    auto found = contentCache_.constFind(modelRow);
+    if (found != contentCache_.constEnd()) return *found;
+    if (contentCache_.size() >= kContentCacheLimit) contentCache_.clear();
+    TableViewCellContent content;
+    if (dataSource_) {
+        if (TableViewCell* cell = dataSource_->cellForRowAt(*this, indexPath)) {
+            content.text = cell->textLabel()->text();
+            content.detailText = cell->detailTextLabel()->text();
+        }
     }
-  }
-  return *contentCache_.insert(modelRow, std::move(content));
+    return *contentCache_.insert(modelRow, std::move(content));
 }
 
 void TableView::rowClicked(const QModelIndex& index) {
-  if (!index.isValid() || !delegate_) return;
-  if (const auto indexPath = indexPathForModelRow(index.row())) {
-    delegate_->didSelectRowAt(*this, *indexPath);
-  }
+    if (!index.isValid() || !delegate_) return;
+    if (const auto indexPath = indexPathForModelRow(index.row())) {
+        delegate_->didSelectRowAt(*this, *indexPath);
+    }
 }

@@ -22,68 +22,68 @@ class TableViewDelegate;
 class TableViewModel;
 
 struct TableViewCellContent {
-  QString text;
-  QString detailText;
+    QString text;
+    QString detailText;
 };
 
 class TableView : public QTreeView {
-  Q_OBJECT
-  // The height of every cell row; a row's height never depends on its content, so laying out
-  // and scrolling never read a cell.
-  Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight)
+    Q_OBJECT
+    // The height of every cell row; a row's height never depends on its content, so laying out
+    // and scrolling never read a cell.
+    Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight)
 
- public:
-  explicit TableView(QWidget* parent = nullptr);
-  ~TableView() override;
+public:
+    explicit TableView(QWidget* parent = nullptr);
+    ~TableView() override;
 
-  // Neither is owned; both must outlive the table or be cleared first.
-  void setDataSource(TableViewDataSource* dataSource);
-  void setDelegate(TableViewDelegate* delegate);
-  TableViewDataSource* dataSource() const { return dataSource_; }
-  TableViewDelegate* delegate() const { return delegate_; }
+    // Neither is owned; both must outlive the table or be cleared first.
+    void setDataSource(TableViewDataSource* dataSource);
+    void setDelegate(TableViewDelegate* delegate);
+    TableViewDataSource* dataSource() const { return dataSource_; }
+    TableViewDelegate* delegate() const { return delegate_; }
 
-  int rowHeight() const { return rowHeight_; }
-  void setRowHeight(int height);
+    int rowHeight() const { return rowHeight_; }
+    void setRowHeight(int height);
 
-  // Reads the counts and headers anew and forgets every cell read so far.
-  void reloadData();
+    // Reads the counts and headers anew and forgets every cell read so far.
+    void reloadData();
 
-  // An empty cell for the given identifier, to be filled and returned from cellForRowAt.
-  TableViewCell* dequeueReusableCell(const QString& identifier);
+    // An empty cell for the given identifier, to be filled and returned from cellForRowAt.
+    TableViewCell* dequeueReusableCell(const QString& identifier);
 
-  // The shape and content as of the last reloadData().
-  int numberOfSections() const;
-  int numberOfRowsInSection(int section) const;
-  QString headerTitle(int section) const;
-  // Asks the data source for the cell (or reuses the one already read); empty outside the table.
-  TableViewCellContent contentForRowAt(const IndexPath& indexPath);
+    // The shape and content as of the last reloadData().
+    int numberOfSections() const;
+    int numberOfRowsInSection(int section) const;
+    QString headerTitle(int section) const;
+    // Asks the data source for the cell (or reuses the one already read); empty outside the table.
+    TableViewCellContent contentForRowAt(const IndexPath& indexPath);
 
-  // The model row showing a cell, and back; nullopt for header rows and outside the table.
-  std::optional<int> modelRowFor(const IndexPath& indexPath) const;
-  std::optional<IndexPath> indexPathForModelRow(int modelRow) const;
-  // Brings the row into view (scrolled to, not selected).
-  void scrollToRow(const IndexPath& indexPath);
-  QRect rectForRow(const IndexPath& indexPath) const;
+    // The model row showing a cell, and back; nullopt for header rows and outside the table.
+    std::optional<int> modelRowFor(const IndexPath& indexPath) const;
+    std::optional<IndexPath> indexPathForModelRow(int modelRow) const;
+    // Brings the row into view (scrolled to, not selected).
+    void scrollToRow(const IndexPath& indexPath);
+    QRect rectForRow(const IndexPath& indexPath) const;
 
- private:
-  friend class TableViewModel;
-  struct Section {
-    QString title;
-    int rows = 0;
-    int firstModelRow = 0;  // the header row when there is a title, else the first cell's row
-  };
-  int modelRowCount() const { return modelRowCount_; }
-  bool isHeaderRow(int modelRow) const;
-  int sectionOfModelRow(int modelRow) const;
-  const TableViewCellContent& cachedContent(const IndexPath& indexPath, int modelRow);
-  void rowClicked(const QModelIndex& index);
+private:
+    friend class TableViewModel;
+    struct Section {
+        QString title;
+        int rows = 0;
+        int firstModelRow = 0;  // the header row when there is a title, else the first cell's row
+    };
+    int modelRowCount() const { return modelRowCount_; }
+    bool isHeaderRow(int modelRow) const;
+    int sectionOfModelRow(int modelRow) const;
+    const TableViewCellContent& cachedContent(const IndexPath& indexPath, int modelRow);
+    void rowClicked(const QModelIndex& index);
 
-  TableViewDataSource* dataSource_ = nullptr;
-  TableViewDelegate* delegate_ = nullptr;
-  TableViewModel* model_ = nullptr;
-  std::vector<Section> sections_;
-  int modelRowCount_ = 0;
-  int rowHeight_ = 58;
-  std::map<QString, std::unique_ptr<TableViewCell>> reusableCells_;
-  QHash<int, TableViewCellContent> contentCache_;
+    TableViewDataSource* dataSource_ = nullptr;
+    TableViewDelegate* delegate_ = nullptr;
+    TableViewModel* model_ = nullptr;
+    std::vector<Section> sections_;
+    int modelRowCount_ = 0;
+    int rowHeight_ = 58;
+    std::map<QString, std::unique_ptr<TableViewCell>> reusableCells_;
+    QHash<int, TableViewCellContent> contentCache_;
 };

@@ -8,30 +8,31 @@
 #include <utility>
 
 class CellLabel {
- public:
-  QString text() const { return text_; }
-  void setText(const QString& text) { text_ = text; }
+public:
+    QString text() const { return text_; }
+    void setText(const QString& text) { text_ = text; }
 
- private:
-  QString text_;
+private:
+    QString text_;
 };
 
 class TableViewCell {
- public:
-  explicit TableViewCell(QString reuseIdentifier) : reuseIdentifier_(std::move(reuseIdentifier)) {}
+public:
+    explicit TableViewCell(QString reuseIdentifier)
+        : reuseIdentifier_(std::move(reuseIdentifier)) {}
 
-  CellLabel* textLabel() { return &textLabel_; }
-  CellLabel* detailTextLabel() { return &detailTextLabel_; }
-  const QString& reuseIdentifier() const { return reuseIdentifier_; }
+    CellLabel* textLabel() { return &textLabel_; }
+    CellLabel* detailTextLabel() { return &detailTextLabel_; }
+    const QString& reuseIdentifier() const { return reuseIdentifier_; }
 
-  // Back to an empty cell, as a dequeued cell must be.
-  void prepareForReuse() {
-    textLabel_.setText({});
-    detailTextLabel_.setText({});
-  }
+    // Back to an empty cell, as a dequeued cell must be.
+    void prepareForReuse() {
+        textLabel_.setText({});
+        detailTextLabel_.setText({});
+    }
 
- private:
-  QString reuseIdentifier_;
-  CellLabel textLabel_;
-  CellLabel detailTextLabel_;
+private:
+    QString reuseIdentifier_;
+    CellLabel textLabel_;
+    CellLabel detailTextLabel_;
 };

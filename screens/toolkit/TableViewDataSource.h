@@ -11,19 +11,19 @@ class TableView;
 class TableViewCell;
 
 class TableViewDataSource {
- public:
-  virtual ~TableViewDataSource() = default;
-  virtual int numberOfSections(TableView& tableView);
-  virtual int numberOfRowsInSection(TableView& tableView, int section) = 0;
-  // An empty title shows no header for the section.
-  virtual QString titleForHeaderInSection(TableView& tableView, int section);
-  // A cell from tableView.dequeueReusableCell(identifier), filled in.
-  virtual TableViewCell* cellForRowAt(TableView& tableView, const IndexPath& indexPath) = 0;
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSections(TableView& tableView);
+    virtual int numberOfRowsInSection(TableView& tableView, int section) = 0;
+    // An empty title shows no header for the section.
+    virtual QString titleForHeaderInSection(TableView& tableView, int section);
+    // A cell from tableView.dequeueReusableCell(identifier), filled in.
+    virtual TableViewCell* cellForRowAt(TableView& tableView, const IndexPath& indexPath) = 0;
 };
 
 class TableViewDelegate {
- public:
-  virtual ~TableViewDelegate() = default;
-  // A user's tap on a row.
-  virtual void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) = 0;
+public:
+    virtual ~TableViewDelegate() = default;
+    // A user's tap on a row.
+    virtual void didSelectRowAt(TableView& tableView, const IndexPath& indexPath) = 0;
 };

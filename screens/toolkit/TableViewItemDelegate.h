@@ -5,12 +5,12 @@
 #include <QStyledItemDelegate>
 
 class TableViewItemDelegate : public QStyledItemDelegate {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

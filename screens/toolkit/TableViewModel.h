@@ -6,20 +6,20 @@
 class TableView;
 
 class TableViewModel : public QAbstractListModel {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  enum Role { DetailTextRole = Qt::UserRole + 1, IsHeaderRole };
+public:
+    enum Role { DetailTextRole = Qt::UserRole + 1, IsHeaderRole };
 
-  explicit TableViewModel(TableView& table);
+    explicit TableViewModel(TableView& table);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  void beginReload() { beginResetModel(); }
-  void endReload() { endResetModel(); }
+    void beginReload() { beginResetModel(); }
+    void endReload() { endResetModel(); }
 
- private:
-  TableView& table_;
+private:
+    TableView& table_;
 };

@@ -3,8 +3,8 @@
 #include "screens/toolkit/LayoutLoader.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
-#include "screens/toolkit/Segue.h"
 #include "screens/toolkit/SegmentedControl.h"
+#include "screens/toolkit/Segue.h"
 #include "screens/toolkit/StaticCellsDataSource.h"
 #include "screens/toolkit/Stepper.h"
 #include "screens/toolkit/Storyboard.h"
@@ -18,12 +18,12 @@
 #include <QtGlobal>
 
 OutletBase::OutletBase(ViewController* owner, const char* name) : name_(name) {
-  owner->registerOutlet(this);
+    owner->registerOutlet(this);
 }
 
 ViewController::ViewController(QWidget* parent)
     : QWidget(parent), navigationItem_(new NavigationItem(this)) {
-  setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_StyledBackground);
 }
 
 ViewController::~ViewController() = default;
@@ -33,135 +33,143 @@ void ViewController::viewWillAppear(bool) {}
 void ViewController::prepare(Segue&, QObject*) {}
 
 void ViewController::loadViewIfNeeded() {
-  if (loaded_) return;
-  loaded_ = true;
-  loadView();
-  for (OutletBase* outlet : outlets_) {
-    if (!outlet->bind(this)) reportMissingOutlet(QString::fromLatin1(outlet->name()));
-  }
-  wireStoryboard();
-  viewDidLoad();
+    if (loaded_) return;
+    loaded_ = true;
+    loadView();
+    for (OutletBase* outlet : outlets_) {
+        if (!outlet->bind(this)) reportMissingOutlet(QString::fromLatin1(outlet->name()));
+    }
+    wireStoryboard();
+    viewDidLoad();
 }
 
 void ViewController::loadView() {
-  if (!scene_ || scene_->layout.isEmpty() || !storyboard_) return;
-  QString error;
-  QWidget* content = LayoutLoader::loadLayout(storyboard_->layoutPath(*scene_), this, &error);
-  if (!content) {
-    addLayoutProblem(error);
-    return;
-  }
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(content);
+    if (!scene_ || scene_->layout.isEmpty() || !storyboard_) return;
+    QString error;
+    QWidget* content = LayoutLoader::loadLayout(storyboard_->layoutPath(*scene_), this, &error);
+    if (!content) {
+        addLayoutProblem(error);
+        return;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
 }
 
 void ViewController::addLayoutProblem(const QString& problem) {
-  layoutProblems_.append(problem);
-  qWarning("%s: %s", metaObject()->className(), qPrintable(problem));
+    layoutProblems_.append(problem);
+    qWarning("%s: %s", metaObject()->className(), qPrintable(problem));
 }
 
 void ViewController::reportMissingOutlet(const QString& name) {
-  addLayoutProblem(QStringLiteral("outlet %1 is not in the layout").arg(name));
+    addLayoutProblem(QStringLiteral("outlet %1 is not in the layout").arg(name));
 }
 
 void ViewController::attachScene(std::shared_ptr<const Storyboard> storyboard,
                                  const StoryboardScene* scene) {
-  storyboard_ = std::move(storyboard);
-  scene_ = scene;
-  if (!scene_) return;
-  navigationItem_->setTitle(scene_->title);
-  presentationStyle_ = scene_->presentation;
-  const auto barButton = [this](const StoryboardBarButton& button) {
-    return BarButtonItem(button.title, BarButtonItem::Style::plain, this, button.action.toLatin1());
-  };
-  if (scene_->leftBarButton) navigationItem_->setLeftBarButtonItem(barButton(*scene_->leftBarButton));
-  if (scene_->rightBarButton) navigationItem_->setRightBarButtonItem(barButton(*scene_->rightBarButton));
+    storyboard_ = std::move(storyboard);
+    scene_ = scene;
+    if (!scene_) return;
+    navigationItem_->setTitle(scene_->title);
+    presentationStyle_ = scene_->presentation;
+    const auto barButton = [this](const StoryboardBarButton& button) {
+        return BarButtonItem(button.title, BarButtonItem::Style::plain, this,
+                             button.action.toLatin1());
+    };
+    if (scene_->leftBarButton)
+        navigationItem_->setLeftBarButtonItem(barButton(*scene_->leftBarButton));
+    if (scene_->rightBarButton)
+        navigationItem_->setRightBarButtonItem(barButton(*scene_->rightBarButton));
 }
 
 void ViewController::wireStoryboard() {
-  if (!scene_) return;
-  for (const auto& [sender, slot] : scene_->actions) connectAction(sender, slot);
-  for (const auto* button : {&scene_->leftBarButton, &scene_->rightBarButton}) {
-    if (*button && metaObject()->indexOfMethod(((*button)->action + QStringLiteral("()")).toLatin1()) < 0) {
-      addLayoutProblem(QStringLiteral("bar button action %1 is not a slot").arg((*button)->action));
+    if (!scene_) return;
+    for (const auto& [sender, slot] : scene_->actions) connectAction(sender, slot);
+    for (const auto* button : {&scene_->leftBarButton, &scene_->rightBarButton}) {
+        if (*button && metaObject()->indexOfMethod(
+                           ((*button)->action + QStringLiteral("()")).toLatin1()) < 0) {
+            addLayoutProblem(
+                QStringLiteral("bar button action %1 is not a slot").arg((*button)->action));
+        }
     }
-  }
-  for (const StoryboardSegue& segue : scene_->segues) {
-    if (segue.trigger.isEmpty()) continue;
-    auto* button = findChild<QAbstractButton*>(segue.trigger);
-    if (!button) {
-      addLayoutProblem(QStringLiteral("segue trigger %1 is not a button of the layout").arg(segue.trigger));
-      continue;
+    for (const StoryboardSegue& segue : scene_->segues) {
+        if (segue.trigger.isEmpty()) continue;
+        auto* button = findChild<QAbstractButton*>(segue.trigger);
+        if (!button) {
+            addLayoutProblem(QStringLiteral("segue trigger %1 is not a button of the layout")
+                                 .arg(segue.trigger));
+            continue;
+        }
+        connect(button, &QAbstractButton::clicked, this,
+                [this, segue, button] { runSegue(segue, button); });
     }
-    connect(button, &QAbstractButton::clicked, this, [this, segue, button] { runSegue(segue, button); });
-  }
-  if (!scene_->staticCellsTable.isEmpty()) {
-    auto* table = findChild<TableView*>(scene_->staticCellsTable);
-    if (!table) {
-      addLayoutProblem(QStringLiteral("static cells table %1 is not in the layout").arg(scene_->staticCellsTable));
-    } else {
-      staticCells_ = std::make_unique<StaticCellsDataSource>(*this, scene_->staticSections);
-      table->setDataSource(staticCells_.get());
-      table->setDelegate(staticCells_.get());
-      table->reloadData();
+    if (!scene_->staticCellsTable.isEmpty()) {
+        auto* table = findChild<TableView*>(scene_->staticCellsTable);
+        if (!table) {
+            addLayoutProblem(QStringLiteral("static cells table %1 is not in the layout")
+                                 .arg(scene_->staticCellsTable));
+        } else {
+            staticCells_ = std::make_unique<StaticCellsDataSource>(*this, scene_->staticSections);
+            table->setDataSource(staticCells_.get());
+            table->setDelegate(staticCells_.get());
+            table->reloadData();
+        }
     }
-  }
 }
 
 void ViewController::connectAction(const QString& senderName, const QString& slotName) {
-  const QByteArray slot = slotName.toLatin1();
-  if (metaObject()->indexOfMethod(slot + "()") < 0) {
-    addLayoutProblem(QStringLiteral("action %1 is not a slot").arg(slotName));
-    return;
-  }
-  QWidget* sender = findChild<QWidget*>(senderName);
-  const auto invoke = [this, slot] { QMetaObject::invokeMethod(this, slot.constData()); };
-  if (!sender) {
-    addLayoutProblem(QStringLiteral("action sender %1 is not in the layout").arg(senderName));
-  } else if (auto* segmented = qobject_cast<SegmentedControl*>(sender)) {
-    connect(segmented, &SegmentedControl::valueChanged, this, invoke);
-  } else if (auto* stepper = qobject_cast<Stepper*>(sender)) {
-    connect(stepper, &Stepper::valueChanged, this, invoke);
-  } else if (auto* button = qobject_cast<QAbstractButton*>(sender)) {
-    connect(button, &QAbstractButton::clicked, this, invoke);
-  } else if (auto* dateEdit = qobject_cast<QDateTimeEdit*>(sender)) {
-    connect(dateEdit, &QDateTimeEdit::dateTimeChanged, this, invoke);
-  } else {
-    addLayoutProblem(QStringLiteral("action sender %1 sends no action").arg(senderName));
-  }
+    const QByteArray slot = slotName.toLatin1();
+    if (metaObject()->indexOfMethod(slot + "()") < 0) {
+        addLayoutProblem(QStringLiteral("action %1 is not a slot").arg(slotName));
+        return;
+    }
+    QWidget* sender = findChild<QWidget*>(senderName);
+    const auto invoke = [this, slot] { QMetaObject::invokeMethod(this, slot.constData()); };
+    if (!sender) {
+        addLayoutProblem(QStringLiteral("action sender %1 is not in the layout").arg(senderName));
+    } else if (auto* segmented = qobject_cast<SegmentedControl*>(sender)) {
+        connect(segmented, &SegmentedControl::valueChanged, this, invoke);
+    } else if (auto* stepper = qobject_cast<Stepper*>(sender)) {
+        connect(stepper, &Stepper::valueChanged, this, invoke);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(sender)) {
+        connect(button, &QAbstractButton::clicked, this, invoke);
+    } else if (auto* dateEdit = qobject_cast<QDateTimeEdit*>(sender)) {
+        connect(dateEdit, &QDateTimeEdit::dateTimeChanged, this, invoke);
+    } else {
+        addLayoutProblem(QStringLiteral("action sender %1 sends no action").arg(senderName));
+    }
 }
 
 void ViewController::performSegue(const QString& identifier, QObject* sender) {
-  if (scene_) {
-    for (const StoryboardSegue& segue : scene_->segues) {
-      if (segue.identifier == identifier) {
-        runSegue(segue, sender);
-        return;
-      }
+    if (scene_) {
+        for (const StoryboardSegue& segue : scene_->segues) {
+            if (segue.identifier == identifier) {
+                runSegue(segue, sender);
+                return;
+            }
+        }
     }
-  }
-  qWarning("%s: no segue with identifier %s", metaObject()->className(), qPrintable(identifier));
+    qWarning("%s: no segue with identifier %s", metaObject()->className(), qPrintable(identifier));
 }
 
 void ViewController::runSegue(const StoryboardSegue& segue, QObject* sender) {
-  if (!storyboard_) return;
-  ViewController* destination = storyboard_->instantiateViewController(segue.destination);
-  if (!destination) {
-    qWarning("%s: segue to %s: %s", metaObject()->className(), qPrintable(segue.destination),
-             qPrintable(storyboard_->unavailableReason(segue.destination)));
-    return;
-  }
-  Segue running(segue.identifier, this, destination);
-  prepare(running, sender);
-  if (segue.kind == StoryboardSegue::Kind::modal) {
-    present(destination, true);
-  } else if (NavigationController* navigation = navigationController()) {
-    navigation->pushViewController(destination, true);
-  } else {
-    qWarning("%s: push segue outside a navigation stack", metaObject()->className());
-    delete destination;
-  }
+    if (!storyboard_) return;
+    ViewController* destination = storyboard_->instantiateViewController(segue.destination);
+    if (!destination) {
+        qWarning("%s: segue to %s: %s", metaObject()->className(), qPrintable(segue.destination),
+                 qPrintable(storyboard_->unavailableReason(segue.destination)));
+        return;
+    }
+    Segue running(segue.identifier, this, destination);
+    prepare(running, sender);
+    if (segue.kind == StoryboardSegue::Kind::modal) {
+        present(destination, true);
+    } else if (NavigationController* navigation = navigationController()) {
+        navigation->pushViewController(destination, true);
+    } else {
+        qWarning("%s: push segue outside a navigation stack", metaObject()->className());
+        delete destination;
+    }
 }
 
 NavigationController* ViewController::navigationController() const { return navigationController_; }
@@ -169,44 +177,45 @@ NavigationController* ViewController::navigationController() const { return navi
 const Storyboard* ViewController::storyboard() const { return storyboard_.get(); }
 
 void ViewController::present(ViewController* viewControllerToPresent, bool animated) {
-  if (!viewControllerToPresent) return;
-  Window* window = qobject_cast<Window*>(this->window());
-  if (presented_ || !window) {
-    qWarning("%s: cannot present %s: %s", metaObject()->className(),
-             viewControllerToPresent->metaObject()->className(),
-             presented_ ? "already presenting" : "not in a window");
-    viewControllerToPresent->deleteLater();
-    return;
-  }
-  presented_ = viewControllerToPresent;
-  viewControllerToPresent->presenting_ = this;
-  viewControllerToPresent->loadViewIfNeeded();
-  viewControllerToPresent->viewWillAppear(animated);
-  window->addPresentation(viewControllerToPresent);
+    if (!viewControllerToPresent) return;
+    Window* window = qobject_cast<Window*>(this->window());
+    if (presented_ || !window) {
+        qWarning("%s: cannot present %s: %s", metaObject()->className(),
+                 viewControllerToPresent->metaObject()->className(),
+                 presented_ ? "already presenting" : "not in a window");
+        viewControllerToPresent->deleteLater();
+        return;
+    }
+    presented_ = viewControllerToPresent;
+    viewControllerToPresent->presenting_ = this;
+    viewControllerToPresent->loadViewIfNeeded();
+    viewControllerToPresent->viewWillAppear(animated);
+    window->addPresentation(viewControllerToPresent);
 }
 
 void ViewController::dismiss(bool animated) {
-  ViewController* closing = presented_ ? presented_.data() : this;
-  ViewController* presenter = closing->presenting_;
-  if (!presenter) return;
-  if (closing->presented_) closing->dismiss(animated);  // what it presents goes first
-  if (Window* window = qobject_cast<Window*>(closing->window())) window->removePresentation(closing);
-  presenter->presented_ = nullptr;
-  closing->presenting_ = nullptr;
-  const bool reappear = closing->presenterReappearsOnDismiss();
-  closing->deleteLater();
-  if (reappear) presenter->viewWillAppear(animated);
+    ViewController* closing = presented_ ? presented_.data() : this;
+    ViewController* presenter = closing->presenting_;
+    if (!presenter) return;
+    if (closing->presented_) closing->dismiss(animated);  // what it presents goes first
+    if (Window* window = qobject_cast<Window*>(closing->window()))
+        window->removePresentation(closing);
+    presenter->presented_ = nullptr;
+    closing->presenting_ = nullptr;
+    const bool reappear = closing->presenterReappearsOnDismiss();
+    closing->deleteLater();
+    if (reappear) presenter->viewWillAppear(animated);
 }
 
 bool ViewController::endEditing(bool) {
-  // The window's focus widget, also while the window is not the active one.
-  QWidget* focused = window()->focusWidget();
-  if (!focused || !isAncestorOf(focused)) return false;
-  focused->clearFocus();
-  return true;
+    // The window's focus widget, also while the window is not the active one.
+    QWidget* focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused)) return false;
+    focused->clearFocus();
+    return true;
 }
 
 void ViewController::mousePressEvent(QMouseEvent* event) {
-  touchesBegan();
-  event->accept();
+    touchesBegan();
+    event->accept();
 }

@@ -20,96 +20,96 @@ class StaticCellsDataSource;
 class Storyboard;
 
 class ViewController : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit ViewController(QWidget* parent = nullptr);
-  ~ViewController() override;
+public:
+    explicit ViewController(QWidget* parent = nullptr);
+    ~ViewController() override;
 
-  // Events, overridden by screens.
-  // Once, after the layout has loaded and the outlets are bound, before the first display.
-  virtual void viewDidLoad() {}
-  // Before every display: pushed, shown again by a pop, or shown again when a modal screen
-  // presented over it is dismissed.
-  virtual void viewWillAppear(bool animated);
-  // Before a segue's destination loads, on the screen the segue starts from.
-  virtual void prepare(Segue& segue, QObject* sender);
-  // A press on the screen's background (not on a widget that takes presses).
-  virtual void touchesBegan() {}
+    // Events, overridden by screens.
+    // Once, after the layout has loaded and the outlets are bound, before the first display.
+    virtual void viewDidLoad() {}
+    // Before every display: pushed, shown again by a pop, or shown again when a modal screen
+    // presented over it is dismissed.
+    virtual void viewWillAppear(bool animated);
+    // Before a segue's destination loads, on the screen the segue starts from.
+    virtual void prepare(Segue& segue, QObject* sender);
+    // A press on the screen's background (not on a widget that takes presses).
+    virtual void touchesBegan() {}
 
-  // Loads the layout, binds the outlets and wires the storyboard's actions, then runs viewDidLoad;
-  // once.
-  void loadViewIfNeeded();
-  bool isViewLoaded() const { return loaded_; }
+    // Loads the layout, binds the outlets and wires the storyboard's actions, then runs
+    // viewDidLoad; once.
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return loaded_; }
 
-  // Runs the storyboard segue of this scene with that identifier: creates the destination, calls
-  // prepare on this screen, then pushes it onto the navigation stack or presents it modally.
-  void performSegue(const QString& identifier, QObject* sender);
+    // Runs the storyboard segue of this scene with that identifier: creates the destination, calls
+    // prepare on this screen, then pushes it onto the navigation stack or presents it modally.
+    void performSegue(const QString& identifier, QObject* sender);
 
-  // The navigation controller whose stack holds this screen, if any.
-  NavigationController* navigationController() const;
-  NavigationItem* navigationItem() const { return navigationItem_; }
-  // The storyboard this screen was created from, if any.
-  const Storyboard* storyboard() const;
+    // The navigation controller whose stack holds this screen, if any.
+    NavigationController* navigationController() const;
+    NavigationItem* navigationItem() const { return navigationItem_; }
+    // The storyboard this screen was created from, if any.
+    const Storyboard* storyboard() const;
 
-  // Shows a screen over this one (an alert, or a modal screen); takes ownership. Returns at
-  // once. While this screen presents another, a further request is dropped.
-  void present(ViewController* viewControllerToPresent, bool animated);
-  // Closes the screen this one presents, or else this screen if it was presented. Closing a
-  // modal screen (not an alert) shows the presenting screen again through its viewWillAppear.
-  void dismiss(bool animated);
-  ViewController* presentedViewController() const { return presented_; }
-  ViewController* presentingViewController() const { return presenting_; }
-  ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
-  void setModalPresentationStyle(ModalPresentationStyle style) { presentationStyle_ = style; }
+    // Shows a screen over this one (an alert, or a modal screen); takes ownership. Returns at
+    // once. While this screen presents another, a further request is dropped.
+    void present(ViewController* viewControllerToPresent, bool animated);
+    // Closes the screen this one presents, or else this screen if it was presented. Closing a
+    // modal screen (not an alert) shows the presenting screen again through its viewWillAppear.
+    void dismiss(bool animated);
+    ViewController* presentedViewController() const { return presented_; }
+    ViewController* presentingViewController() const { return presenting_; }
+    ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { presentationStyle_ = style; }
 
-  // Ends editing in this screen: the focused field inside it loses focus. True if one had it.
-  bool endEditing(bool force);
+    // Ends editing in this screen: the focused field inside it loses focus. True if one had it.
+    bool endEditing(bool force);
 
-  // A widget of the loaded layout by object name; nullptr (and a layout problem) when missing.
-  template <class T>
-  T* outlet(const QString& name) {
-    T* widget = findChild<T*>(name);
-    if (!widget) reportMissingOutlet(name);
-    return widget;
-  }
+    // A widget of the loaded layout by object name; nullptr (and a layout problem) when missing.
+    template <class T>
+    T* outlet(const QString& name) {
+        T* widget = findChild<T*>(name);
+        if (!widget) reportMissingOutlet(name);
+        return widget;
+    }
 
-  // Outlets, actions and segue triggers the layout did not provide; empty when all were found.
-  const QStringList& layoutProblems() const { return layoutProblems_; }
-  // The scene this screen was created from, if any.
-  const StoryboardScene* scene() const { return scene_; }
+    // Outlets, actions and segue triggers the layout did not provide; empty when all were found.
+    const QStringList& layoutProblems() const { return layoutProblems_; }
+    // The scene this screen was created from, if any.
+    const StoryboardScene* scene() const { return scene_; }
 
- protected:
-  // Builds the content widgets; the default loads the scene's layout file.
-  virtual void loadView();
-  // Whether dismissing this screen shows its presenter again (false for alerts).
-  virtual bool presenterReappearsOnDismiss() const { return true; }
-  void addLayoutProblem(const QString& problem);
+protected:
+    // Builds the content widgets; the default loads the scene's layout file.
+    virtual void loadView();
+    // Whether dismissing this screen shows its presenter again (false for alerts).
+    virtual bool presenterReappearsOnDismiss() const { return true; }
+    void addLayoutProblem(const QString& problem);
 
-  void mousePressEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
- private:
-  friend class OutletBase;
-  friend class Storyboard;
-  friend class NavigationController;
-  friend class StaticCellsDataSource;
+private:
+    friend class OutletBase;
+    friend class Storyboard;
+    friend class NavigationController;
+    friend class StaticCellsDataSource;
 
-  void registerOutlet(OutletBase* outlet) { outlets_.push_back(outlet); }
-  void reportMissingOutlet(const QString& name);
-  void attachScene(std::shared_ptr<const Storyboard> storyboard, const StoryboardScene* scene);
-  void wireStoryboard();
-  void connectAction(const QString& senderName, const QString& slotName);
-  void runSegue(const StoryboardSegue& segue, QObject* sender);
+    void registerOutlet(OutletBase* outlet) { outlets_.push_back(outlet); }
+    void reportMissingOutlet(const QString& name);
+    void attachScene(std::shared_ptr<const Storyboard> storyboard, const StoryboardScene* scene);
+    void wireStoryboard();
+    void connectAction(const QString& senderName, const QString& slotName);
+    void runSegue(const StoryboardSegue& segue, QObject* sender);
 
-  std::shared_ptr<const Storyboard> storyboard_;
-  const StoryboardScene* scene_ = nullptr;
-  bool loaded_ = false;
-  QPointer<NavigationController> navigationController_;
-  NavigationItem* navigationItem_;
-  QPointer<ViewController> presented_;
-  QPointer<ViewController> presenting_;
-  ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::fullScreen;
-  std::vector<OutletBase*> outlets_;
-  QStringList layoutProblems_;
-  std::unique_ptr<StaticCellsDataSource> staticCells_;
+    std::shared_ptr<const Storyboard> storyboard_;
+    const StoryboardScene* scene_ = nullptr;
+    bool loaded_ = false;
+    QPointer<NavigationController> navigationController_;
+    NavigationItem* navigationItem_;
+    QPointer<ViewController> presented_;
+    QPointer<ViewController> presenting_;
+    ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::fullScreen;
+    std::vector<OutletBase*> outlets_;
+    QStringList layoutProblems_;
+    std::unique_ptr<StaticCellsDataSource> staticCells_;
 };

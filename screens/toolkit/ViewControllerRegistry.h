@@ -10,18 +10,18 @@
 class ViewController;
 
 class ViewControllerRegistry {
- public:
-  using Factory = std::function<ViewController*()>;
+public:
+    using Factory = std::function<ViewController*()>;
 
-  static bool add(const QString& className, Factory factory);
-  // nullptr for an unknown class.
-  static ViewController* create(const QString& className);
-  static bool contains(const QString& className);
-  static QStringList classNames();
+    static bool add(const QString& className, Factory factory);
+    // nullptr for an unknown class.
+    static ViewController* create(const QString& className);
+    static bool contains(const QString& className);
+    static QStringList classNames();
 };
 
-#define REGISTER_VIEW_CONTROLLER(ClassName)                                               \
-  namespace {                                                                             \
-  [[maybe_unused]] const bool registered##ClassName =                                     \
-      ViewControllerRegistry::add(QStringLiteral(#ClassName), [] { return new ClassName; }); \
-  }
+#define REGISTER_VIEW_CONTROLLER(ClassName)                                                    \
+    namespace {                                                                                \
+    [[maybe_unused]] const bool registered##ClassName =                                        \
+        ViewControllerRegistry::add(QStringLiteral(#ClassName), [] { return new ClassName; }); \
+    }

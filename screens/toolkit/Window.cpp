@@ -16,108 +16,110 @@ constexpr int kCardMargin = 24;
 // The layer behind a presented screen: dims what lies below a card and takes every press, so
 // nothing under it can be reached while it is up.
 class PresentationLayer : public QWidget {
- public:
-  PresentationLayer(QWidget* parent, bool dims) : QWidget(parent), dims_(dims) {
-    setObjectName(QStringLiteral("presentationLayer"));
-  }
+public:
+    PresentationLayer(QWidget* parent, bool dims) : QWidget(parent), dims_(dims) {
+        setObjectName(QStringLiteral("presentationLayer"));
+    }
 
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (dims_) QPainter(this).fillRect(rect(), QColor(0, 0, 0, 90));
-  }
-  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (dims_) QPainter(this).fillRect(rect(), QColor(0, 0, 0, 90));
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 
- private:
-  bool dims_;
+private:
+    bool dims_;
 };
 }  // namespace
 
 Window::Window(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("window"));
-  resize(Appearance::phoneSize());
-  setMinimumSize(320, 568);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+    setObjectName(QStringLiteral("window"));
+    resize(Appearance::phoneSize());
+    setMinimumSize(320, 568);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
 }
 
 void Window::setRootViewController(ViewController* viewController) {
-  // What was presented over the old root goes with it.
-  for (const Layer& layer : layers_) layer.overlay->deleteLater();
-  layers_.clear();
-  if (root_) {
-    layout()->removeWidget(root_);
-    root_->deleteLater();
-  }
-  root_ = viewController;
-  if (!root_) return;
-  root_->setParent(this);
-  layout()->addWidget(root_);
-  root_->loadViewIfNeeded();
-  root_->viewWillAppear(false);
+    // What was presented over the old root goes with it.
+    for (const Layer& layer : layers_) layer.overlay->deleteLater();
+    layers_.clear();
+    if (root_) {
+        layout()->removeWidget(root_);
+        root_->deleteLater();
+    }
+    root_ = viewController;
+    if (!root_) return;
+    root_->setParent(this);
+    layout()->addWidget(root_);
+    root_->loadViewIfNeeded();
+    root_->viewWillAppear(false);
 }
 
 void Window::makeKeyAndVisible() {
-  show();
-  raise();
-  activateWindow();
+    show();
+    raise();
+    activateWindow();
 }
 
 QList<ViewController*> Window::presentedViewControllers() const {
-  QList<ViewController*> screens;
-  for (const Layer& layer : layers_) {
-    if (layer.content) screens.append(layer.content);
-  }
-  return screens;
+    QList<ViewController*> screens;
+    for (const Layer& layer : layers_) {
+        if (layer.content) screens.append(layer.content);
+    }
+    return screens;
 }
 
 ViewController* Window::visibleViewController() const {
-  ViewController* top = root_;
-  for (const Layer& layer : layers_) {
-    if (layer.content) top = layer.content;
-  }
-  if (auto* navigation = qobject_cast<NavigationController*>(top)) return navigation->topViewController();
-  return top;
+    ViewController* top = root_;
+    for (const Layer& layer : layers_) {
+        if (layer.content) top = layer.content;
+    }
+    if (auto* navigation = qobject_cast<NavigationController*>(top))
+        return navigation->topViewController();
+    return top;
 }
 
 void Window::addPresentation(ViewController* viewController) {
-  const bool card = viewController->modalPresentationStyle() != ModalPresentationStyle::fullScreen;
-  Layer layer{new PresentationLayer(this, card), viewController};
-  viewController->setParent(layer.overlay);
-  layers_.append(layer);
-  placeLayer(layer);
-  layer.overlay->show();
-  layer.overlay->raise();
-  viewController->show();
+    const bool card =
+        viewController->modalPresentationStyle() != ModalPresentationStyle::fullScreen;
+    Layer layer{new PresentationLayer(this, card), viewController};
+    viewController->setParent(layer.overlay);
+    layers_.append(layer);
+    placeLayer(layer);
+    layer.overlay->show();
+    layer.overlay->raise();
+    viewController->show();
 }
 
 void Window::removePresentation(ViewController* viewController) {
-  for (auto it = layers_.begin(); it != layers_.end(); ++it) {
-    if (it->content != viewController) continue;
-    viewController->hide();
-    viewController->setParent(nullptr);
-    it->overlay->deleteLater();
-    layers_.erase(it);
-    return;
-  }
+    for (auto it = layers_.begin(); it != layers_.end(); ++it) {
+        if (it->content != viewController) continue;
+        viewController->hide();
+        viewController->setParent(nullptr);
+        it->overlay->deleteLater();
+        layers_.erase(it);
+        return;
+    }
 }
 
 void Window::placeLayer(const Layer& layer) {
-  layer.overlay->setGeometry(rect());
-  ViewController* content = layer.content;
-  if (!content) return;
-  if (content->modalPresentationStyle() == ModalPresentationStyle::fullScreen) {
-    content->setGeometry(layer.overlay->rect());
-    return;
-  }
-  const int width = std::min(content->sizeHint().width(), this->width() - 2 * kCardMargin);
-  const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width)
-                                                  : content->sizeHint().height();
-  const int height = std::min(std::max(wanted, content->minimumSizeHint().height()),
-                              this->height() - 2 * kCardMargin);
-  content->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+    layer.overlay->setGeometry(rect());
+    ViewController* content = layer.content;
+    if (!content) return;
+    if (content->modalPresentationStyle() == ModalPresentationStyle::fullScreen) {
+        content->setGeometry(layer.overlay->rect());
+        return;
+    }
+    const int width = std::min(content->sizeHint().width(), this->width() - 2 * kCardMargin);
+    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                    : content->sizeHint().height();
+    const int height = std::min(std::max(wanted, content->minimumSizeHint().height()),
+                                this->height() - 2 * kCardMargin);
+    content->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 
 void Window::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  for (const Layer& layer : layers_) placeLayer(layer);
+    QWidget::resizeEvent(event);
+    for (const Layer& layer : layers_) placeLayer(layer);
 }

@@ -9,36 +9,36 @@
 class ViewController;
 
 class Window : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit Window(QWidget* parent = nullptr);
+public:
+    explicit Window(QWidget* parent = nullptr);
 
-  // Takes ownership; loads the screen and makes it appear. The old root and whatever was
-  // presented over it are deleted.
-  void setRootViewController(ViewController* viewController);
-  ViewController* rootViewController() const { return root_; }
-  void makeKeyAndVisible();
+    // Takes ownership; loads the screen and makes it appear. The old root and whatever was
+    // presented over it are deleted.
+    void setRootViewController(ViewController* viewController);
+    ViewController* rootViewController() const { return root_; }
+    void makeKeyAndVisible();
 
-  // Screens presented over the root, bottom to top.
-  QList<ViewController*> presentedViewControllers() const;
-  // What the user sees on top: the last presented screen, else the root; a navigation
-  // controller counts as the screen on top of its stack.
-  ViewController* visibleViewController() const;
+    // Screens presented over the root, bottom to top.
+    QList<ViewController*> presentedViewControllers() const;
+    // What the user sees on top: the last presented screen, else the root; a navigation
+    // controller counts as the screen on top of its stack.
+    ViewController* visibleViewController() const;
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
- private:
-  friend class ViewController;
-  struct Layer {
-    QWidget* overlay;
-    QPointer<ViewController> content;
-  };
-  void addPresentation(ViewController* viewController);
-  void removePresentation(ViewController* viewController);
-  void placeLayer(const Layer& layer);
+private:
+    friend class ViewController;
+    struct Layer {
+        QWidget* overlay;
+        QPointer<ViewController> content;
+    };
+    void addPresentation(ViewController* viewController);
+    void removePresentation(ViewController* viewController);
+    void placeLayer(const Layer& layer);
 
-  QPointer<ViewController> root_;
-  QList<Layer> layers_;
+    QPointer<ViewController> root_;
+    QList<Layer> layers_;
 };

@@ -29,8 +29,7 @@ namespace {
 
 class ServicesEndToEndTest : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!TestDatabase::available(GetParam())) {
             GTEST_SKIP() << TestDatabase::postgresMissing;
         }
@@ -46,8 +45,7 @@ protected:
     void TearDown() override { unsetenv("CENTRO_BACKEND_URL"); }
 
     static Date day(const char* text) { return parseDate(text, DatePattern::day).value(); }
-    static Date moment(const char* text)
-    {
+    static Date moment(const char* text) {
         return parseDate(text, DatePattern::dayAndTime).value();
     }
 
@@ -56,8 +54,7 @@ protected:
         UserRef user;
         CenterRef centre;
     };
-    Account createAccount(const std::string& email, const std::string& password)
-    {
+    Account createAccount(const std::string& email, const std::string& password) {
         auto user = std::make_shared<User>("Marta", "Iglesias Vidal", day("1985-04-12"), "España");
         user->codigoPostal = 41001;
         user->ciudad = "Sevilla";
@@ -68,10 +65,10 @@ protected:
         const CredentialsRef credentials = Credentials::make(user->idUsuario, email, password);
         EXPECT_EQ(CredentialsService::createCredentials(credentials)->idUsuario, user->idUsuario);
 
-        auto centre = std::make_shared<Center>(
-            user->idUsuario, "Polideportivo Río", "Polideportivo", "Paseo de la Ribera 4",
-            "Sevilla", "Sevilla", "España", "41010", false, "954000111",
-            "info@polideportivo-rio.es");
+        auto centre =
+            std::make_shared<Center>(user->idUsuario, "Polideportivo Río", "Polideportivo",
+                                     "Paseo de la Ribera 4", "Sevilla", "Sevilla", "España",
+                                     "41010", false, "954000111", "info@polideportivo-rio.es");
         EXPECT_EQ(CenterService::createCenters(centre, user->idUsuario), centre);
         EXPECT_GT(centre->idCentro, 0);
         return {user, centre};
@@ -81,20 +78,19 @@ protected:
     std::unique_ptr<ServerProcess> server;
 };
 
-TEST_P(ServicesEndToEndTest, AManagersWholeDay)
-{
+TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     const Account account = createAccount("marta@polideportivo-rio.es", "pista-azul-7");
     const std::int64_t me = account.user->idUsuario;
     const std::int64_t centre = account.centre->idCentro;
 
     // Sign-in: the right pair gives the user, letter case of the address aside; a wrong
     // password gives 0.
-    EXPECT_EQ(CredentialsService::login(Credentials::make(0, "Marta@Polideportivo-Rio.es",
-                                                          "pista-azul-7"))
+    EXPECT_EQ(CredentialsService::login(
+                  Credentials::make(0, "Marta@Polideportivo-Rio.es", "pista-azul-7"))
                   ->idUsuario,
               me);
-    EXPECT_EQ(CredentialsService::login(Credentials::make(0, "marta@polideportivo-rio.es",
-                                                          "pista-roja-7"))
+    EXPECT_EQ(CredentialsService::login(
+                  Credentials::make(0, "marta@polideportivo-rio.es", "pista-roja-7"))
                   ->idUsuario,
               0);
 
@@ -136,8 +132,10 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay)
 
     // Fees: one per client, the second replaces the first.
     EXPECT_EQ(ReceiptsService::getReceiptForUser(me, ines->idAbonado)->importe, 0);
-    EXPECT_TRUE(ReceiptsService::createReceipt(me, std::make_shared<Receipt>(ines->idAbonado, 30.0, "Mensual")));
-    EXPECT_TRUE(ReceiptsService::createReceipt(me, std::make_shared<Receipt>(ines->idAbonado, 45.5, "Mensual")));
+    EXPECT_TRUE(ReceiptsService::createReceipt(
+        me, std::make_shared<Receipt>(ines->idAbonado, 30.0, "Mensual")));
+    EXPECT_TRUE(ReceiptsService::createReceipt(
+        me, std::make_shared<Receipt>(ines->idAbonado, 45.5, "Mensual")));
     const ReceiptRef fee = ReceiptsService::getReceiptForUser(me, ines->idAbonado);
     EXPECT_EQ(fee->idAbonado, ines->idAbonado);
     EXPECT_EQ(fee->importe, 45.5);
@@ -191,8 +189,7 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay)
     EXPECT_EQ(pending[0]->idAbonado->idAbonado, ines->idAbonado);
 }
 
-TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCentre)
-{
+TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCentre) {
     const Account first = createAccount("primera@correo.example", "clave-uno");
     auto client = std::make_shared<Client>("Ana", "Abad", "", "", "", "", "", "", "600000000",
                                            day("1999-09-09"));
@@ -201,19 +198,19 @@ TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCentre)
 
     const Account second = createAccount("segunda@correo.example", "clave-dos");
     const std::int64_t other = second.user->idUsuario;
-    EXPECT_EQ(CenterService::getCenter(first.user->idUsuario)->idCentro,
-              first.centre->idCentro);
+    EXPECT_EQ(CenterService::getCenter(first.user->idUsuario)->idCentro, first.centre->idCentro);
     EXPECT_TRUE(ClientsService::getClientsCenter(first.centre->idCentro, other).empty());
     EXPECT_FALSE(ClientsService::getClientInformation(client->idAbonado, other));
     EXPECT_FALSE(ReceiptsService::createReceipt(
         other, std::make_shared<Receipt>(client->idAbonado, 1.0, "Mensual")));
     EXPECT_FALSE(PaymentsService::createPayment(other, Payment::make(0, client, 1, 2020)));
-    EXPECT_TRUE(PaymentsService::getPendingPayments(first.centre->idCentro, other, 1, 2020).empty());
+    EXPECT_TRUE(
+        PaymentsService::getPendingPayments(first.centre->idCentro, other, 1, 2020).empty());
     // The first manager still sees its client unpaid and without a fee.
-    EXPECT_EQ(PaymentsService::getPendingPayments(first.centre->idCentro, first.user->idUsuario,
-                                                  1, 2020)
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        PaymentsService::getPendingPayments(first.centre->idCentro, first.user->idUsuario, 1, 2020)
+            .size(),
+        1u);
     EXPECT_EQ(ReceiptsService::getReceiptForUser(first.user->idUsuario, client->idAbonado)->importe,
               0);
 }

@@ -90,11 +90,17 @@ TEST(Bodies, EmptyCenter) {
     EXPECT_EQ(center->idCentro, 0);
     EXPECT_EQ(center->idGestor, 0);
     EXPECT_FALSE(center->privado);
-    expectBody(center->jsonRepresentation(),
-               {{"idGestor", 0},     {"nombreCentro", ""},   {"tipoCentro", ""},
-                {"direccion", ""},   {"ciudad", ""},         {"provincia", ""},
-                {"pais", ""},        {"codigoPostal", ""},   {"privado", false},
-                {"numeroTelefono", ""}, {"emailContacto", ""}});
+    expectBody(center->jsonRepresentation(), {{"idGestor", 0},
+                                              {"nombreCentro", ""},
+                                              {"tipoCentro", ""},
+                                              {"direccion", ""},
+                                              {"ciudad", ""},
+                                              {"provincia", ""},
+                                              {"pais", ""},
+                                              {"codigoPostal", ""},
+                                              {"privado", false},
+                                              {"numeroTelefono", ""},
+                                              {"emailContacto", ""}});
 }
 
 TEST(Bodies, Client) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-const std::set<std::string> embeddedOptional = {"direccion", "ciudad", "pais", "codigoPostal",
-                                                "email", "idAbonado", "idCentroDeportivo"};
+const std::set<std::string> embeddedOptional = {
+    "direccion", "ciudad", "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo"};
 
 std::vector<ReaderCase> badDateCases(const Json& valid, const Wrap& wrap = asIs) {
     std::vector<ReaderCase> cases;

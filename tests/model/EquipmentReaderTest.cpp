@@ -47,9 +47,8 @@ TEST(EquipmentReader, ReadsItemsAndReservationsInTheBackendOrder) {
 TEST(EquipmentReader, ReservationKeepsItsOwnItemId) {
     Json reservation = reservationJson();
     reservation["idEquipamiento"] = 4;
-    const auto items =
-        readJson(Json::array({equipmentJson(3, Json::array({reservation}))}).dump(),
-                 readEquipments);
+    const auto items = readJson(Json::array({equipmentJson(3, Json::array({reservation}))}).dump(),
+                                readEquipments);
     ASSERT_TRUE(items);
     EXPECT_EQ((*items)[0]->reservas[0]->idEquipamiento, 4);
 }
@@ -66,8 +65,8 @@ TEST(EquipmentReader, OneBadItemSpoilsTheWholeList) {
     for (auto& c : notObjectCases(inList)) cases.push_back(c);
     cases.push_back({"bare number", "42", false});
     cases.push_back({"an item instead of a list", equipmentJson().dump(), false});
-    cases.push_back({"item id twice", "[" + withDuplicate(equipmentJson(), "idEquipamiento") + "]",
-                     false});
+    cases.push_back(
+        {"item id twice", "[" + withDuplicate(equipmentJson(), "idEquipamiento") + "]", false});
     expectCases(cases, readEquipments);
 }
 
@@ -79,8 +78,9 @@ TEST(EquipmentReader, OneBadReservationSpoilsTheWholeList) {
     };
     std::vector<ReaderCase> cases = memberCases(reservationJson(), inItem);
     for (auto& c : notObjectCases(inItem)) cases.push_back(c);
-    for (const char* text : {"2019-05-04T17:30", "2019-05-04", "2019-05-04 17:30:00",
-                             "2019-05-04T17:30:00Z", "2019-05-04T17:30:00.000", "2019-5-4T17:30:00"}) {
+    for (const char* text :
+         {"2019-05-04T17:30", "2019-05-04", "2019-05-04 17:30:00", "2019-05-04T17:30:00Z",
+          "2019-05-04T17:30:00.000", "2019-5-4T17:30:00"}) {
         for (const char* key : {"reservaDesde", "reservaHasta"}) {
             Json broken = reservationJson();
             broken[key] = text;

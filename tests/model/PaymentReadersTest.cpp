@@ -6,14 +6,14 @@
 
 namespace {
 
-const std::set<std::string> embeddedOptional = {"direccion", "ciudad", "pais", "codigoPostal",
-                                                "email", "idAbonado", "idCentroDeportivo"};
+const std::set<std::string> embeddedOptional = {
+    "direccion", "ciudad", "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo"};
 
 TEST(PaymentReaders, PaidListKeepsIdsAndOrder) {
-    const std::string json = Json::array({paymentJson(77, clientJson(2, "B")),
-                                          paymentJson(78, clientJson(1, "A")),
-                                          paymentJson(79, clientJson(3, "C"))})
-                                 .dump();
+    const std::string json =
+        Json::array({paymentJson(77, clientJson(2, "B")), paymentJson(78, clientJson(1, "A")),
+                     paymentJson(79, clientJson(3, "C"))})
+            .dump();
     const auto payments = readJson(json, readPaidPayments);
     ASSERT_TRUE(payments);
     ASSERT_EQ(payments->size(), 3u);
@@ -46,8 +46,7 @@ TEST(PaymentReaders, EmbeddedClientIsReadLeniently) {
     Json client = clientJson();
     client.erase("email");
     client.erase("idAbonado");
-    const auto payments =
-        readJson(Json::array({paymentJson(77, client)}).dump(), readPaidPayments);
+    const auto payments = readJson(Json::array({paymentJson(77, client)}).dump(), readPaidPayments);
     ASSERT_TRUE(payments);
     EXPECT_EQ((*payments)[0]->idAbonado->email, "");
     EXPECT_EQ((*payments)[0]->idAbonado->idAbonado, 0);

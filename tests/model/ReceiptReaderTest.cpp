@@ -15,8 +15,8 @@ TEST(ReceiptReader, ReadsIntegralAndFractionalAmounts) {
         Json importe;
         double expected;
     };
-    for (const Case& c : {Case{30, 30.0}, Case{45.5, 45.5}, Case{0, 0.0}, Case{-2.25, -2.25},
-                          Case{1e22, 1e22}}) {
+    for (const Case& c :
+         {Case{30, 30.0}, Case{45.5, 45.5}, Case{0, 0.0}, Case{-2.25, -2.25}, Case{1e22, 1e22}}) {
         const auto receipt = readJson(receiptJson(c.importe).dump(), readReceipt);
         ASSERT_TRUE(receipt) << c.importe;
         EXPECT_EQ((*receipt)->importe, c.expected);
@@ -35,8 +35,8 @@ TEST(ReceiptReader, TakesOnlyTheExactForm) {
     for (auto& c : notObjectCases()) cases.push_back(c);
     cases.push_back({"amount as the string 30", receiptJson("30").dump(), false});
     cases.push_back({"amount as the string 30.0", receiptJson("30.0").dump(), false});
-    cases.push_back({"amount beyond a double", R"({"importe":1e400,"periodicidad":"Mensual"})",
-                     false});
+    cases.push_back(
+        {"amount beyond a double", R"({"importe":1e400,"periodicidad":"Mensual"})", false});
     expectCases(cases, readReceipt);
 }
 

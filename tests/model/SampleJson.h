@@ -27,11 +27,8 @@ inline Json clientJson(std::int64_t id = 12, const std::string& apellidos = "Gar
 inline Json reservationJson(std::int64_t id = 8, const std::string& from = "2019-05-04T17:30:00",
                             const std::string& to = "2019-05-04T18:00:00") {
     return {
-        {"idReserva", id},
-        {"idEquipamiento", 3},
-        {"idAbonado", 41},
-        {"reservaDesde", from},
-        {"reservaHasta", to},
+        {"idReserva", id},      {"idEquipamiento", 3}, {"idAbonado", 41},
+        {"reservaDesde", from}, {"reservaHasta", to},
     };
 }
 

@@ -116,7 +116,8 @@ TEST(DateText, ParsesOnlyWholeExistingTexts) {
         {"UTC", "2019-05-04T17:30:60", DatePattern::dayAndTime, none},
         // Clocks turned forward: the skipped hour does not exist, its edges do.
         {"Europe/Madrid", "2019-03-31T02:30:00", DatePattern::dayAndTime, none},
-        {"Europe/Madrid", "2019-03-31T01:59:59", DatePattern::dayAndTime, utc(2019, 3, 31, 0, 59, 59)},
+        {"Europe/Madrid", "2019-03-31T01:59:59", DatePattern::dayAndTime,
+         utc(2019, 3, 31, 0, 59, 59)},
         {"Europe/Madrid", "2019-03-31T03:00:00", DatePattern::dayAndTime, utc(2019, 3, 31, 1)},
         // Clocks turned back: the repeated hour reads as its first occurrence.
         {"Europe/Madrid", "2019-10-27T02:30:00", DatePattern::dayAndTime, utc(2019, 10, 27, 0, 30)},
@@ -154,8 +155,8 @@ TEST(DateText, UnknownPatternFormatsAsEmptyText) {
 // the same zone, reads back to the same second (or, in a repeated hour, to the earlier
 // occurrence of the same text), and the text of that point is the text read.
 TEST(DateText, AgreesWithTheCLibraryAndRoundTrips) {
-    const char* zones[] = {"Europe/Madrid",      "Pacific/Kiritimati", "Pacific/Pago_Pago",
-                           "America/Sao_Paulo",  "Australia/Lord_Howe", "Asia/Kathmandu",
+    const char* zones[] = {"Europe/Madrid",     "Pacific/Kiritimati",  "Pacific/Pago_Pago",
+                           "America/Sao_Paulo", "Australia/Lord_Howe", "Asia/Kathmandu",
                            "America/New_York"};
     for (const char* name : zones) {
         TimeZoneForTest zone(name);

@@ -101,7 +101,8 @@ TEST(HttpSession, NoAnswerIsNoResponse) {
 TEST(HttpSession, ManyRequestsAtOnceEachCompleteOnceWithTheirOwnAnswer) {
     TestBackend backend;
     constexpr int count = 24;
-    for (int i = 0; i < count; ++i) backend.on("GET", "/n/" + std::to_string(i)).reply(200, std::to_string(i));
+    for (int i = 0; i < count; ++i)
+        backend.on("GET", "/n/" + std::to_string(i)).reply(200, std::to_string(i));
 
     std::mutex mutex;
     std::vector<int> completions(count, 0);
@@ -132,11 +133,10 @@ TEST(HttpSessionDeathTest, ExitWithARequestInFlightCompletesItAndEndsCleanly) {
         {
             auto* backend = new TestBackend;  // left running: only the session is under test
             backend->on("GET", "/held").neverAnswer();
-            HttpSession::shared().start(request(*backend, "GET", "/held"),
-                                        [](std::optional<HttpResponse> response) {
-                                            std::fprintf(stderr, response ? "answered\n"
-                                                                          : "no response\n");
-                                        });
+            HttpSession::shared().start(
+                request(*backend, "GET", "/held"), [](std::optional<HttpResponse> response) {
+                    std::fprintf(stderr, response ? "answered\n" : "no response\n");
+                });
             backend->waitForRequest(0);
             std::exit(0);
         },

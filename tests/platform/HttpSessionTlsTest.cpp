@@ -16,7 +16,8 @@ namespace {
 class SelfSignedServer {
 public:
     SelfSignedServer() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "centro-tls.XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "centro-tls.XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
         const std::string command =
             "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "

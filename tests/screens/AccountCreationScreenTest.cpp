@@ -16,9 +16,9 @@ namespace {
 using nlohmann::json;
 
 struct FormEntry {
-  const char* field;
-  int group;  // the segment showing the field
-  const char* text;
+    const char* field;
+    int group;  // the segment showing the field
+    const char* text;
 };
 
 // A complete, valid form, group by group.
@@ -43,287 +43,300 @@ const FormEntry kValidForm[] = {
 };
 
 class AccountCreationScreenTest : public ScreenTestFixture {
- protected:
-  // The login screen, then the storyboard's transition to account creation.
-  void openAccountCreation() {
-    openInitialScene();
-    driver().tap("createAccountButton");
-    ASSERT_TRUE(driver().topScreenAs<UserAccountCreationViewController>());
-  }
-
-  void type(const char* field, const QString& text) {
-    driver().tapSegment("segmentedControl", groupOf(field));
-    driver().type(field, text);
-  }
-
-  void fillValidForm() {
-    for (const FormEntry& entry : kValidForm) type(entry.field, QString::fromUtf8(entry.text));
-    driver().tapSegment("segmentedControl", 0);
-    driver().setDate("bornDateField", std::chrono::sys_days(std::chrono::year(1985) / 6 / 15) + std::chrono::hours(12));
-  }
-
-  void scriptSuccess() {
-    backend.on("POST", "/api/usuarios/crear").reply(200, R"({"idUsuario": 15})");
-    backend.on("POST", "/api/credenciales/crear").reply(200);
-    backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3})");
-  }
-
-  std::optional<AlertContent> tapCreate() {
-    driver().tapRightBarButton();
-    return driver().alert();
-  }
-
-  static int groupOf(const char* field) {
-    for (const FormEntry& entry : kValidForm) {
-      if (std::string_view(entry.field) == field) return entry.group;
+protected:
+    // The login screen, then the storyboard's transition to account creation.
+    void openAccountCreation() {
+        openInitialScene();
+        driver().tap("createAccountButton");
+        ASSERT_TRUE(driver().topScreenAs<UserAccountCreationViewController>());
     }
-    return 0;
-  }
 
-  bool shown(const char* container) {
-    auto* screen = driver().topScreenAs<UserAccountCreationViewController>();
-    QWidget* widget = screen ? screen->findChild<QWidget*>(container) : nullptr;
-    return widget && widget->isVisibleTo(screen);
-  }
+    void type(const char* field, const QString& text) {
+        driver().tapSegment("segmentedControl", groupOf(field));
+        driver().type(field, text);
+    }
+
+    void fillValidForm() {
+        for (const FormEntry& entry : kValidForm) type(entry.field, QString::fromUtf8(entry.text));
+        driver().tapSegment("segmentedControl", 0);
+        driver().setDate("bornDateField", std::chrono::sys_days(std::chrono::year(1985) / 6 / 15) +
+                                              std::chrono::hours(12));
+    }
+
+    void scriptSuccess() {
+        backend.on("POST", "/api/usuarios/crear").reply(200, R"({"idUsuario": 15})");
+        backend.on("POST", "/api/credenciales/crear").reply(200);
+        backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3})");
+    }
+
+    std::optional<AlertContent> tapCreate() {
+        driver().tapRightBarButton();
+        return driver().alert();
+    }
+
+    static int groupOf(const char* field) {
+        for (const FormEntry& entry : kValidForm) {
+            if (std::string_view(entry.field) == field) return entry.group;
+        }
+        return 0;
+    }
+
+    bool shown(const char* container) {
+        auto* screen = driver().topScreenAs<UserAccountCreationViewController>();
+        QWidget* widget = screen ? screen->findChild<QWidget*>(container) : nullptr;
+        return widget && widget->isVisibleTo(screen);
+    }
 };
 
 TEST_F(AccountCreationScreenTest, AppearsWithItsTitleTheCreateButtonAndThePersonalGroup) {
-  openAccountCreation();
-  EXPECT_EQ(driver().navigationTitle(), "Crear una cuenta");
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
-  EXPECT_TRUE(shown("personalDataViewContainer"));
-  EXPECT_FALSE(shown("centerDataViewContainer"));
-  EXPECT_FALSE(shown("userAccountView"));
-  EXPECT_TRUE(backend.requests().empty());
+    openAccountCreation();
+    EXPECT_EQ(driver().navigationTitle(), "Crear una cuenta");
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
+    EXPECT_TRUE(shown("personalDataViewContainer"));
+    EXPECT_FALSE(shown("centerDataViewContainer"));
+    EXPECT_FALSE(shown("userAccountView"));
+    EXPECT_TRUE(backend.requests().empty());
 }
 
 TEST_F(AccountCreationScreenTest, EachSegmentShowsOnlyItsGroup) {
-  openAccountCreation();
-  const struct {
-    int segment;
-    bool personal, center, account;
-  } cases[] = {{1, false, true, false}, {2, false, false, true}, {0, true, false, false}, {2, false, false, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.segment);
-    driver().tapSegment("segmentedControl", c.segment);
-    EXPECT_EQ(shown("personalDataViewContainer"), c.personal);
-    EXPECT_EQ(shown("centerDataViewContainer"), c.center);
-    EXPECT_EQ(shown("userAccountView"), c.account);
-  }
+    openAccountCreation();
+    const struct {
+        int segment;
+        bool personal, center, account;
+    } cases[] = {{1, false, true, false},
+                 {2, false, false, true},
+                 {0, true, false, false},
+                 {2, false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.segment);
+        driver().tapSegment("segmentedControl", c.segment);
+        EXPECT_EQ(shown("personalDataViewContainer"), c.personal);
+        EXPECT_EQ(shown("centerDataViewContainer"), c.center);
+        EXPECT_EQ(shown("userAccountView"), c.account);
+    }
 }
 
 TEST_F(AccountCreationScreenTest, ThePickerOffersTheFiveCentreKindsInOrder) {
-  openAccountCreation();
-  driver().tapSegment("segmentedControl", 1);
-  auto* picker = driver().widget<PickerView>("centerTypeField");
-  ASSERT_TRUE(picker);
-  QStringList rows;
-  for (int row = 0; row < picker->numberOfRowsInComponent(0); ++row) {
-    rows.append(picker->model()->index(row, 0).data().toString());
-  }
-  EXPECT_EQ(rows, QStringList({"Gimnasio", "Polideportivo", "Centro de aventura", "Box de Crossfit", "Otros"}));
+    openAccountCreation();
+    driver().tapSegment("segmentedControl", 1);
+    auto* picker = driver().widget<PickerView>("centerTypeField");
+    ASSERT_TRUE(picker);
+    QStringList rows;
+    for (int row = 0; row < picker->numberOfRowsInComponent(0); ++row) {
+        rows.append(picker->model()->index(row, 0).data().toString());
+    }
+    EXPECT_EQ(rows, QStringList({"Gimnasio", "Polideportivo", "Centro de aventura",
+                                 "Box de Crossfit", "Otros"}));
 }
 
 TEST_F(AccountCreationScreenTest, AnEmptyFormShowsOnlyTheFirstRequiredFieldsAlertAndSendsNothing) {
-  openAccountCreation();
-  const auto alert = tapCreate();
-  ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title, "Error");
-  EXPECT_EQ(alert->message, "El campo Nombre del usuario es requerido");
-  EXPECT_EQ(alert->button, "Cerrar");
-  EXPECT_EQ(driver().alertCount(), 1);
-  driver().closeAlert();
-  EXPECT_FALSE(driver().alert());
-  EXPECT_TRUE(backend.requests().empty());
-  EXPECT_FALSE(driver().widget<ActivityIndicator>("activityIndicator")->isAnimating());
+    openAccountCreation();
+    const auto alert = tapCreate();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Error");
+    EXPECT_EQ(alert->message, "El campo Nombre del usuario es requerido");
+    EXPECT_EQ(alert->button, "Cerrar");
+    EXPECT_EQ(driver().alertCount(), 1);
+    driver().closeAlert();
+    EXPECT_FALSE(driver().alert());
+    EXPECT_TRUE(backend.requests().empty());
+    EXPECT_FALSE(driver().widget<ActivityIndicator>("activityIndicator")->isAnimating());
 }
 
 TEST_F(AccountCreationScreenTest, RequiredFieldsAreCheckedInTheirOrder) {
-  const struct {
-    const char* field;
-    const char* name;
-  } required[] = {
-      {"nameField", "Nombre del usuario"},
-      {"surnameField", "Apellidos del usuario"},
-      {"stateField", "País del usuario"},
-      {"centerNameField", "Nombre del centro"},
-      {"centerAddressField", "Dirección del centro"},
-      {"centerCityField", "Ciudad del centro"},
-      {"centerProvinceField", "Provincia del centro"},
-      {"centerCountryField", "País del centro"},
-      {"centerZipCodeField", "Código postal del centro"},
-      {"centerPhoneNumberField", "Teléfono del centro"},
-      {"centerEmailField", "Email del centro"},
-      {"userEmailField", "Email del usuario"},
-      {"userPassword1Field", "Contraseña del usuario"},
-      {"userPassword2Field", "Repetir contraseña del usuario"},
-  };
-  openAccountCreation();
-  fillValidForm();
-  // Emptying the fields from the last to the first: each time the alert names the field just
-  // emptied, the first empty one in the order.
-  for (auto it = std::rbegin(required); it != std::rend(required); ++it) {
-    SCOPED_TRACE(it->field);
-    type(it->field, QString());
-    const auto alert = tapCreate();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message, QStringLiteral("El campo %1 es requerido").arg(QString::fromUtf8(it->name)));
-    driver().closeAlert();
-  }
-  EXPECT_TRUE(backend.requests().empty());
+    const struct {
+        const char* field;
+        const char* name;
+    } required[] = {
+        {"nameField", "Nombre del usuario"},
+        {"surnameField", "Apellidos del usuario"},
+        {"stateField", "País del usuario"},
+        {"centerNameField", "Nombre del centro"},
+        {"centerAddressField", "Dirección del centro"},
+        {"centerCityField", "Ciudad del centro"},
+        {"centerProvinceField", "Provincia del centro"},
+        {"centerCountryField", "País del centro"},
+        {"centerZipCodeField", "Código postal del centro"},
+        {"centerPhoneNumberField", "Teléfono del centro"},
+        {"centerEmailField", "Email del centro"},
+        {"userEmailField", "Email del usuario"},
+        {"userPassword1Field", "Contraseña del usuario"},
+        {"userPassword2Field", "Repetir contraseña del usuario"},
+    };
+    openAccountCreation();
+    fillValidForm();
+    // Emptying the fields from the last to the first: each time the alert names the field just
+    // emptied, the first empty one in the order.
+    for (auto it = std::rbegin(required); it != std::rend(required); ++it) {
+        SCOPED_TRACE(it->field);
+        type(it->field, QString());
+        const auto alert = tapCreate();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message,
+                  QStringLiteral("El campo %1 es requerido").arg(QString::fromUtf8(it->name)));
+        driver().closeAlert();
+    }
+    EXPECT_TRUE(backend.requests().empty());
 }
 
 TEST_F(AccountCreationScreenTest, TheLaterChecksShowTheirAlertsWhenTheFieldsArePresent) {
-  const struct {
-    const char* field;
-    const char* text;
-    const char* message;
-  } cases[] = {
-      {"userEmailField", "ana@gimnasiosol", "El email introducido no es válido"},
-      {"userPassword2Field", "otra", "Las passwords no coinciden"},
-      {"zipCodeFeld", "28O01", "El código postal del usuario no es válido"},
-      {"zipCodeFeld", " 28001", "El código postal del usuario no es válido"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.field) + " " + c.text);
-    openAccountCreation();
-    fillValidForm();
-    type(c.field, QString::fromUtf8(c.text));
-    const auto alert = tapCreate();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, c.message);
-    EXPECT_EQ(alert->button, "Cerrar");
-    EXPECT_EQ(driver().alertCount(), 1);
-  }
-  EXPECT_TRUE(backend.requests().empty());
+    const struct {
+        const char* field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"userEmailField", "ana@gimnasiosol", "El email introducido no es válido"},
+        {"userPassword2Field", "otra", "Las passwords no coinciden"},
+        {"zipCodeFeld", "28O01", "El código postal del usuario no es válido"},
+        {"zipCodeFeld", " 28001", "El código postal del usuario no es válido"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        openAccountCreation();
+        fillValidForm();
+        type(c.field, QString::fromUtf8(c.text));
+        const auto alert = tapCreate();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "Error");
+        EXPECT_EQ(alert->message, c.message);
+        EXPECT_EQ(alert->button, "Cerrar");
+        EXPECT_EQ(driver().alertCount(), 1);
+    }
+    EXPECT_TRUE(backend.requests().empty());
 }
 
-TEST_F(AccountCreationScreenTest, ACompleteCreationSendsUserCredentialsAndCentreInOrderThenStoresTheSession) {
-  scriptSuccess();
-  openAccountCreation();
-  fillValidForm();
-  driver().tapSegment("segmentedControl", 1);
-  driver().selectPickerRow("centerTypeField", 2);
-  driver().setSwitch("publicCenterField", true);
-  EXPECT_FALSE(tapCreate());
-
-  const auto requests = backend.requests();
-  ASSERT_EQ(requests.size(), 3u);
-  EXPECT_EQ(requests[0].path, "/api/usuarios/crear");
-  EXPECT_EQ(requests[1].path, "/api/credenciales/crear");
-  EXPECT_EQ(requests[2].path, "/api/centros/crear");
-  for (const auto& request : requests) EXPECT_EQ(request.method, "POST");
-
-  EXPECT_FALSE(requests[0].header("idUsuario"));
-  EXPECT_EQ(json::parse(requests[0].body), (json{{"nombre", "Ana"},
-                                                 {"apellidos", "Pérez García"},
-                                                 {"fechaNacimiento", "1985-06-15"},
-                                                 {"codigoPostal", 28001},
-                                                 {"ciudad", "Madrid"},
-                                                 {"provincia", "Madrid"},
-                                                 {"pais", "España"}}));
-  EXPECT_EQ(requests[1].header("idUsuario"), "15");
-  EXPECT_EQ(json::parse(requests[1].body), (json{{"email", "ana@gimnasiosol.es"}, {"password", "secreto"}}));
-  EXPECT_EQ(requests[2].header("idUsuario"), "15");
-  EXPECT_EQ(json::parse(requests[2].body), (json{{"idGestor", 15},
-                                                 {"nombreCentro", "Gimnasio Sol"},
-                                                 {"tipoCentro", "Centro de aventura"},
-                                                 {"direccion", "Calle Mayor 1"},
-                                                 {"ciudad", "Madrid"},
-                                                 {"provincia", "Madrid"},
-                                                 {"pais", "España"},
-                                                 {"codigoPostal", "28013"},
-                                                 {"privado", false},
-                                                 {"numeroTelefono", "910000000"},
-                                                 {"emailContacto", "info@gimnasiosol.es"}}));
-
-  const CredentialsRef session = StoredSession::read();
-  ASSERT_TRUE(session);
-  EXPECT_EQ(session->idUsuario, 15);
-  EXPECT_EQ(session->email, "ana@gimnasiosol.es");
-  EXPECT_EQ(session->password, "secreto");
-  // Back on the login screen, which is not refilled.
-  ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
-  EXPECT_EQ(driver().text("usernameField"), "");
-}
-
-TEST_F(AccountCreationScreenTest, OptionalFieldsMaySayNothingAndThePrivateFlagIsTheSwitchsOpposite) {
-  const struct {
-    bool publicCentre;
-    bool privado;
-  } cases[] = {{false, true}, {true, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.publicCentre);
-    ScratchConfigHome freshSession;
+TEST_F(AccountCreationScreenTest,
+       ACompleteCreationSendsUserCredentialsAndCentreInOrderThenStoresTheSession) {
     scriptSuccess();
     openAccountCreation();
     fillValidForm();
-    for (const char* optional : {"zipCodeFeld", "cityField", "provinceField"}) type(optional, QString());
     driver().tapSegment("segmentedControl", 1);
-    driver().setSwitch("publicCenterField", c.publicCentre);
+    driver().selectPickerRow("centerTypeField", 2);
+    driver().setSwitch("publicCenterField", true);
     EXPECT_FALSE(tapCreate());
+
     const auto requests = backend.requests();
-    ASSERT_GE(requests.size(), 3u);
-    const json user = json::parse(requests[requests.size() - 3].body);
-    EXPECT_EQ(user["codigoPostal"], 0);
-    EXPECT_EQ(user["ciudad"], "");
-    EXPECT_EQ(user["provincia"], "");
-    const json centre = json::parse(requests.back().body);
-    EXPECT_EQ(centre["privado"], c.privado);
-    EXPECT_EQ(centre["tipoCentro"], "Gimnasio");  // the picker's first row, untouched
-  }
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].path, "/api/usuarios/crear");
+    EXPECT_EQ(requests[1].path, "/api/credenciales/crear");
+    EXPECT_EQ(requests[2].path, "/api/centros/crear");
+    for (const auto& request : requests) EXPECT_EQ(request.method, "POST");
+
+    EXPECT_FALSE(requests[0].header("idUsuario"));
+    EXPECT_EQ(json::parse(requests[0].body), (json{{"nombre", "Ana"},
+                                                   {"apellidos", "Pérez García"},
+                                                   {"fechaNacimiento", "1985-06-15"},
+                                                   {"codigoPostal", 28001},
+                                                   {"ciudad", "Madrid"},
+                                                   {"provincia", "Madrid"},
+                                                   {"pais", "España"}}));
+    EXPECT_EQ(requests[1].header("idUsuario"), "15");
+    EXPECT_EQ(json::parse(requests[1].body),
+              (json{{"email", "ana@gimnasiosol.es"}, {"password", "secreto"}}));
+    EXPECT_EQ(requests[2].header("idUsuario"), "15");
+    EXPECT_EQ(json::parse(requests[2].body), (json{{"idGestor", 15},
+                                                   {"nombreCentro", "Gimnasio Sol"},
+                                                   {"tipoCentro", "Centro de aventura"},
+                                                   {"direccion", "Calle Mayor 1"},
+                                                   {"ciudad", "Madrid"},
+                                                   {"provincia", "Madrid"},
+                                                   {"pais", "España"},
+                                                   {"codigoPostal", "28013"},
+                                                   {"privado", false},
+                                                   {"numeroTelefono", "910000000"},
+                                                   {"emailContacto", "info@gimnasiosol.es"}}));
+
+    const CredentialsRef session = StoredSession::read();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->idUsuario, 15);
+    EXPECT_EQ(session->email, "ana@gimnasiosol.es");
+    EXPECT_EQ(session->password, "secreto");
+    // Back on the login screen, which is not refilled.
+    ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
+    EXPECT_EQ(driver().text("usernameField"), "");
+}
+
+TEST_F(AccountCreationScreenTest,
+       OptionalFieldsMaySayNothingAndThePrivateFlagIsTheSwitchsOpposite) {
+    const struct {
+        bool publicCentre;
+        bool privado;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.publicCentre);
+        ScratchConfigHome freshSession;
+        scriptSuccess();
+        openAccountCreation();
+        fillValidForm();
+        for (const char* optional : {"zipCodeFeld", "cityField", "provinceField"})
+            type(optional, QString());
+        driver().tapSegment("segmentedControl", 1);
+        driver().setSwitch("publicCenterField", c.publicCentre);
+        EXPECT_FALSE(tapCreate());
+        const auto requests = backend.requests();
+        ASSERT_GE(requests.size(), 3u);
+        const json user = json::parse(requests[requests.size() - 3].body);
+        EXPECT_EQ(user["codigoPostal"], 0);
+        EXPECT_EQ(user["ciudad"], "");
+        EXPECT_EQ(user["provincia"], "");
+        const json centre = json::parse(requests.back().body);
+        EXPECT_EQ(centre["privado"], c.privado);
+        EXPECT_EQ(centre["tipoCentro"], "Gimnasio");  // the picker's first row, untouched
+    }
 }
 
 TEST_F(AccountCreationScreenTest, AFailedStepShowsItsMessageKeepsTheFormAndStoresNoSession) {
-  const struct {
-    const char* failing;
-    std::size_t requestsSent;
-    const char* message;
-  } cases[] = {
-      {"/api/usuarios/crear", 1, "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."},
-      {"/api/credenciales/crear", 2, "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."},
-      {"/api/centros/crear", 3, "Hubo un error creando su usuario. Intentelo de nuevo mas tarde."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.failing);
-    ScratchConfigHome freshSession;
-    TestBackend failing;
-    failing.useAsBackend();
-    failing.on("POST", "/api/usuarios/crear").reply(200, R"({"idUsuario": 15})");
-    failing.on("POST", "/api/credenciales/crear").reply(200);
-    failing.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3})");
-    failing.on("POST", c.failing).reply(500);
-    openAccountCreation();
-    fillValidForm();
-    const auto alert = tapCreate();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, c.message);
-    EXPECT_EQ(alert->button, "Cerrar");
-    EXPECT_EQ(failing.requests().size(), c.requestsSent);
-    EXPECT_FALSE(StoredSession::read());
-    driver().closeAlert();
-    EXPECT_TRUE(driver().topScreenAs<UserAccountCreationViewController>());
-    EXPECT_FALSE(driver().widget<ActivityIndicator>("activityIndicator")->isAnimating());
-    EXPECT_EQ(driver().text("nameField"), "Ana");
-    // Trying again starts over with a new user.
-    failing.on("POST", c.failing).reply(200, R"({"idUsuario": 16, "idCentro": 4})");
-    EXPECT_FALSE(tapCreate());
-    EXPECT_EQ(failing.requests().at(c.requestsSent).path, "/api/usuarios/crear");
-    ASSERT_TRUE(StoredSession::read());
-    backend.useAsBackend();
-  }
+    const struct {
+        const char* failing;
+        std::size_t requestsSent;
+        const char* message;
+    } cases[] = {
+        {"/api/usuarios/crear", 1,
+         "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."},
+        {"/api/credenciales/crear", 2,
+         "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."},
+        {"/api/centros/crear", 3,
+         "Hubo un error creando su usuario. Intentelo de nuevo mas tarde."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        ScratchConfigHome freshSession;
+        TestBackend failing;
+        failing.useAsBackend();
+        failing.on("POST", "/api/usuarios/crear").reply(200, R"({"idUsuario": 15})");
+        failing.on("POST", "/api/credenciales/crear").reply(200);
+        failing.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3})");
+        failing.on("POST", c.failing).reply(500);
+        openAccountCreation();
+        fillValidForm();
+        const auto alert = tapCreate();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "Error");
+        EXPECT_EQ(alert->message, c.message);
+        EXPECT_EQ(alert->button, "Cerrar");
+        EXPECT_EQ(failing.requests().size(), c.requestsSent);
+        EXPECT_FALSE(StoredSession::read());
+        driver().closeAlert();
+        EXPECT_TRUE(driver().topScreenAs<UserAccountCreationViewController>());
+        EXPECT_FALSE(driver().widget<ActivityIndicator>("activityIndicator")->isAnimating());
+        EXPECT_EQ(driver().text("nameField"), "Ana");
+        // Trying again starts over with a new user.
+        failing.on("POST", c.failing).reply(200, R"({"idUsuario": 16, "idCentro": 4})");
+        EXPECT_FALSE(tapCreate());
+        EXPECT_EQ(failing.requests().at(c.requestsSent).path, "/api/usuarios/crear");
+        ASSERT_TRUE(StoredSession::read());
+        backend.useAsBackend();
+    }
 }
 
 TEST_F(AccountCreationScreenTest, CancelReturnsToTheLoginAndSendsNothing) {
-  openAccountCreation();
-  type("nameField", QStringLiteral("Ana"));
-  driver().tapLeftBarButton();
-  EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
-  EXPECT_EQ(driver().navigationDepth(), 1);
-  EXPECT_TRUE(backend.requests().empty());
-  EXPECT_FALSE(StoredSession::read());
+    openAccountCreation();
+    type("nameField", QStringLiteral("Ana"));
+    driver().tapLeftBarButton();
+    EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
+    EXPECT_EQ(driver().navigationDepth(), 1);
+    EXPECT_TRUE(backend.requests().empty());
+    EXPECT_FALSE(StoredSession::read());
 }
 
 }  // namespace

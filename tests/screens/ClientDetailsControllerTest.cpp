@@ -18,301 +18,327 @@ namespace {
 using namespace client_lists_test;
 
 class ClientDetailsControllerTest : public ScreenTestFixture {
- protected:
-  ClientDetailsControllerTest() {
-    storeSession(7, "ana@centro.es", "secreto");
-    backend.on("GET", "/api/centros/usuario/7").reply(200, centerAnswer(3));
-    json shown = clientJson(12, "Pérez García", "Ana");
-    shown["idCentroDeportivo"] = 9;  // the centre the backend had for it
-    backend.on("GET", "/api/abonados/centro/3").reply(200, json::array({shown}).dump());
-    backend.on("GET", "/api/cuotas/12").reply(200, R"({"idAbonado": 12, "importe": 30, "periodicidad": "Mensual"})");
-  }
+protected:
+    ClientDetailsControllerTest() {
+        storeSession(7, "ana@centro.es", "secreto");
+        backend.on("GET", "/api/centros/usuario/7").reply(200, centerAnswer(3));
+        json shown = clientJson(12, "Pérez García", "Ana");
+        shown["idCentroDeportivo"] = 9;  // the centre the backend had for it
+        backend.on("GET", "/api/abonados/centro/3").reply(200, json::array({shown}).dump());
+        backend.on("GET", "/api/cuotas/12")
+            .reply(200, R"({"idAbonado": 12, "importe": 30, "periodicidad": "Mensual"})");
+    }
 
-  // The list, then its "Crear" button.
-  void openCreateMode() {
-    ASSERT_TRUE(openScene(QStringLiteral("ClientsListControllers")));
-    driver().tapRightBarButton();
-    ASSERT_TRUE(driver().topScreenAs<ClientDetailsController>());
-  }
+    // The list, then its "Crear" button.
+    void openCreateMode() {
+        ASSERT_TRUE(openScene(QStringLiteral("ClientsListControllers")));
+        driver().tapRightBarButton();
+        ASSERT_TRUE(driver().topScreenAs<ClientDetailsController>());
+    }
 
-  // The list, then a tap on its one client.
-  void openUpdateMode() {
-    list = qobject_cast<ClientsListControllers*>(openScene(QStringLiteral("ClientsListControllers")));
-    ASSERT_TRUE(list);
-    driver().tapRow("tableView", {0, 0});
-    ASSERT_TRUE(driver().topScreenAs<ClientDetailsController>());
-  }
+    // The list, then a tap on its one client.
+    void openUpdateMode() {
+        list = qobject_cast<ClientsListControllers*>(
+            openScene(QStringLiteral("ClientsListControllers")));
+        ASSERT_TRUE(list);
+        driver().tapRow("tableView", {0, 0});
+        ASSERT_TRUE(driver().topScreenAs<ClientDetailsController>());
+    }
 
-  void fillRequired(const QString& nombre = "Luis", const QString& apellidos = "Bravo Díaz",
-                    const QString& telefono = "611222333", const QString& importe = "30") {
-    driver().type("nombre", nombre);
-    driver().type("apellidos", apellidos);
-    driver().type("numeroTelefono", telefono);
-    driver().type("importeCuota", importe);
-  }
+    void fillRequired(const QString& nombre = "Luis", const QString& apellidos = "Bravo Díaz",
+                      const QString& telefono = "611222333", const QString& importe = "30") {
+        driver().type("nombre", nombre);
+        driver().type("apellidos", apellidos);
+        driver().type("numeroTelefono", telefono);
+        driver().type("importeCuota", importe);
+    }
 
-  // Requests sent after the first `skip` ones.
-  std::vector<RecordedRequest> requestsAfter(std::size_t skip) {
-    auto all = backend.requests();
-    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(skip, all.size())), all.end()};
-  }
+    // Requests sent after the first `skip` ones.
+    std::vector<RecordedRequest> requestsAfter(std::size_t skip) {
+        auto all = backend.requests();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(skip, all.size())), all.end()};
+    }
 
-  ClientsListControllers* list = nullptr;
+    ClientsListControllers* list = nullptr;
 };
 
 TEST_F(ClientDetailsControllerTest, UpdateModeShowsTheClientAndItsFeeAfterAskingForFeeThenCentre) {
-  const std::size_t listRequests = 2;
-  openUpdateMode();
-  EXPECT_EQ(driver().text("nombre"), "Ana");
-  EXPECT_EQ(driver().text("apellidos"), "Pérez García");
-  EXPECT_EQ(driver().text("direccion"), "Calle Mayor 1");
-  EXPECT_EQ(driver().text("ciudad"), "Alcalá de Henares");
-  EXPECT_EQ(driver().text("provincia"), "Madrid");
-  EXPECT_EQ(driver().text("pais"), "España");
-  EXPECT_EQ(driver().text("numeroTelefono"), "600111222");
-  EXPECT_EQ(driver().text("email"), "cliente@example.com");
-  EXPECT_EQ(driver().text("codigoPostal"), "28801");
-  EXPECT_EQ(driver().text("importeCuota"), "30.0");
-  EXPECT_EQ(formatDate(driver().widget<DatePicker>("fechaNacimiento")->date(), DatePattern::day), "1990-05-12");
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
+    const std::size_t listRequests = 2;
+    openUpdateMode();
+    EXPECT_EQ(driver().text("nombre"), "Ana");
+    EXPECT_EQ(driver().text("apellidos"), "Pérez García");
+    EXPECT_EQ(driver().text("direccion"), "Calle Mayor 1");
+    EXPECT_EQ(driver().text("ciudad"), "Alcalá de Henares");
+    EXPECT_EQ(driver().text("provincia"), "Madrid");
+    EXPECT_EQ(driver().text("pais"), "España");
+    EXPECT_EQ(driver().text("numeroTelefono"), "600111222");
+    EXPECT_EQ(driver().text("email"), "cliente@example.com");
+    EXPECT_EQ(driver().text("codigoPostal"), "28801");
+    EXPECT_EQ(driver().text("importeCuota"), "30.0");
+    EXPECT_EQ(formatDate(driver().widget<DatePicker>("fechaNacimiento")->date(), DatePattern::day),
+              "1990-05-12");
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
 
-  const auto loaded = requestsAfter(listRequests);
-  ASSERT_EQ(loaded.size(), 2u);
-  EXPECT_EQ(loaded[0].path, "/api/cuotas/12");
-  EXPECT_EQ(loaded[0].header("idUsuario"), "7");
-  EXPECT_EQ(loaded[1].path, "/api/centros/usuario/7");
-  auto* details = driver().topScreenAs<ClientDetailsController>();
-  EXPECT_EQ(details->userId, 7);
-  EXPECT_EQ(details->centerId, 3);
+    const auto loaded = requestsAfter(listRequests);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].path, "/api/cuotas/12");
+    EXPECT_EQ(loaded[0].header("idUsuario"), "7");
+    EXPECT_EQ(loaded[1].path, "/api/centros/usuario/7");
+    auto* details = driver().topScreenAs<ClientDetailsController>();
+    EXPECT_EQ(details->userId, 7);
+    EXPECT_EQ(details->centerId, 3);
 }
 
 TEST_F(ClientDetailsControllerTest, AClientWithoutAFeeShowsZero) {
-  backend.on("GET", "/api/cuotas/12").reply(404);
-  openUpdateMode();
-  EXPECT_EQ(driver().text("importeCuota"), "0.0");
+    backend.on("GET", "/api/cuotas/12").reply(404);
+    openUpdateMode();
+    EXPECT_EQ(driver().text("importeCuota"), "0.0");
 }
 
 TEST_F(ClientDetailsControllerTest, CreateModeStartsEmptyAndOnlyAsksForTheCentre) {
-  openCreateMode();
-  for (const char* field : {"nombre", "apellidos", "direccion", "ciudad", "provincia", "pais", "numeroTelefono",
-                            "email", "codigoPostal", "importeCuota"}) {
-    EXPECT_EQ(driver().text(field), "") << field;
-  }
-  const auto loaded = requestsAfter(2);
-  ASSERT_EQ(loaded.size(), 1u);
-  EXPECT_EQ(loaded[0].path, "/api/centros/usuario/7");
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
+    openCreateMode();
+    for (const char* field : {"nombre", "apellidos", "direccion", "ciudad", "provincia", "pais",
+                              "numeroTelefono", "email", "codigoPostal", "importeCuota"}) {
+        EXPECT_EQ(driver().text(field), "") << field;
+    }
+    const auto loaded = requestsAfter(2);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].path, "/api/centros/usuario/7");
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
 }
 
 TEST_F(ClientDetailsControllerTest, TheFirstEmptyRequiredFieldShowsItsAlertAndNothingIsSent) {
-  const struct {
-    const char* emptied;
-    const char* message;
-  } cases[] = {
-      {"nombre", "El campo Nombre del abonado es requerido"},
-      {"apellidos", "El campo Apellidos del abonado es requerido"},
-      {"numeroTelefono", "El campo Número de teléfono es requerido"},
-      {"importeCuota", "El campo Importe de la cuota es requerido"},
-  };
-  openCreateMode();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.emptied);
-    fillRequired();
-    driver().type(c.emptied, "");
-    const std::size_t before = backend.requests().size();
+    const struct {
+        const char* emptied;
+        const char* message;
+    } cases[] = {
+        {"nombre", "El campo Nombre del abonado es requerido"},
+        {"apellidos", "El campo Apellidos del abonado es requerido"},
+        {"numeroTelefono", "El campo Número de teléfono es requerido"},
+        {"importeCuota", "El campo Importe de la cuota es requerido"},
+    };
+    openCreateMode();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.emptied);
+        fillRequired();
+        driver().type(c.emptied, "");
+        const std::size_t before = backend.requests().size();
+        driver().tapRightBarButton();
+        const auto alert = driver().alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "Error");
+        EXPECT_EQ(alert->message, QString::fromUtf8(c.message));
+        EXPECT_EQ(alert->button, "Cerrar");
+        EXPECT_EQ(driver().alertCount(), 1);
+        EXPECT_EQ(backend.requests().size(), before);
+        driver().closeAlert();
+    }
+    // With every field empty, only the first one's alert is seen.
+    for (const char* field : {"nombre", "apellidos", "numeroTelefono", "importeCuota"})
+        driver().type(field, "");
     driver().tapRightBarButton();
-    const auto alert = driver().alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, QString::fromUtf8(c.message));
-    EXPECT_EQ(alert->button, "Cerrar");
+    ASSERT_TRUE(driver().alert());
+    EXPECT_EQ(driver().alert()->message, "El campo Nombre del abonado es requerido");
     EXPECT_EQ(driver().alertCount(), 1);
-    EXPECT_EQ(backend.requests().size(), before);
-    driver().closeAlert();
-  }
-  // With every field empty, only the first one's alert is seen.
-  for (const char* field : {"nombre", "apellidos", "numeroTelefono", "importeCuota"}) driver().type(field, "");
-  driver().tapRightBarButton();
-  ASSERT_TRUE(driver().alert());
-  EXPECT_EQ(driver().alert()->message, "El campo Nombre del abonado es requerido");
-  EXPECT_EQ(driver().alertCount(), 1);
 }
 
-TEST_F(ClientDetailsControllerTest, CreateSendsTheClientThenAMonthlyFeeForTheReturnedIdAndReturnsToTheList) {
-  backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
-  backend.on("POST", "/api/cuotas/crear").reply(200);
-  openCreateMode();
-  fillRequired(" ", "Bravo Díaz", "611222333", "30");
-  driver().type("ciudad", "Toledo");
-  driver().setDate("fechaNacimiento", *parseDate("2001-02-03", DatePattern::day));
-  const std::size_t before = backend.requests().size();
-  driver().tapRightBarButton();
+TEST_F(ClientDetailsControllerTest,
+       CreateSendsTheClientThenAMonthlyFeeForTheReturnedIdAndReturnsToTheList) {
+    backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
+    backend.on("POST", "/api/cuotas/crear").reply(200);
+    openCreateMode();
+    fillRequired(" ", "Bravo Díaz", "611222333", "30");
+    driver().type("ciudad", "Toledo");
+    driver().setDate("fechaNacimiento", *parseDate("2001-02-03", DatePattern::day));
+    const std::size_t before = backend.requests().size();
+    driver().tapRightBarButton();
 
-  const auto sent = requestsAfter(before);
-  ASSERT_GE(sent.size(), 2u);
-  EXPECT_EQ(sent[0].method, "POST");
-  EXPECT_EQ(sent[0].path, "/api/abonados/crear");
-  EXPECT_EQ(sent[0].header("idUsuario"), "7");
-  EXPECT_EQ(json::parse(sent[0].body),
-            (json{{"idAbonado", 0}, {"idCentroDeportivo", 3}, {"nombre", " "}, {"apellidos", "Bravo Díaz"},
-                  {"direccion", ""}, {"ciudad", "Toledo"}, {"provincia", ""}, {"pais", ""}, {"codigoPostal", ""},
-                  {"email", ""}, {"numeroTelefono", "611222333"}, {"fechaNacimiento", "2001-02-03"}}));
-  EXPECT_EQ(sent[1].method, "POST");
-  EXPECT_EQ(sent[1].path, "/api/cuotas/crear");
-  EXPECT_EQ(sent[1].header("idUsuario"), "7");
-  EXPECT_EQ(json::parse(sent[1].body), (json{{"idAbonado", "57"}, {"importe", "30.0"}, {"periodicidad", "Mensual"}}));
-  EXPECT_FALSE(driver().alert());
-  EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
-  // The list has reloaded on its appearance.
-  ASSERT_EQ(sent.size(), 4u);
-  EXPECT_EQ(sent[3].path, "/api/abonados/centro/3");
+    const auto sent = requestsAfter(before);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].path, "/api/abonados/crear");
+    EXPECT_EQ(sent[0].header("idUsuario"), "7");
+    EXPECT_EQ(json::parse(sent[0].body), (json{{"idAbonado", 0},
+                                               {"idCentroDeportivo", 3},
+                                               {"nombre", " "},
+                                               {"apellidos", "Bravo Díaz"},
+                                               {"direccion", ""},
+                                               {"ciudad", "Toledo"},
+                                               {"provincia", ""},
+                                               {"pais", ""},
+                                               {"codigoPostal", ""},
+                                               {"email", ""},
+                                               {"numeroTelefono", "611222333"},
+                                               {"fechaNacimiento", "2001-02-03"}}));
+    EXPECT_EQ(sent[1].method, "POST");
+    EXPECT_EQ(sent[1].path, "/api/cuotas/crear");
+    EXPECT_EQ(sent[1].header("idUsuario"), "7");
+    EXPECT_EQ(json::parse(sent[1].body),
+              (json{{"idAbonado", "57"}, {"importe", "30.0"}, {"periodicidad", "Mensual"}}));
+    EXPECT_FALSE(driver().alert());
+    EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
+    // The list has reloaded on its appearance.
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[3].path, "/api/abonados/centro/3");
 }
 
 TEST_F(ClientDetailsControllerTest, AnAmountWithAnExponentIsSentInPlainDecimals) {
-  backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
-  backend.on("POST", "/api/cuotas/crear").reply(200);
-  openCreateMode();
-  fillRequired("Luis", "Bravo", "611222333", "3.25e1");
-  const std::size_t before = backend.requests().size();
-  driver().tapRightBarButton();
-  const auto sent = requestsAfter(before);
-  ASSERT_GE(sent.size(), 2u);
-  EXPECT_EQ(json::parse(sent[1].body)["importe"], "32.5");
+    backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
+    backend.on("POST", "/api/cuotas/crear").reply(200);
+    openCreateMode();
+    fillRequired("Luis", "Bravo", "611222333", "3.25e1");
+    const std::size_t before = backend.requests().size();
+    driver().tapRightBarButton();
+    const auto sent = requestsAfter(before);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(json::parse(sent[1].body)["importe"], "32.5");
 }
 
 TEST_F(ClientDetailsControllerTest, AnAmountThatIsNotANumberIsRefusedBeforeAnythingIsSent) {
-  backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
-  openCreateMode();
-  for (const char* amount : {"30,5", "treinta", " 30", "30 €", "1e999"}) {
-    SCOPED_TRACE(amount);
-    fillRequired("Luis", "Bravo", "611222333", QString::fromUtf8(amount));
+    backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
+    openCreateMode();
+    for (const char* amount : {"30,5", "treinta", " 30", "30 €", "1e999"}) {
+        SCOPED_TRACE(amount);
+        fillRequired("Luis", "Bravo", "611222333", QString::fromUtf8(amount));
+        const std::size_t before = backend.requests().size();
+        driver().tapRightBarButton();
+        const auto alert = driver().alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "Error");
+        EXPECT_EQ(alert->message, "El importe de la cuota introducido no es válido");
+        EXPECT_EQ(alert->button, "Cerrar");
+        EXPECT_EQ(backend.requests().size(), before);
+        driver().closeAlert();
+        EXPECT_TRUE(driver().topScreenAs<ClientDetailsController>());
+    }
+}
+
+TEST_F(ClientDetailsControllerTest, AFailedClientCreationShowsItsAlertAndSendsNoFee) {
+    backend.on("POST", "/api/abonados/crear").reply(201, R"({"idAbonado": 57})");
+    openCreateMode();
+    fillRequired();
     const std::size_t before = backend.requests().size();
     driver().tapRightBarButton();
     const auto alert = driver().alert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "El importe de la cuota introducido no es válido");
-    EXPECT_EQ(alert->button, "Cerrar");
-    EXPECT_EQ(backend.requests().size(), before);
+    EXPECT_EQ(alert->message, "No se pudo crear el cliente. Intentelo de nuevo mas tarde");
+    EXPECT_EQ(alert->button, "Aceptar");
+    const auto sent = requestsAfter(before);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].path, "/api/abonados/crear");
     driver().closeAlert();
-    EXPECT_TRUE(driver().topScreenAs<ClientDetailsController>());
-  }
-}
-
-TEST_F(ClientDetailsControllerTest, AFailedClientCreationShowsItsAlertAndSendsNoFee) {
-  backend.on("POST", "/api/abonados/crear").reply(201, R"({"idAbonado": 57})");
-  openCreateMode();
-  fillRequired();
-  const std::size_t before = backend.requests().size();
-  driver().tapRightBarButton();
-  const auto alert = driver().alert();
-  ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title, "Error");
-  EXPECT_EQ(alert->message, "No se pudo crear el cliente. Intentelo de nuevo mas tarde");
-  EXPECT_EQ(alert->button, "Aceptar");
-  const auto sent = requestsAfter(before);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].path, "/api/abonados/crear");
-  driver().closeAlert();
-  EXPECT_EQ(driver().text("nombre"), "Luis");
+    EXPECT_EQ(driver().text("nombre"), "Luis");
 }
 
 TEST_F(ClientDetailsControllerTest, AFailedFeeKeepsCreateModeSoSavingAgainCreatesAnotherClient) {
-  backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
-  backend.on("POST", "/api/cuotas/crear").reply(500);
-  openCreateMode();
-  fillRequired();
-  const std::size_t before = backend.requests().size();
-  driver().tapRightBarButton();
-  const auto alert = driver().alert();
-  ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->message, "No se pudo crear la cuota del cliente. Intentelo de nuevo mas tarde");
-  EXPECT_EQ(alert->button, "Aceptar");
-  driver().closeAlert();
-  auto* details = driver().topScreenAs<ClientDetailsController>();
-  ASSERT_TRUE(details);
-  EXPECT_EQ(details->client, nullptr);
-  EXPECT_EQ(driver().text("apellidos"), "Bravo Díaz");
+    backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
+    backend.on("POST", "/api/cuotas/crear").reply(500);
+    openCreateMode();
+    fillRequired();
+    const std::size_t before = backend.requests().size();
+    driver().tapRightBarButton();
+    const auto alert = driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message,
+              "No se pudo crear la cuota del cliente. Intentelo de nuevo mas tarde");
+    EXPECT_EQ(alert->button, "Aceptar");
+    driver().closeAlert();
+    auto* details = driver().topScreenAs<ClientDetailsController>();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->client, nullptr);
+    EXPECT_EQ(driver().text("apellidos"), "Bravo Díaz");
 
-  backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 58})");
-  backend.on("POST", "/api/cuotas/crear").reply(200);
-  driver().tapRightBarButton();
-  const auto sent = requestsAfter(before);
-  ASSERT_GE(sent.size(), 4u);
-  EXPECT_EQ(sent[2].path, "/api/abonados/crear");
-  EXPECT_EQ(json::parse(sent[2].body)["idAbonado"], 0);
-  EXPECT_EQ(json::parse(sent[3].body)["idAbonado"], "58");
-  EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
+    backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 58})");
+    backend.on("POST", "/api/cuotas/crear").reply(200);
+    driver().tapRightBarButton();
+    const auto sent = requestsAfter(before);
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[2].path, "/api/abonados/crear");
+    EXPECT_EQ(json::parse(sent[2].body)["idAbonado"], 0);
+    EXPECT_EQ(json::parse(sent[3].body)["idAbonado"], "58");
+    EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
 }
 
-TEST_F(ClientDetailsControllerTest, UpdateSendsEveryFieldOfTheFormWithTheIdAndCurrentCentreAndNeverTheFee) {
-  backend.on("PUT", "/api/abonados/actualizar").reply(200);
-  openUpdateMode();
-  ClientRef handed = driver().topScreenAs<ClientDetailsController>()->client;
-  const std::string handedBefore = handed->jsonRepresentation();
-  const struct {
-    const char* field;
-    const char* text;
-  } edits[] = {{"nombre", "Ana María"}, {"apellidos", "Pérez Gil"},     {"direccion", "Calle Luna 3"},
-               {"ciudad", "Getafe"},    {"provincia", "Toledo"},        {"pais", "Portugal"},
-               {"codigoPostal", "28901"}, {"email", "ana@example.org"}, {"numeroTelefono", "699000111"},
-               {"importeCuota", "99"}};
-  for (const auto& edit : edits) driver().type(edit.field, QString::fromUtf8(edit.text));
-  driver().setDate("fechaNacimiento", *parseDate("1985-11-30", DatePattern::day));
-  const std::size_t before = backend.requests().size();
-  driver().tapRightBarButton();
+TEST_F(ClientDetailsControllerTest,
+       UpdateSendsEveryFieldOfTheFormWithTheIdAndCurrentCentreAndNeverTheFee) {
+    backend.on("PUT", "/api/abonados/actualizar").reply(200);
+    openUpdateMode();
+    ClientRef handed = driver().topScreenAs<ClientDetailsController>()->client;
+    const std::string handedBefore = handed->jsonRepresentation();
+    const struct {
+        const char* field;
+        const char* text;
+    } edits[] = {{"nombre", "Ana María"},         {"apellidos", "Pérez Gil"},
+                 {"direccion", "Calle Luna 3"},   {"ciudad", "Getafe"},
+                 {"provincia", "Toledo"},         {"pais", "Portugal"},
+                 {"codigoPostal", "28901"},       {"email", "ana@example.org"},
+                 {"numeroTelefono", "699000111"}, {"importeCuota", "99"}};
+    for (const auto& edit : edits) driver().type(edit.field, QString::fromUtf8(edit.text));
+    driver().setDate("fechaNacimiento", *parseDate("1985-11-30", DatePattern::day));
+    const std::size_t before = backend.requests().size();
+    driver().tapRightBarButton();
 
-  const auto sent = requestsAfter(before);
-  ASSERT_GE(sent.size(), 1u);
-  EXPECT_EQ(sent[0].method, "PUT");
-  EXPECT_EQ(sent[0].path, "/api/abonados/actualizar");
-  EXPECT_EQ(sent[0].header("idUsuario"), "7");
-  EXPECT_EQ(json::parse(sent[0].body),
-            (json{{"idAbonado", 12}, {"idCentroDeportivo", 3}, {"nombre", "Ana María"}, {"apellidos", "Pérez Gil"},
-                  {"direccion", "Calle Luna 3"}, {"ciudad", "Getafe"}, {"provincia", "Toledo"}, {"pais", "Portugal"},
-                  {"codigoPostal", "28901"}, {"email", "ana@example.org"}, {"numeroTelefono", "699000111"},
-                  {"fechaNacimiento", "1985-11-30"}}));
-  for (const RecordedRequest& request : sent) EXPECT_EQ(request.path.find("/api/cuotas"), std::string::npos);
-  EXPECT_EQ(handed->jsonRepresentation(), handedBefore);
-  EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
+    const auto sent = requestsAfter(before);
+    ASSERT_GE(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "PUT");
+    EXPECT_EQ(sent[0].path, "/api/abonados/actualizar");
+    EXPECT_EQ(sent[0].header("idUsuario"), "7");
+    EXPECT_EQ(json::parse(sent[0].body), (json{{"idAbonado", 12},
+                                               {"idCentroDeportivo", 3},
+                                               {"nombre", "Ana María"},
+                                               {"apellidos", "Pérez Gil"},
+                                               {"direccion", "Calle Luna 3"},
+                                               {"ciudad", "Getafe"},
+                                               {"provincia", "Toledo"},
+                                               {"pais", "Portugal"},
+                                               {"codigoPostal", "28901"},
+                                               {"email", "ana@example.org"},
+                                               {"numeroTelefono", "699000111"},
+                                               {"fechaNacimiento", "1985-11-30"}}));
+    for (const RecordedRequest& request : sent)
+        EXPECT_EQ(request.path.find("/api/cuotas"), std::string::npos);
+    EXPECT_EQ(handed->jsonRepresentation(), handedBefore);
+    EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
 }
 
 TEST_F(ClientDetailsControllerTest, AFailedUpdateShowsItsAlertAndKeepsTheForm) {
-  backend.on("PUT", "/api/abonados/actualizar").reply(500);
-  openUpdateMode();
-  driver().type("ciudad", "Getafe");
-  driver().tapRightBarButton();
-  const auto alert = driver().alert();
-  ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title, "Error");
-  EXPECT_EQ(alert->message, "No se pudieron actualizar los datos. Intentelo de nuevo mas tarde");
-  EXPECT_EQ(alert->button, "Aceptar");
-  driver().closeAlert();
-  EXPECT_TRUE(driver().topScreenAs<ClientDetailsController>());
-  EXPECT_EQ(driver().text("ciudad"), "Getafe");
+    backend.on("PUT", "/api/abonados/actualizar").reply(500);
+    openUpdateMode();
+    driver().type("ciudad", "Getafe");
+    driver().tapRightBarButton();
+    const auto alert = driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Error");
+    EXPECT_EQ(alert->message, "No se pudieron actualizar los datos. Intentelo de nuevo mas tarde");
+    EXPECT_EQ(alert->button, "Aceptar");
+    driver().closeAlert();
+    EXPECT_TRUE(driver().topScreenAs<ClientDetailsController>());
+    EXPECT_EQ(driver().text("ciudad"), "Getafe");
 }
 
 TEST_F(ClientDetailsControllerTest, CancelReturnsToTheListWithoutSaving) {
-  openUpdateMode();
-  driver().type("nombre", "Otro");
-  driver().tapLeftBarButton();
-  EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
-  for (const RecordedRequest& request : backend.requests()) EXPECT_EQ(request.method, "GET");
+    openUpdateMode();
+    driver().type("nombre", "Otro");
+    driver().tapLeftBarButton();
+    EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
+    for (const RecordedRequest& request : backend.requests()) EXPECT_EQ(request.method, "GET");
 }
 
 class ClientDetailsWithoutSessionTest : public ScreenTestFixture {};
 
 TEST_F(ClientDetailsWithoutSessionTest, NothingIsSentWhenLoadingOrSaving) {
-  auto* details = qobject_cast<ClientDetailsController*>(openScene(QStringLiteral("ClientDetailsController")));
-  ASSERT_TRUE(details);
-  driver().type("nombre", "Luis");
-  driver().type("apellidos", "Bravo");
-  driver().type("numeroTelefono", "611222333");
-  driver().type("importeCuota", "30");
-  driver().tapRightBarButton();
-  EXPECT_TRUE(backend.requests().empty());
-  EXPECT_FALSE(details->userId);
-  EXPECT_FALSE(driver().alert());
+    auto* details = qobject_cast<ClientDetailsController*>(
+        openScene(QStringLiteral("ClientDetailsController")));
+    ASSERT_TRUE(details);
+    driver().type("nombre", "Luis");
+    driver().type("apellidos", "Bravo");
+    driver().type("numeroTelefono", "611222333");
+    driver().type("importeCuota", "30");
+    driver().tapRightBarButton();
+    EXPECT_TRUE(backend.requests().empty());
+    EXPECT_FALSE(details->userId);
+    EXPECT_FALSE(driver().alert());
 }
 
 }  // namespace

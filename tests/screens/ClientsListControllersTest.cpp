@@ -16,141 +16,152 @@ using namespace client_lists_test;
 using ::testing::ElementsAre;
 
 class ClientsListControllersTest : public ScreenTestFixture {
- protected:
-  ClientsListControllersTest() { backend.on("GET", "/api/centros/usuario/7").reply(200, centerAnswer(3)); }
+protected:
+    ClientsListControllersTest() {
+        backend.on("GET", "/api/centros/usuario/7").reply(200, centerAnswer(3));
+    }
 
-  void serveClients(const json& clients) { backend.on("GET", "/api/abonados/centro/3").reply(200, clients.dump()); }
+    void serveClients(const json& clients) {
+        backend.on("GET", "/api/abonados/centro/3").reply(200, clients.dump());
+    }
 
-  ClientsListControllers* openList() {
-    auto* list = qobject_cast<ClientsListControllers*>(openScene(QStringLiteral("ClientsListControllers")));
-    EXPECT_TRUE(list);
-    return list;
-  }
+    ClientsListControllers* openList() {
+        auto* list = qobject_cast<ClientsListControllers*>(
+            openScene(QStringLiteral("ClientsListControllers")));
+        EXPECT_TRUE(list);
+        return list;
+    }
 
-  std::vector<TableSection> shown() { return tableContents(*driver().widget<TableView>("tableView")); }
+    std::vector<TableSection> shown() {
+        return tableContents(*driver().widget<TableView>("tableView"));
+    }
 };
 
 TEST_F(ClientsListControllersTest, TheMainMenuOpensTheListWhichAsksForTheCentreThenItsClients) {
-  storeSession(7, "ana@centro.es", "secreto");
-  serveClients(json::array({clientJson(1, "Zapata", "Eva"), clientJson(2, "alonso", "Luis"),
-                            clientJson(3, "Ávila", "Sara"), clientJson(4, "Pérez García", "Ana"),
-                            clientJson(5, "Prieto", "Juan")}));
-  openScene(QStringLiteral("MainMenuViewController"));
-  driver().tapRow("menuTableView", {0, 0});
+    storeSession(7, "ana@centro.es", "secreto");
+    serveClients(json::array({clientJson(1, "Zapata", "Eva"), clientJson(2, "alonso", "Luis"),
+                              clientJson(3, "Ávila", "Sara"), clientJson(4, "Pérez García", "Ana"),
+                              clientJson(5, "Prieto", "Juan")}));
+    openScene(QStringLiteral("MainMenuViewController"));
+    driver().tapRow("menuTableView", {0, 0});
 
-  ASSERT_TRUE(driver().topScreenAs<ClientsListControllers>());
-  EXPECT_EQ(driver().navigationTitle(), "Abonados");
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
-  const auto requests = backend.requests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].method, "GET");
-  EXPECT_EQ(requests[0].path, "/api/centros/usuario/7");
-  EXPECT_EQ(requests[0].header("idUsuario"), "7");
-  EXPECT_EQ(requests[1].method, "GET");
-  EXPECT_EQ(requests[1].path, "/api/abonados/centro/3");
-  EXPECT_EQ(requests[1].header("idUsuario"), "7");
-  EXPECT_THAT(shown(), ElementsAre(TableSection{"P", {"Pérez García, Ana", "Prieto, Juan"}},
-                                   TableSection{"Z", {"Zapata, Eva"}}, TableSection{"a", {"alonso, Luis"}},
-                                   TableSection{"Á", {"Ávila, Sara"}}));
+    ASSERT_TRUE(driver().topScreenAs<ClientsListControllers>());
+    EXPECT_EQ(driver().navigationTitle(), "Abonados");
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/api/centros/usuario/7");
+    EXPECT_EQ(requests[0].header("idUsuario"), "7");
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].path, "/api/abonados/centro/3");
+    EXPECT_EQ(requests[1].header("idUsuario"), "7");
+    EXPECT_THAT(shown(),
+                ElementsAre(TableSection{"P", {"Pérez García, Ana", "Prieto, Juan"}},
+                            TableSection{"Z", {"Zapata, Eva"}}, TableSection{"a", {"alonso, Luis"}},
+                            TableSection{"Á", {"Ávila, Sara"}}));
 }
 
 TEST_F(ClientsListControllersTest, ComposedAndDecomposedAccentsShowInOneSectionInTheBackendsOrder) {
-  storeSession(7, "ana@centro.es", "secreto");
-  serveClients(json::array({clientJson(1, "A\u0301lvarez", "Luis"), clientJson(2, "Ávila", "Eva"),
-                            clientJson(3, "Ávila", "Ana")}));
-  openList();
-  EXPECT_THAT(shown(), ElementsAre(TableSection{"Á", {"A\u0301lvarez, Luis", "Ávila, Eva", "Ávila, Ana"}}));
+    storeSession(7, "ana@centro.es", "secreto");
+    serveClients(json::array({clientJson(1, "A\u0301lvarez", "Luis"), clientJson(2, "Ávila", "Eva"),
+                              clientJson(3, "Ávila", "Ana")}));
+    openList();
+    EXPECT_THAT(shown(), ElementsAre(TableSection{
+                             "Á", {"A\u0301lvarez, Luis", "Ávila, Eva", "Ávila, Ana"}}));
 }
 
 TEST_F(ClientsListControllersTest, AClientWithoutSurnamesHasTheLastSectionAndCanBeOpened) {
-  storeSession(7, "ana@centro.es", "secreto");
-  serveClients(json::array({clientJson(1, "", "Eva"), clientJson(2, "Abad", "Luis")}));
-  ClientsListControllers* list = openList();
-  ASSERT_TRUE(list);
-  EXPECT_THAT(shown(), ElementsAre(TableSection{"A", {"Abad, Luis"}}, TableSection{"Sin apellidos", {", Eva"}}));
-  driver().tapRow("tableView", {1, 0});
-  auto* details = driver().topScreenAs<ClientDetailsController>();
-  ASSERT_TRUE(details);
-  EXPECT_EQ(details->client, list->clients[0]);
+    storeSession(7, "ana@centro.es", "secreto");
+    serveClients(json::array({clientJson(1, "", "Eva"), clientJson(2, "Abad", "Luis")}));
+    ClientsListControllers* list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_THAT(shown(), ElementsAre(TableSection{"A", {"Abad, Luis"}},
+                                     TableSection{"Sin apellidos", {", Eva"}}));
+    driver().tapRow("tableView", {1, 0});
+    auto* details = driver().topScreenAs<ClientDetailsController>();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->client, list->clients[0]);
 }
 
 TEST_F(ClientsListControllersTest, ATapOpensTheDetailsWithTheVeryClientOfTheList) {
-  storeSession(7, "ana@centro.es", "secreto");
-  serveClients(json::array({clientJson(1, "Zapata", "Eva"), clientJson(12, "Pérez", "Ana")}));
-  ClientsListControllers* list = openList();
-  ASSERT_TRUE(list);
-  driver().tapRow("tableView", {0, 0});
+    storeSession(7, "ana@centro.es", "secreto");
+    serveClients(json::array({clientJson(1, "Zapata", "Eva"), clientJson(12, "Pérez", "Ana")}));
+    ClientsListControllers* list = openList();
+    ASSERT_TRUE(list);
+    driver().tapRow("tableView", {0, 0});
 
-  auto* details = driver().topScreenAs<ClientDetailsController>();
-  ASSERT_TRUE(details);
-  ASSERT_EQ(list->clients.size(), 2u);
-  EXPECT_EQ(details->client.get(), list->clients[1].get());
-  EXPECT_EQ(details->client.get(), list->sections.clientAt(0, 0).get());
-  EXPECT_EQ(driver().text("apellidos"), "Pérez");
+    auto* details = driver().topScreenAs<ClientDetailsController>();
+    ASSERT_TRUE(details);
+    ASSERT_EQ(list->clients.size(), 2u);
+    EXPECT_EQ(details->client.get(), list->clients[1].get());
+    EXPECT_EQ(details->client.get(), list->sections.clientAt(0, 0).get());
+    EXPECT_EQ(driver().text("apellidos"), "Pérez");
 }
 
 TEST_F(ClientsListControllersTest, CrearOpensTheDetailsInCreateMode) {
-  storeSession(7, "ana@centro.es", "secreto");
-  serveClients(json::array({clientJson(1, "Zapata", "Eva")}));
-  openList();
-  driver().tapRightBarButton();
-  auto* details = driver().topScreenAs<ClientDetailsController>();
-  ASSERT_TRUE(details);
-  EXPECT_EQ(details->client, nullptr);
-  EXPECT_EQ(driver().text("nombre"), "");
-  EXPECT_EQ(driver().text("importeCuota"), "");
+    storeSession(7, "ana@centro.es", "secreto");
+    serveClients(json::array({clientJson(1, "Zapata", "Eva")}));
+    openList();
+    driver().tapRightBarButton();
+    auto* details = driver().topScreenAs<ClientDetailsController>();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->client, nullptr);
+    EXPECT_EQ(driver().text("nombre"), "");
+    EXPECT_EQ(driver().text("importeCuota"), "");
 }
 
 TEST_F(ClientsListControllersTest, EveryAppearanceShowsTheBackendsNewState) {
-  storeSession(7, "ana@centro.es", "secreto");
-  serveClients(json::array({clientJson(1, "Zapata", "Eva")}));
-  openList();
-  driver().tapRightBarButton();
-  ASSERT_TRUE(driver().topScreenAs<ClientDetailsController>());
-  serveClients(json::array({clientJson(1, "Zapata", "Eva"), clientJson(2, "Bravo", "Luis")}));
-  const std::size_t before = backend.requests().size();
-  driver().tapLeftBarButton();  // Cancelar
+    storeSession(7, "ana@centro.es", "secreto");
+    serveClients(json::array({clientJson(1, "Zapata", "Eva")}));
+    openList();
+    driver().tapRightBarButton();
+    ASSERT_TRUE(driver().topScreenAs<ClientDetailsController>());
+    serveClients(json::array({clientJson(1, "Zapata", "Eva"), clientJson(2, "Bravo", "Luis")}));
+    const std::size_t before = backend.requests().size();
+    driver().tapLeftBarButton();  // Cancelar
 
-  ASSERT_TRUE(driver().topScreenAs<ClientsListControllers>());
-  const auto requests = backend.requests();
-  ASSERT_EQ(requests.size(), before + 2);
-  EXPECT_EQ(requests[before].path, "/api/centros/usuario/7");
-  EXPECT_EQ(requests[before + 1].path, "/api/abonados/centro/3");
-  EXPECT_THAT(shown(), ElementsAre(TableSection{"B", {"Bravo, Luis"}}, TableSection{"Z", {"Zapata, Eva"}}));
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
+    ASSERT_TRUE(driver().topScreenAs<ClientsListControllers>());
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), before + 2);
+    EXPECT_EQ(requests[before].path, "/api/centros/usuario/7");
+    EXPECT_EQ(requests[before + 1].path, "/api/abonados/centro/3");
+    EXPECT_THAT(shown(), ElementsAre(TableSection{"B", {"Bravo, Luis"}},
+                                     TableSection{"Z", {"Zapata, Eva"}}));
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
 }
 
 TEST_F(ClientsListControllersTest, AFailedCentreLookupAsksForTheClientsOfCentreZero) {
-  storeSession(7, "ana@centro.es", "secreto");
-  backend.on("GET", "/api/centros/usuario/7").reply(404);
-  openList();
-  const auto requests = backend.requests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1].path, "/api/abonados/centro/0");
-  EXPECT_TRUE(shown().empty());
+    storeSession(7, "ana@centro.es", "secreto");
+    backend.on("GET", "/api/centros/usuario/7").reply(404);
+    openList();
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].path, "/api/abonados/centro/0");
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(ClientsListControllersTest, AFailedFetchOrNoClientsShowAnEmptyTable) {
-  storeSession(7, "ana@centro.es", "secreto");
-  const struct {
-    int status;
-    const char* body;
-  } cases[] = {{200, "[]"}, {500, ""}, {200, "not json"}, {200, R"([{"idAbonado": 1}])"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.body);
-    backend.on("GET", "/api/abonados/centro/3").reply(c.status, c.body);
-    openList();
-    EXPECT_TRUE(shown().empty());
-    EXPECT_FALSE(driver().alert());
-  }
+    storeSession(7, "ana@centro.es", "secreto");
+    const struct {
+        int status;
+        const char* body;
+    } cases[] = {{200, "[]"}, {500, ""}, {200, "not json"}, {200, R"([{"idAbonado": 1}])"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        backend.on("GET", "/api/abonados/centro/3").reply(c.status, c.body);
+        openList();
+        EXPECT_TRUE(shown().empty());
+        EXPECT_FALSE(driver().alert());
+    }
 }
 
 TEST_F(ClientsListControllersTest, WithoutAStoredSessionNothingIsSentAndTheListIsEmpty) {
-  serveClients(json::array({clientJson(1, "Zapata", "Eva")}));
-  openList();
-  EXPECT_TRUE(backend.requests().empty());
-  EXPECT_TRUE(shown().empty());
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
+    serveClients(json::array({clientJson(1, "Zapata", "Eva")}));
+    openList();
+    EXPECT_TRUE(backend.requests().empty());
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
 }
 
 }  // namespace

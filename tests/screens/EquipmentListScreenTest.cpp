@@ -13,106 +13,116 @@ namespace {
 using ::testing::ElementsAre;
 
 class EquipmentListScreenTest : public EquipmentScreensFixture {
- protected:
-  // Row i of the table as "name / description".
-  std::vector<std::string> rows() {
-    std::vector<std::string> shown;
-    auto* table = driver().widget<TableView>("tableView");
-    if (!table) return shown;
-    for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
-      const TableViewCellContent cell = table->contentForRowAt({0, row});
-      shown.push_back((cell.text + " / " + cell.detailText).toStdString());
+protected:
+    // Row i of the table as "name / description".
+    std::vector<std::string> rows() {
+        std::vector<std::string> shown;
+        auto* table = driver().widget<TableView>("tableView");
+        if (!table) return shown;
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            const TableViewCellContent cell = table->contentForRowAt({0, row});
+            shown.push_back((cell.text + " / " + cell.detailText).toStdString());
+        }
+        return shown;
     }
-    return shown;
-  }
 };
 
 TEST_F(EquipmentListScreenTest, ShowsTheCentresItemsInTheBackendsOrder) {
-  answerList(Json::array({equipmentJson(9, "Remo", "Sala 1"), equipmentJson(2, "Bicicleta estática", "Sala 2"),
-                          equipmentJson(5, "Cinta de correr", "")}));
-  ASSERT_TRUE(openList());
+    answerList(Json::array({equipmentJson(9, "Remo", "Sala 1"),
+                            equipmentJson(2, "Bicicleta estática", "Sala 2"),
+                            equipmentJson(5, "Cinta de correr", "")}));
+    ASSERT_TRUE(openList());
 
-  EXPECT_THAT(requestLines(), ElementsAre("GET /api/centros/usuario/7", "GET /api/equipamiento/centro/3"));
-  for (const RecordedRequest& request : backend.requests()) EXPECT_EQ(request.header("idUsuario"), "7");
-  auto* table = driver().widget<TableView>("tableView");
-  ASSERT_TRUE(table);
-  EXPECT_EQ(table->numberOfSections(), 1);
-  EXPECT_EQ(table->headerTitle(0), "");
-  EXPECT_THAT(rows(), ElementsAre("Remo / Sala 1", "Bicicleta estática / Sala 2", "Cinta de correr / "));
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
-  EXPECT_EQ(driver().navigationTitle(), "Equipamiento");
+    EXPECT_THAT(requestLines(),
+                ElementsAre("GET /api/centros/usuario/7", "GET /api/equipamiento/centro/3"));
+    for (const RecordedRequest& request : backend.requests())
+        EXPECT_EQ(request.header("idUsuario"), "7");
+    auto* table = driver().widget<TableView>("tableView");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->numberOfSections(), 1);
+    EXPECT_EQ(table->headerTitle(0), "");
+    EXPECT_THAT(rows(),
+                ElementsAre("Remo / Sala 1", "Bicicleta estática / Sala 2", "Cinta de correr / "));
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
+    EXPECT_EQ(driver().navigationTitle(), "Equipamiento");
 }
 
 TEST_F(EquipmentListScreenTest, AFailedFetchShowsNoRowsAndNoAlert) {
-  backend.on("GET", kListPath).reply(500, R"({"error": "fallo"})");
-  ASSERT_TRUE(openList());
-  EXPECT_TRUE(rows().empty());
-  EXPECT_FALSE(driver().alert());
+    backend.on("GET", kListPath).reply(500, R"({"error": "fallo"})");
+    ASSERT_TRUE(openList());
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(driver().alert());
 }
 
-TEST_F(EquipmentListScreenTest, WithoutACentreTheItemsOfCentreZeroAreAskedForAndANewItemCarriesCentreZero) {
-  backend.on("GET", kCenterPath).reply(404);
-  backend.on("GET", "/api/equipamiento/centro/0").reply(200, Json::array({equipmentJson(1, "Remo", "")}).dump());
-  backend.on("POST", "/api/equipamiento/crear").reply(200);
-  ASSERT_TRUE(openList());
-  EXPECT_THAT(rows(), ElementsAre("Remo / "));
+TEST_F(EquipmentListScreenTest,
+       WithoutACentreTheItemsOfCentreZeroAreAskedForAndANewItemCarriesCentreZero) {
+    backend.on("GET", kCenterPath).reply(404);
+    backend.on("GET", "/api/equipamiento/centro/0")
+        .reply(200, Json::array({equipmentJson(1, "Remo", "")}).dump());
+    backend.on("POST", "/api/equipamiento/crear").reply(200);
+    ASSERT_TRUE(openList());
+    EXPECT_THAT(rows(), ElementsAre("Remo / "));
 
-  driver().tapRightBarButton();
-  driver().type("equipmentNameField", "Pesas");
-  driver().tapRightBarButton();
+    driver().tapRightBarButton();
+    driver().type("equipmentNameField", "Pesas");
+    driver().tapRightBarButton();
 
-  const auto requests = backend.requests();
-  ASSERT_EQ(requests.size(), 6u);
-  EXPECT_EQ(requests[1].path, "/api/equipamiento/centro/0");
-  EXPECT_EQ(requests[3].path, "/api/equipamiento/crear");
-  EXPECT_EQ(Json::parse(requests[3].body).at("idCentroDeportivo"), "0");
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), 6u);
+    EXPECT_EQ(requests[1].path, "/api/equipamiento/centro/0");
+    EXPECT_EQ(requests[3].path, "/api/equipamiento/crear");
+    EXPECT_EQ(Json::parse(requests[3].body).at("idCentroDeportivo"), "0");
 }
 
 TEST_F(EquipmentListScreenTest, SelectingTheThirdRowOpensThatItemInViewMode) {
-  answerList(Json::array({equipmentJson(1, "Remo", "Sala 1"), equipmentJson(2, "Bicicleta", "Sala 2"),
-                          equipmentJson(3, "Cinta de correr", "Sala 3"), equipmentJson(4, "Pesas", "Sala 4")}));
-  EquipmentDetailsViewController* details = openDetailsOf(2);
-  ASSERT_TRUE(details);
+    answerList(Json::array(
+        {equipmentJson(1, "Remo", "Sala 1"), equipmentJson(2, "Bicicleta", "Sala 2"),
+         equipmentJson(3, "Cinta de correr", "Sala 3"), equipmentJson(4, "Pesas", "Sala 4")}));
+    EquipmentDetailsViewController* details = openDetailsOf(2);
+    ASSERT_TRUE(details);
 
-  ASSERT_TRUE(list());
-  EXPECT_EQ(details->receivedEquipment, list()->equipments.at(2));  // the list's own instance
-  EXPECT_EQ(driver().text("equipmentNameField"), "Cinta de correr");
-  EXPECT_EQ(driver().text("equipmentDescriptionField"), "Sala 3");
-  EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
-  EXPECT_FALSE(driver().widget<QLineEdit>("equipmentDescriptionField")->isEnabled());
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Reservar");
+    ASSERT_TRUE(list());
+    EXPECT_EQ(details->receivedEquipment, list()->equipments.at(2));  // the list's own instance
+    EXPECT_EQ(driver().text("equipmentNameField"), "Cinta de correr");
+    EXPECT_EQ(driver().text("equipmentDescriptionField"), "Sala 3");
+    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentDescriptionField")->isEnabled());
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Reservar");
 }
 
 TEST_F(EquipmentListScreenTest, CrearOpensAnEmptyFormWhoseItemTheListShowsAfterSaving) {
-  answerList(Json::array({equipmentJson(1, "Remo", "Sala 1")}));
-  backend.on("POST", "/api/equipamiento/crear").reply(200);
-  ASSERT_TRUE(openList());
+    answerList(Json::array({equipmentJson(1, "Remo", "Sala 1")}));
+    backend.on("POST", "/api/equipamiento/crear").reply(200);
+    ASSERT_TRUE(openList());
 
-  driver().tapRightBarButton();
-  auto* details = driver().topScreenAs<EquipmentDetailsViewController>();
-  ASSERT_TRUE(details);
-  EXPECT_FALSE(details->receivedEquipment);
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
-  EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
-  EXPECT_TRUE(driver().widget<QLineEdit>("equipmentDescriptionField")->isEnabled());
-  EXPECT_EQ(driver().text("equipmentNameField"), "");
-  EXPECT_EQ(requestLines().size(), 2u) << "create mode fetches nothing";
+    driver().tapRightBarButton();
+    auto* details = driver().topScreenAs<EquipmentDetailsViewController>();
+    ASSERT_TRUE(details);
+    EXPECT_FALSE(details->receivedEquipment);
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentDescriptionField")->isEnabled());
+    EXPECT_EQ(driver().text("equipmentNameField"), "");
+    EXPECT_EQ(requestLines().size(), 2u) << "create mode fetches nothing";
 
-  driver().type("equipmentNameField", "Banco de pesas");
-  driver().type("equipmentDescriptionField", "Sala 4, junto al espejo");
-  answerList(Json::array({equipmentJson(1, "Remo", "Sala 1"), equipmentJson(8, "Banco de pesas", "Sala 4, junto al espejo")}));
-  driver().tapRightBarButton();
+    driver().type("equipmentNameField", "Banco de pesas");
+    driver().type("equipmentDescriptionField", "Sala 4, junto al espejo");
+    answerList(Json::array({equipmentJson(1, "Remo", "Sala 1"),
+                            equipmentJson(8, "Banco de pesas", "Sala 4, junto al espejo")}));
+    driver().tapRightBarButton();
 
-  EXPECT_THAT(requestLines(2), ElementsAre("GET /api/centros/usuario/7", "POST /api/equipamiento/crear",
-                                           "GET /api/centros/usuario/7", "GET /api/equipamiento/centro/3"));
-  const RecordedRequest creation = backend.requests().at(3);
-  EXPECT_EQ(creation.header("idUsuario"), "7");
-  EXPECT_EQ(Json::parse(creation.body), (Json{{"idCentroDeportivo", "3"},
-                                              {"nombreEquipamiento", "Banco de pesas"},
-                                              {"descripcionEquipamiento", "Sala 4, junto al espejo"}}));
-  ASSERT_TRUE(driver().topScreenAs<EquipmentListViewController>());
-  EXPECT_EQ(driver().navigationDepth(), 1);
-  EXPECT_THAT(rows(), ElementsAre("Remo / Sala 1", "Banco de pesas / Sala 4, junto al espejo"));
+    EXPECT_THAT(requestLines(2),
+                ElementsAre("GET /api/centros/usuario/7", "POST /api/equipamiento/crear",
+                            "GET /api/centros/usuario/7", "GET /api/equipamiento/centro/3"));
+    const RecordedRequest creation = backend.requests().at(3);
+    EXPECT_EQ(creation.header("idUsuario"), "7");
+    EXPECT_EQ(Json::parse(creation.body),
+              (Json{{"idCentroDeportivo", "3"},
+                    {"nombreEquipamiento", "Banco de pesas"},
+                    {"descripcionEquipamiento", "Sala 4, junto al espejo"}}));
+    ASSERT_TRUE(driver().topScreenAs<EquipmentListViewController>());
+    EXPECT_EQ(driver().navigationDepth(), 1);
+    EXPECT_THAT(rows(), ElementsAre("Remo / Sala 1", "Banco de pesas / Sala 4, junto al espejo"));
 }
 
 }  // namespace

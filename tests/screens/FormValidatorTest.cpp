@@ -4,102 +4,105 @@
 #include "screens/toolkit/ViewController.h"
 #include "tests/screens/ScreenDriver.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
 // A bare screen with one text field, shown in a window.
 class FormValidatorTest : public ::testing::Test {
- protected:
-  FormValidatorTest() : screen(new ViewController), field(new QLineEdit(screen)) {
-    field->setObjectName(QStringLiteral("field"));
-    (new QVBoxLayout(screen))->addWidget(field);
-    window.setRootViewController(screen);
-    driver.emplace(window);
-  }
+protected:
+    FormValidatorTest() : screen(new ViewController), field(new QLineEdit(screen)) {
+        field->setObjectName(QStringLiteral("field"));
+        (new QVBoxLayout(screen))->addWidget(field);
+        window.setRootViewController(screen);
+        driver.emplace(window);
+    }
 
-  Window window;
-  ViewController* screen;
-  QLineEdit* field;
-  std::optional<ScreenDriver> driver;
+    Window window;
+    ViewController* screen;
+    QLineEdit* field;
+    std::optional<ScreenDriver> driver;
 };
 
 TEST_F(FormValidatorTest, ARequiredFieldPassesWithAnyTextEvenOneBlank) {
-  for (const char* typed : {" ", "Ana", "  x  "}) {
-    field->setText(QString::fromUtf8(typed));
-    EXPECT_TRUE(FormValidator::validateRequiredTextFieldAndDisplayAlert(field, "Nombre del usuario", screen));
-    EXPECT_FALSE(driver->alert());
-  }
+    for (const char* typed : {" ", "Ana", "  x  "}) {
+        field->setText(QString::fromUtf8(typed));
+        EXPECT_TRUE(FormValidator::validateRequiredTextFieldAndDisplayAlert(
+            field, "Nombre del usuario", screen));
+        EXPECT_FALSE(driver->alert());
+    }
 }
 
 TEST_F(FormValidatorTest, AnEmptyRequiredFieldNamesItselfInTheStandardAlert) {
-  field->clear();
-  EXPECT_FALSE(FormValidator::validateRequiredTextFieldAndDisplayAlert(field, "Nombre del usuario", screen));
-  // The alert is up already: the check did not wait for the user.
-  const auto alert = driver->alert();
-  ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title, "Error");
-  EXPECT_EQ(alert->message, "El campo Nombre del usuario es requerido");
-  EXPECT_EQ(alert->button, "Cerrar");
+    field->clear();
+    EXPECT_FALSE(FormValidator::validateRequiredTextFieldAndDisplayAlert(
+        field, "Nombre del usuario", screen));
+    // The alert is up already: the check did not wait for the user.
+    const auto alert = driver->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Error");
+    EXPECT_EQ(alert->message, "El campo Nombre del usuario es requerido");
+    EXPECT_EQ(alert->button, "Cerrar");
 }
 
 TEST_F(FormValidatorTest, AnAbsentFieldCountsAsEmpty) {
-  EXPECT_FALSE(FormValidator::validateRequiredTextFieldAndDisplayAlert(nullptr, "País del centro", screen));
-  EXPECT_EQ(driver->alert()->message, "El campo País del centro es requerido");
-  driver->closeAlert();
-  EXPECT_FALSE(FormValidator::validateEmailAddressAndDisplayAlert(nullptr, screen));
-  EXPECT_EQ(driver->alert()->message, "El email introducido no es válido");
+    EXPECT_FALSE(FormValidator::validateRequiredTextFieldAndDisplayAlert(nullptr, "País del centro",
+                                                                         screen));
+    EXPECT_EQ(driver->alert()->message, "El campo País del centro es requerido");
+    driver->closeAlert();
+    EXPECT_FALSE(FormValidator::validateEmailAddressAndDisplayAlert(nullptr, screen));
+    EXPECT_EQ(driver->alert()->message, "El email introducido no es válido");
 }
 
 TEST(EmailPatternTest, AcceptsAndRefusesAsThePatternSays) {
-  const struct {
-    const char* text;
-    bool accepted;
-  } cases[] = {
-      {"Az09._%+-x@example.es", true},      // every allowed kind before the at sign
-      {"ana@centro.museum", true},          // a last part of six letters
-      {"ana@a..b.es", true},                // consecutive dots in the domain
-      {"ana@-centro.es", true},             // a domain beginning with a minus sign
-      {"ana@mail.centro.example", true},    // several labels: the last dot before the letters
-      {"ANA@CENTRO.ES", true},
-      {"ana lopez@centro.es", false},       // a blank
-      {" ana@centro.es", false},            // a blank in front: the whole text must match
-      {"ana@centro.es ", false},
-      {"ana.centro.es", false},             // no at sign
-      {"ana@b@centro.es", false},           // two at signs
-      {"ana@centro.e", false},              // a last part of one letter
-      {"ana@centro.e5", false},             // a digit in the last part
-      {"anñ@centro.es", false},             // a non-ASCII letter before the at sign
-      {"ana@cént.es", false},               // ... in the domain
-      {"ana@centro.és", false},             // ... in the last part
-      {"", false},
-      {"@centro.es", false},
-      {"ana@.es", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FormValidator::isEmailAddress(QString::fromUtf8(c.text)), c.accepted) << c.text;
-  }
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"Az09._%+-x@example.es", true},    // every allowed kind before the at sign
+        {"ana@centro.museum", true},        // a last part of six letters
+        {"ana@a..b.es", true},              // consecutive dots in the domain
+        {"ana@-centro.es", true},           // a domain beginning with a minus sign
+        {"ana@mail.centro.example", true},  // several labels: the last dot before the letters
+        {"ANA@CENTRO.ES", true},
+        {"ana lopez@centro.es", false},  // a blank
+        {" ana@centro.es", false},       // a blank in front: the whole text must match
+        {"ana@centro.es ", false},
+        {"ana.centro.es", false},    // no at sign
+        {"ana@b@centro.es", false},  // two at signs
+        {"ana@centro.e", false},     // a last part of one letter
+        {"ana@centro.e5", false},    // a digit in the last part
+        {"anñ@centro.es", false},    // a non-ASCII letter before the at sign
+        {"ana@cént.es", false},      // ... in the domain
+        {"ana@centro.és", false},    // ... in the last part
+        {"", false},
+        {"@centro.es", false},
+        {"ana@.es", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormValidator::isEmailAddress(QString::fromUtf8(c.text)), c.accepted) << c.text;
+    }
 }
 
 TEST(EmailPatternTest, TheLastPartHoldsTwoToSixtyFourLetters) {
-  const QString base = QStringLiteral("ana@centro.");
-  EXPECT_TRUE(FormValidator::isEmailAddress(base + QString(64, QChar('a'))));
-  EXPECT_FALSE(FormValidator::isEmailAddress(base + QString(65, QChar('a'))));
+    const QString base = QStringLiteral("ana@centro.");
+    EXPECT_TRUE(FormValidator::isEmailAddress(base + QString(64, QChar('a'))));
+    EXPECT_FALSE(FormValidator::isEmailAddress(base + QString(65, QChar('a'))));
 }
 
 TEST_F(FormValidatorTest, AFailedEmailCheckShowsItsAlertAndAPassingOneNone) {
-  field->setText(QStringLiteral("ana@centro.es"));
-  EXPECT_TRUE(FormValidator::validateEmailAddressAndDisplayAlert(field, screen));
-  EXPECT_FALSE(driver->alert());
-  field->setText(QStringLiteral("ana@centro"));
-  EXPECT_FALSE(FormValidator::validateEmailAddressAndDisplayAlert(field, screen));
-  const auto alert = driver->alert();
-  ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title, "Error");
-  EXPECT_EQ(alert->message, "El email introducido no es válido");
-  EXPECT_EQ(alert->button, "Cerrar");
+    field->setText(QStringLiteral("ana@centro.es"));
+    EXPECT_TRUE(FormValidator::validateEmailAddressAndDisplayAlert(field, screen));
+    EXPECT_FALSE(driver->alert());
+    field->setText(QStringLiteral("ana@centro"));
+    EXPECT_FALSE(FormValidator::validateEmailAddressAndDisplayAlert(field, screen));
+    const auto alert = driver->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Error");
+    EXPECT_EQ(alert->message, "El email introducido no es válido");
+    EXPECT_EQ(alert->button, "Cerrar");
 }
 
 }  // namespace

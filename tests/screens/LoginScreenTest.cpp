@@ -1,9 +1,9 @@
 // The login screen and the main menu: pre-filling, the emptiness check, sign-in against the
 // backend, the stored session, and the way back from the menu.
 
+#include "platform/KeyValueStore.h"
 #include "screens/LoginViewController.h"
 #include "screens/MainMenuViewController.h"
-#include "platform/KeyValueStore.h"
 #include "tests/screens/ScreenTestFixture.h"
 
 #include <gmock/gmock.h>
@@ -15,185 +15,188 @@ namespace {
 using ::testing::ElementsAre;
 
 class LoginScreenTest : public ScreenTestFixture {
- protected:
-  void signIn(const QString& email, const QString& password) {
-    driver().type("usernameField", email);
-    driver().type("passwordField", password);
-    driver().tap("loginButton");
-  }
+protected:
+    void signIn(const QString& email, const QString& password) {
+        driver().type("usernameField", email);
+        driver().type("passwordField", password);
+        driver().tap("loginButton");
+    }
 
-  bool indicatorSpinning() {
-    auto* indicator = driver().widget<ActivityIndicator>("activityIndicator");
-    return indicator && (indicator->isAnimating() || indicator->isVisible());
-  }
+    bool indicatorSpinning() {
+        auto* indicator = driver().widget<ActivityIndicator>("activityIndicator");
+        return indicator && (indicator->isAnimating() || indicator->isVisible());
+    }
 };
 
 TEST_F(LoginScreenTest, WithoutASessionTheFieldsAreEmptyAndTheMenuShowsTheAddressTyped) {
-  backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 7, "email": "ana@centro.es"})");
-  openInitialScene();
-  ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
-  EXPECT_EQ(driver().text("usernameField"), "");
-  EXPECT_EQ(driver().text("passwordField"), "");
-  auto* password = driver().widget<QLineEdit>("passwordField");
-  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    backend.on("POST", "/api/credenciales/login")
+        .reply(200, R"({"idUsuario": 7, "email": "ana@centro.es"})");
+    openInitialScene();
+    ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
+    EXPECT_EQ(driver().text("usernameField"), "");
+    EXPECT_EQ(driver().text("passwordField"), "");
+    auto* password = driver().widget<QLineEdit>("passwordField");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
 
-  signIn("ana@centro.es", "secreto");
+    signIn("ana@centro.es", "secreto");
 
-  const auto requests = backend.requests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].method, "POST");
-  EXPECT_EQ(requests[0].path, "/api/credenciales/login");
-  EXPECT_FALSE(requests[0].header("idUsuario"));
-  EXPECT_EQ(nlohmann::json::parse(requests[0].body),
-            (nlohmann::json{{"email", "ana@centro.es"}, {"password", "secreto"}}));
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].path, "/api/credenciales/login");
+    EXPECT_FALSE(requests[0].header("idUsuario"));
+    EXPECT_EQ(nlohmann::json::parse(requests[0].body),
+              (nlohmann::json{{"email", "ana@centro.es"}, {"password", "secreto"}}));
 
-  ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
-  EXPECT_EQ(driver().text("usernameLabel"), "ana@centro.es");
-  EXPECT_FALSE(driver().backButtonVisible());
-  EXPECT_EQ(driver().navigationDepth(), 2);
-  const CredentialsRef session = StoredSession::read();
-  ASSERT_TRUE(session);
-  EXPECT_EQ(session->idUsuario, 7);
-  EXPECT_EQ(session->email, "ana@centro.es");
-  EXPECT_EQ(session->password, "secreto");
+    ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
+    EXPECT_EQ(driver().text("usernameLabel"), "ana@centro.es");
+    EXPECT_FALSE(driver().backButtonVisible());
+    EXPECT_EQ(driver().navigationDepth(), 2);
+    const CredentialsRef session = StoredSession::read();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->idUsuario, 7);
+    EXPECT_EQ(session->email, "ana@centro.es");
+    EXPECT_EQ(session->password, "secreto");
 }
 
 TEST_F(LoginScreenTest, AStoredSessionFillsBothFieldsAndNothingIsSentBeforeTheTap) {
-  storeSession(42, "luis@centro.es", "clave");
-  openInitialScene();
-  EXPECT_EQ(driver().text("usernameField"), "luis@centro.es");
-  EXPECT_EQ(driver().text("passwordField"), "clave");
-  EXPECT_TRUE(backend.requests().empty());
-  EXPECT_FALSE(driver().alert());
+    storeSession(42, "luis@centro.es", "clave");
+    openInitialScene();
+    EXPECT_EQ(driver().text("usernameField"), "luis@centro.es");
+    EXPECT_EQ(driver().text("passwordField"), "clave");
+    EXPECT_TRUE(backend.requests().empty());
+    EXPECT_FALSE(driver().alert());
 }
 
 TEST_F(LoginScreenTest, AnEmptyFieldShowsTheCredentialsAlertAndSendsNothing) {
-  const struct {
-    const char* email;
-    const char* password;
-  } cases[] = {{"ana@centro.es", ""}, {"", "secreto"}, {"", ""}};
-  openInitialScene();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.email) + "/" + c.password);
-    signIn(c.email, c.password);
-    const auto alert = driver().alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "Por favor, revise sus credenciales");
-    EXPECT_EQ(alert->button, "Cerrar");
-    driver().closeAlert();
-    EXPECT_FALSE(indicatorSpinning());
-    EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
-  }
-  EXPECT_TRUE(backend.requests().empty());
+    const struct {
+        const char* email;
+        const char* password;
+    } cases[] = {{"ana@centro.es", ""}, {"", "secreto"}, {"", ""}};
+    openInitialScene();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.email) + "/" + c.password);
+        signIn(c.email, c.password);
+        const auto alert = driver().alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "Error");
+        EXPECT_EQ(alert->message, "Por favor, revise sus credenciales");
+        EXPECT_EQ(alert->button, "Cerrar");
+        driver().closeAlert();
+        EXPECT_FALSE(indicatorSpinning());
+        EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
+    }
+    EXPECT_TRUE(backend.requests().empty());
 }
 
 TEST_F(LoginScreenTest, AUserNameOfOneBlankIsSentAsTyped) {
-  backend.on("POST", "/api/credenciales/login").reply(401);
-  openInitialScene();
-  signIn(" ", "x");
-  const auto requests = backend.requests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(nlohmann::json::parse(requests[0].body)["email"], " ");
+    backend.on("POST", "/api/credenciales/login").reply(401);
+    openInitialScene();
+    signIn(" ", "x");
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(requests[0].body)["email"], " ");
 }
 
 TEST_F(LoginScreenTest, AnyFailedSignInShowsTheAuthenticationAlertAndChangesNothing) {
-  const struct {
-    const char* what;
-    std::function<void(TestBackend::Script)> answer;
-  } failures[] = {
-      {"refused", [](TestBackend::Script s) { s.reply(401, R"({"error": "no"})"); }},
-      {"server error", [](TestBackend::Script s) { s.reply(500); }},
-      {"not JSON", [](TestBackend::Script s) { s.reply(200, "hola"); }},
-      {"no idUsuario", [](TestBackend::Script s) { s.reply(200, R"({"email": "ana@centro.es"})"); }},
-      {"connection closed", [](TestBackend::Script s) { s.closeWithoutAnswer(); }},
-  };
-  storeSession(42, "luis@centro.es", "clave");
-  openInitialScene();
-  for (const auto& failure : failures) {
-    SCOPED_TRACE(failure.what);
-    failure.answer(backend.on("POST", "/api/credenciales/login"));
-    signIn("ana@centro.es", "mala");
-    const auto alert = driver().alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "No se ha podido autenticar en el sistema");
-    EXPECT_EQ(alert->button, "Cerrar");
-    EXPECT_EQ(driver().alertCount(), 1);
-    driver().closeAlert();
-    EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
-    EXPECT_EQ(driver().text("usernameField"), "ana@centro.es");
-    EXPECT_EQ(driver().text("passwordField"), "mala");
-    EXPECT_FALSE(indicatorSpinning());
-    const CredentialsRef session = StoredSession::read();
-    ASSERT_TRUE(session);
-    EXPECT_EQ(session->idUsuario, 42);
-    EXPECT_EQ(session->email, "luis@centro.es");
-    EXPECT_EQ(session->password, "clave");
-  }
+    const struct {
+        const char* what;
+        std::function<void(TestBackend::Script)> answer;
+    } failures[] = {
+        {"refused", [](TestBackend::Script s) { s.reply(401, R"({"error": "no"})"); }},
+        {"server error", [](TestBackend::Script s) { s.reply(500); }},
+        {"not JSON", [](TestBackend::Script s) { s.reply(200, "hola"); }},
+        {"no idUsuario",
+         [](TestBackend::Script s) { s.reply(200, R"({"email": "ana@centro.es"})"); }},
+        {"connection closed", [](TestBackend::Script s) { s.closeWithoutAnswer(); }},
+    };
+    storeSession(42, "luis@centro.es", "clave");
+    openInitialScene();
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        failure.answer(backend.on("POST", "/api/credenciales/login"));
+        signIn("ana@centro.es", "mala");
+        const auto alert = driver().alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "Error");
+        EXPECT_EQ(alert->message, "No se ha podido autenticar en el sistema");
+        EXPECT_EQ(alert->button, "Cerrar");
+        EXPECT_EQ(driver().alertCount(), 1);
+        driver().closeAlert();
+        EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
+        EXPECT_EQ(driver().text("usernameField"), "ana@centro.es");
+        EXPECT_EQ(driver().text("passwordField"), "mala");
+        EXPECT_FALSE(indicatorSpinning());
+        const CredentialsRef session = StoredSession::read();
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->idUsuario, 42);
+        EXPECT_EQ(session->email, "luis@centro.es");
+        EXPECT_EQ(session->password, "clave");
+    }
 }
 
 TEST_F(LoginScreenTest, SigningInAsAnotherUserReplacesTheSessionTheMenuAndTheNextStart) {
-  storeSession(42, "luis@centro.es", "clave");
-  backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 8})");
-  openInitialScene();
-  signIn("eva@centro.es", "nueva");
-  EXPECT_EQ(driver().text("usernameLabel"), "eva@centro.es");
-  EXPECT_EQ(StoredSession::read()->idUsuario, 8);
-  // The next start of the application: a new login screen.
-  openInitialScene();
-  EXPECT_EQ(driver().text("usernameField"), "eva@centro.es");
-  EXPECT_EQ(driver().text("passwordField"), "nueva");
+    storeSession(42, "luis@centro.es", "clave");
+    backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 8})");
+    openInitialScene();
+    signIn("eva@centro.es", "nueva");
+    EXPECT_EQ(driver().text("usernameLabel"), "eva@centro.es");
+    EXPECT_EQ(StoredSession::read()->idUsuario, 8);
+    // The next start of the application: a new login screen.
+    openInitialScene();
+    EXPECT_EQ(driver().text("usernameField"), "eva@centro.es");
+    EXPECT_EQ(driver().text("passwordField"), "nueva");
 }
 
 TEST_F(LoginScreenTest, ClosingTheMenuReturnsToTheLoginAsItWasAndKeepsTheSession) {
-  backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 7})");
-  openInitialScene();
-  signIn("ana@centro.es", "secreto");
-  ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
-  EXPECT_EQ(driver().leftBarButtonTitle(), "Cerrar");
-  driver().tapLeftBarButton();
-  ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
-  EXPECT_EQ(driver().text("usernameField"), "ana@centro.es");
-  EXPECT_EQ(driver().text("passwordField"), "secreto");
-  ASSERT_TRUE(StoredSession::read());
-  EXPECT_EQ(StoredSession::read()->idUsuario, 7);
-  EXPECT_EQ(backend.requests().size(), 1u);
-  // A new sign-in builds a new menu.
-  driver().tap("loginButton");
-  EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
-  EXPECT_EQ(driver().navigationDepth(), 2);
+    backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 7})");
+    openInitialScene();
+    signIn("ana@centro.es", "secreto");
+    ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
+    EXPECT_EQ(driver().leftBarButtonTitle(), "Cerrar");
+    driver().tapLeftBarButton();
+    ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
+    EXPECT_EQ(driver().text("usernameField"), "ana@centro.es");
+    EXPECT_EQ(driver().text("passwordField"), "secreto");
+    ASSERT_TRUE(StoredSession::read());
+    EXPECT_EQ(StoredSession::read()->idUsuario, 7);
+    EXPECT_EQ(backend.requests().size(), 1u);
+    // A new sign-in builds a new menu.
+    driver().tap("loginButton");
+    EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
+    EXPECT_EQ(driver().navigationDepth(), 2);
 }
 
 TEST_F(LoginScreenTest, TheMenuLeadsToTheThreeListsThroughItsStaticCells) {
-  storeSession(7, "ana@centro.es", "secreto");
-  openScene("MainMenuViewController");
-  auto* table = driver().widget<TableView>("menuTableView");
-  ASSERT_TRUE(table);
-  ASSERT_EQ(table->numberOfSections(), 1);
-  ASSERT_EQ(table->numberOfRowsInSection(0), 3);
-  EXPECT_EQ(table->contentForRowAt({0, 0}).text, "Abonados");
-  EXPECT_EQ(table->contentForRowAt({0, 1}).text, "Equipamiento");
-  EXPECT_EQ(table->contentForRowAt({0, 2}).text, "Pagos");
-  const StoryboardScene* menu = storyboard()->scene("MainMenuViewController");
-  ASSERT_TRUE(menu);
-  std::vector<std::string> destinations;
-  for (const auto& cell : menu->staticSections.at(0).cells) destinations.push_back(cell.segue.destination.toStdString());
-  EXPECT_THAT(destinations,
-              ElementsAre("ClientsListControllers", "EquipmentListViewController", "PaymentsViewController"));
+    storeSession(7, "ana@centro.es", "secreto");
+    openScene("MainMenuViewController");
+    auto* table = driver().widget<TableView>("menuTableView");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfSections(), 1);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table->contentForRowAt({0, 0}).text, "Abonados");
+    EXPECT_EQ(table->contentForRowAt({0, 1}).text, "Equipamiento");
+    EXPECT_EQ(table->contentForRowAt({0, 2}).text, "Pagos");
+    const StoryboardScene* menu = storyboard()->scene("MainMenuViewController");
+    ASSERT_TRUE(menu);
+    std::vector<std::string> destinations;
+    for (const auto& cell : menu->staticSections.at(0).cells)
+        destinations.push_back(cell.segue.destination.toStdString());
+    EXPECT_THAT(destinations, ElementsAre("ClientsListControllers", "EquipmentListViewController",
+                                          "PaymentsViewController"));
 }
 
 TEST_F(LoginScreenTest, TheMenuLabelFollowsWhatIsStored) {
-  // Nothing stored: the label keeps the layout's text.
-  openScene("MainMenuViewController");
-  EXPECT_EQ(driver().text("usernameLabel"), "Gestor del centro");
-  // Something stored under the session key that is no session: the label is cleared.
-  ASSERT_TRUE(KeyValueStore::standard().setValue("credentials", "no es un archivo"));
-  openScene("MainMenuViewController");
-  EXPECT_EQ(driver().text("usernameLabel"), "");
-  storeSession(7, "ana@centro.es", "secreto");
-  openScene("MainMenuViewController");
-  EXPECT_EQ(driver().text("usernameLabel"), "ana@centro.es");
+    // Nothing stored: the label keeps the layout's text.
+    openScene("MainMenuViewController");
+    EXPECT_EQ(driver().text("usernameLabel"), "Gestor del centro");
+    // Something stored under the session key that is no session: the label is cleared.
+    ASSERT_TRUE(KeyValueStore::standard().setValue("credentials", "no es un archivo"));
+    openScene("MainMenuViewController");
+    EXPECT_EQ(driver().text("usernameLabel"), "");
+    storeSession(7, "ana@centro.es", "secreto");
+    openScene("MainMenuViewController");
+    EXPECT_EQ(driver().text("usernameLabel"), "ana@centro.es");
 }
 
 }  // namespace

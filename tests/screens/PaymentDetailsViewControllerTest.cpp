@@ -12,103 +12,107 @@ namespace {
 using namespace client_lists_test;
 
 class PaymentDetailsViewControllerTest : public PaymentsScreenFixture {
- protected:
-  PaymentDetailsViewControllerTest() {
-    servePending(3, 2019, json::array({paymentJson(0, clientJson(12, "García", "Ana"), 3, 2019)}));
-    backend.on("GET", "/api/cuotas/12").reply(200, R"({"importe": 42, "periodicidad": "Mensual"})");
-  }
+protected:
+    PaymentDetailsViewControllerTest() {
+        servePending(3, 2019,
+                     json::array({paymentJson(0, clientJson(12, "García", "Ana"), 3, 2019)}));
+        backend.on("GET", "/api/cuotas/12")
+            .reply(200, R"({"importe": 42, "periodicidad": "Mensual"})");
+    }
 
-  // Ana García's row in the pending list of March 2019.
-  PaymentDetailsViewController* openDetails() {
-    openPendingOf(3, 2019);
-    requestsBefore = backend.requests().size();
-    driver().tapRow("tableView", {0, 0});
-    auto* details = driver().topScreenAs<PaymentDetailsViewController>();
-    EXPECT_TRUE(details);
-    return details;
-  }
+    // Ana García's row in the pending list of March 2019.
+    PaymentDetailsViewController* openDetails() {
+        openPendingOf(3, 2019);
+        requestsBefore = backend.requests().size();
+        driver().tapRow("tableView", {0, 0});
+        auto* details = driver().topScreenAs<PaymentDetailsViewController>();
+        EXPECT_TRUE(details);
+        return details;
+    }
 
-  std::vector<RecordedRequest> requestsSinceOpening() {
-    auto all = backend.requests();
-    return {all.begin() + static_cast<std::ptrdiff_t>(requestsBefore), all.end()};
-  }
+    std::vector<RecordedRequest> requestsSinceOpening() {
+        auto all = backend.requests();
+        return {all.begin() + static_cast<std::ptrdiff_t>(requestsBefore), all.end()};
+    }
 
-  std::size_t requestsBefore = 0;
+    std::size_t requestsBefore = 0;
 };
 
 TEST_F(PaymentDetailsViewControllerTest, ItShowsTheClientItsFeeAndTheFirstOfTheListsMonth) {
-  PaymentDetailsViewController* details = openDetails();
-  ASSERT_TRUE(details);
-  EXPECT_EQ(driver().text("clientField"), "García, Ana");
-  EXPECT_EQ(driver().text("amountField"), "42.0");
-  EXPECT_EQ(driver().widget<DatePicker>("amountDateField")->date(), *parseDate("2019-03-01", DatePattern::day));
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
-  EXPECT_EQ(details->userId, 7);
-  const auto sent = requestsSinceOpening();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].method, "GET");
-  EXPECT_EQ(sent[0].path, "/api/cuotas/12");
-  EXPECT_EQ(sent[0].header("idUsuario"), "7");
+    PaymentDetailsViewController* details = openDetails();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(driver().text("clientField"), "García, Ana");
+    EXPECT_EQ(driver().text("amountField"), "42.0");
+    EXPECT_EQ(driver().widget<DatePicker>("amountDateField")->date(),
+              *parseDate("2019-03-01", DatePattern::day));
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
+    EXPECT_EQ(details->userId, 7);
+    const auto sent = requestsSinceOpening();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "GET");
+    EXPECT_EQ(sent[0].path, "/api/cuotas/12");
+    EXPECT_EQ(sent[0].header("idUsuario"), "7");
 }
 
 TEST_F(PaymentDetailsViewControllerTest, AFeeThatCannotBeReadShowsZero) {
-  backend.on("GET", "/api/cuotas/12").reply(404);
-  openDetails();
-  EXPECT_EQ(driver().text("amountField"), "0.0");
+    backend.on("GET", "/api/cuotas/12").reply(404);
+    openDetails();
+    EXPECT_EQ(driver().text("amountField"), "0.0");
 }
 
 TEST_F(PaymentDetailsViewControllerTest, ThePickersMonthAndYearDecideThePayment) {
-  const struct {
-    const char* picked;  // empty: the picker as it opened
-    const char* mes;
-    const char* anio;
-  } cases[] = {{"", "3", "2019"}, {"2019-04-15", "4", "2019"}, {"2020-12-31", "12", "2020"}};
-  backend.on("POST", "/api/pagos/crear").reply(200);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.picked);
-    openDetails();
-    if (*c.picked) driver().setDate("amountDateField", *parseDate(c.picked, DatePattern::day));
-    driver().tapRightBarButton();
+    const struct {
+        const char* picked;  // empty: the picker as it opened
+        const char* mes;
+        const char* anio;
+    } cases[] = {{"", "3", "2019"}, {"2019-04-15", "4", "2019"}, {"2020-12-31", "12", "2020"}};
+    backend.on("POST", "/api/pagos/crear").reply(200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picked);
+        openDetails();
+        if (*c.picked) driver().setDate("amountDateField", *parseDate(c.picked, DatePattern::day));
+        driver().tapRightBarButton();
 
-    const auto sent = requestsSinceOpening();
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[1].method, "POST");
-    EXPECT_EQ(sent[1].path, "/api/pagos/crear");
-    EXPECT_EQ(sent[1].header("idUsuario"), "7");
-    EXPECT_EQ(json::parse(sent[1].body), (json{{"idAbonado", {{"idAbonado", 12}}}, {"mes", c.mes}, {"anio", c.anio}}));
-    // Back on the list, which shows the paid list of its own month again.
-    EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
-    EXPECT_EQ(backend.requests().back().path, paidPath(3, 2019));
-  }
+        const auto sent = requestsSinceOpening();
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(sent[1].method, "POST");
+        EXPECT_EQ(sent[1].path, "/api/pagos/crear");
+        EXPECT_EQ(sent[1].header("idUsuario"), "7");
+        EXPECT_EQ(json::parse(sent[1].body),
+                  (json{{"idAbonado", {{"idAbonado", 12}}}, {"mes", c.mes}, {"anio", c.anio}}));
+        // Back on the list, which shows the paid list of its own month again.
+        EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
+        EXPECT_EQ(backend.requests().back().path, paidPath(3, 2019));
+    }
 }
 
 TEST_F(PaymentDetailsViewControllerTest, ARefusedPaymentShowsTheAlertAndALaterSaveSendsAgain) {
-  backend.on("POST", "/api/pagos/crear").reply(500);
-  openDetails();
-  driver().tapRightBarButton();
-  const auto alert = driver().alert();
-  ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title, "Error");
-  EXPECT_EQ(alert->message, "No se ha podido registrar el pago");
-  EXPECT_EQ(alert->button, "Cerrar");
-  driver().closeAlert();
-  ASSERT_TRUE(driver().topScreenAs<PaymentDetailsViewController>());
-  EXPECT_EQ(driver().text("clientField"), "García, Ana");
+    backend.on("POST", "/api/pagos/crear").reply(500);
+    openDetails();
+    driver().tapRightBarButton();
+    const auto alert = driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Error");
+    EXPECT_EQ(alert->message, "No se ha podido registrar el pago");
+    EXPECT_EQ(alert->button, "Cerrar");
+    driver().closeAlert();
+    ASSERT_TRUE(driver().topScreenAs<PaymentDetailsViewController>());
+    EXPECT_EQ(driver().text("clientField"), "García, Ana");
 
-  backend.on("POST", "/api/pagos/crear").reply(200);
-  driver().tapRightBarButton();
-  const auto sent = requestsSinceOpening();
-  ASSERT_GE(sent.size(), 3u);
-  EXPECT_EQ(sent[1].path, "/api/pagos/crear");
-  EXPECT_EQ(sent[2].path, "/api/pagos/crear");
-  EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
+    backend.on("POST", "/api/pagos/crear").reply(200);
+    driver().tapRightBarButton();
+    const auto sent = requestsSinceOpening();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(sent[1].path, "/api/pagos/crear");
+    EXPECT_EQ(sent[2].path, "/api/pagos/crear");
+    EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
 }
 
 TEST_F(PaymentDetailsViewControllerTest, CancelReturnsWithoutSending) {
-  openDetails();
-  driver().tapLeftBarButton();
-  EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
-  for (const RecordedRequest& request : requestsSinceOpening()) EXPECT_EQ(request.method, "GET");
+    openDetails();
+    driver().tapLeftBarButton();
+    EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
+    for (const RecordedRequest& request : requestsSinceOpening()) EXPECT_EQ(request.method, "GET");
 }
 
 }  // namespace

@@ -12,59 +12,59 @@
 #include <string>
 
 class PaymentsScreenFixture : public ScreenTestFixture {
- protected:
-  PaymentsScreenFixture() {
-    storeSession(7, "ana@centro.es", "secreto");
-    backend.on("GET", "/api/centros/usuario/7").reply(200, client_lists_test::centerAnswer(3));
-  }
-
-  static std::string paidPath(int month, int year) {
-    return "/api/pagos/abonados/3/" + std::to_string(month) + "/" + std::to_string(year);
-  }
-  static std::string pendingPath(int month, int year) {
-    return "/api/pagos/pendientes/3/" + std::to_string(month) + "/" + std::to_string(year);
-  }
-  void servePaid(int month, int year, const client_lists_test::json& payments) {
-    backend.on("GET", paidPath(month, year)).reply(200, payments.dump());
-  }
-  void servePending(int month, int year, const client_lists_test::json& payments) {
-    backend.on("GET", pendingPath(month, year)).reply(200, payments.dump());
-  }
-
-  PaymentsViewController* openPayments() {
-    openScene(QStringLiteral("MainMenuViewController"));
-    driver().tapRow("menuTableView", {0, 2});
-    auto* payments = driver().topScreenAs<PaymentsViewController>();
-    EXPECT_TRUE(payments);
-    return payments;
-  }
-
-  // "Sel. Fechas", the steppers moved to that month and year, then the popup's button.
-  void chooseMonth(int month, int year) {
-    driver().tapRightBarButton();
-    ASSERT_TRUE(driver().topScreenAs<DateSelectionPopupController>());
-    stepTo("monthStepper", "monthLabel", month);
-    stepTo("yearStepper", "yearLabel", year);
-    driver().tap("submitButton");
-    ASSERT_TRUE(driver().topScreenAs<PaymentsViewController>());
-  }
-
-  // The payments list of that month, its pending segment shown.
-  PaymentsViewController* openPendingOf(int month, int year) {
-    PaymentsViewController* payments = openPayments();
-    chooseMonth(month, year);
-    driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
-    return payments;
-  }
-
- private:
-  void stepTo(const QString& stepper, const QString& label, int value) {
-    for (int guard = 0; guard < 10000; ++guard) {
-      const int shown = driver().text(label).toInt();
-      if (shown == value) return;
-      driver().tapStepper(stepper, shown < value);
-      if (driver().text(label).toInt() == shown) break;  // at a bound
+protected:
+    PaymentsScreenFixture() {
+        storeSession(7, "ana@centro.es", "secreto");
+        backend.on("GET", "/api/centros/usuario/7").reply(200, client_lists_test::centerAnswer(3));
     }
-    ADD_FAILURE() << stepper.toStdString() << " cannot reach " << value;
-  }
+
+    static std::string paidPath(int month, int year) {
+        return "/api/pagos/abonados/3/" + std::to_string(month) + "/" + std::to_string(year);
+    }
+    static std::string pendingPath(int month, int year) {
+        return "/api/pagos/pendientes/3/" + std::to_string(month) + "/" + std::to_string(year);
+    }
+    void servePaid(int month, int year, const client_lists_test::json& payments) {
+        backend.on("GET", paidPath(month, year)).reply(200, payments.dump());
+    }
+    void servePending(int month, int year, const client_lists_test::json& payments) {
+        backend.on("GET", pendingPath(month, year)).reply(200, payments.dump());
+    }
+
+    PaymentsViewController* openPayments() {
+        openScene(QStringLiteral("MainMenuViewController"));
+        driver().tapRow("menuTableView", {0, 2});
+        auto* payments = driver().topScreenAs<PaymentsViewController>();
+        EXPECT_TRUE(payments);
+        return payments;
+    }
+
+    // "Sel. Fechas", the steppers moved to that month and year, then the popup's button.
+    void chooseMonth(int month, int year) {
+        driver().tapRightBarButton();
+        ASSERT_TRUE(driver().topScreenAs<DateSelectionPopupController>());
+        stepTo("monthStepper", "monthLabel", month);
+        stepTo("yearStepper", "yearLabel", year);
+        driver().tap("submitButton");
+        ASSERT_TRUE(driver().topScreenAs<PaymentsViewController>());
+    }
+
+    // The payments list of that month, its pending segment shown.
+    PaymentsViewController* openPendingOf(int month, int year) {
+        PaymentsViewController* payments = openPayments();
+        chooseMonth(month, year);
+        driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
+        return payments;
+    }
+
+private:
+    void stepTo(const QString& stepper, const QString& label, int value) {
+        for (int guard = 0; guard < 10000; ++guard) {
+            const int shown = driver().text(label).toInt();
+            if (shown == value) return;
+            driver().tapStepper(stepper, shown < value);
+            if (driver().text(label).toInt() == shown) break;  // at a bound
+        }
+        ADD_FAILURE() << stepper.toStdString() << " cannot reach " << value;
+    }
 };

@@ -13,151 +13,164 @@ using namespace client_lists_test;
 using ::testing::ElementsAre;
 
 class PaymentsViewControllerTest : public PaymentsScreenFixture {
- protected:
-  std::vector<TableSection> shown() { return tableContents(*driver().widget<TableView>("tableView")); }
-  int selectedSegment() { return driver().widget<SegmentedControl>("segmentController")->selectedSegmentIndex(); }
-  std::string lastPath() { return backend.requests().back().path; }
+protected:
+    std::vector<TableSection> shown() {
+        return tableContents(*driver().widget<TableView>("tableView"));
+    }
+    int selectedSegment() {
+        return driver().widget<SegmentedControl>("segmentController")->selectedSegmentIndex();
+    }
+    std::string lastPath() { return backend.requests().back().path; }
 };
 
 TEST_F(PaymentsViewControllerTest, TheFirstAppearanceShowsThePaidListOfTheCurrentMonth) {
-  const QDate before = QDate::currentDate();
-  openPayments();
-  const QDate after = QDate::currentDate();
-  const QString title = driver().navigationTitle();
-  const QDate today = title == QStringLiteral("Abonos %1/%2").arg(before.month()).arg(before.year()) ? before : after;
-  EXPECT_EQ(title, QStringLiteral("Abonos %1/%2").arg(today.month()).arg(today.year()));
-  EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Sel. Fechas");
-  const auto requests = backend.requests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].path, "/api/centros/usuario/7");
-  EXPECT_EQ(requests[1].method, "GET");
-  EXPECT_EQ(requests[1].path, paidPath(today.month(), today.year()));
-  EXPECT_EQ(requests[1].header("idUsuario"), "7");
+    const QDate before = QDate::currentDate();
+    openPayments();
+    const QDate after = QDate::currentDate();
+    const QString title = driver().navigationTitle();
+    const QDate today =
+        title == QStringLiteral("Abonos %1/%2").arg(before.month()).arg(before.year()) ? before
+                                                                                       : after;
+    EXPECT_EQ(title, QStringLiteral("Abonos %1/%2").arg(today.month()).arg(today.year()));
+    EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Sel. Fechas");
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, "/api/centros/usuario/7");
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].path, paidPath(today.month(), today.year()));
+    EXPECT_EQ(requests[1].header("idUsuario"), "7");
 }
 
-TEST_F(PaymentsViewControllerTest, AMonthChosenInThePopupIsShownWithItsPaidListWhenTheListAppearsAgain) {
-  PaymentsViewController* payments = openPayments();
-  ASSERT_TRUE(payments);
-  driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
-  const std::size_t before = backend.requests().size();
-  driver().tapRightBarButton();
-  // The popup starts from the list's month and year and asks the backend for nothing.
-  ASSERT_TRUE(driver().topScreenAs<DateSelectionPopupController>());
-  EXPECT_EQ(driver().text("monthLabel"), QString::number(*payments->month));
-  EXPECT_EQ(driver().text("yearLabel"), QString::number(*payments->year));
-  EXPECT_EQ(backend.requests().size(), before);
-  driver().tap("submitButton");
+TEST_F(PaymentsViewControllerTest,
+       AMonthChosenInThePopupIsShownWithItsPaidListWhenTheListAppearsAgain) {
+    PaymentsViewController* payments = openPayments();
+    ASSERT_TRUE(payments);
+    driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
+    const std::size_t before = backend.requests().size();
+    driver().tapRightBarButton();
+    // The popup starts from the list's month and year and asks the backend for nothing.
+    ASSERT_TRUE(driver().topScreenAs<DateSelectionPopupController>());
+    EXPECT_EQ(driver().text("monthLabel"), QString::number(*payments->month));
+    EXPECT_EQ(driver().text("yearLabel"), QString::number(*payments->year));
+    EXPECT_EQ(backend.requests().size(), before);
+    driver().tap("submitButton");
 
-  driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
-  ASSERT_EQ(selectedSegment(), PaymentsViewController::pendingSegment);
-  chooseMonth(12, 2018);
-  EXPECT_EQ(driver().navigationTitle(), "Abonos 12/2018");
-  EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
-  const auto requests = backend.requests();
-  ASSERT_GE(requests.size(), 2u);
-  EXPECT_EQ(requests[requests.size() - 2].path, "/api/centros/usuario/7");
-  EXPECT_EQ(requests.back().path, paidPath(12, 2018));
-  EXPECT_EQ(payments->month, 12);
-  EXPECT_EQ(payments->year, 2018);
+    driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
+    ASSERT_EQ(selectedSegment(), PaymentsViewController::pendingSegment);
+    chooseMonth(12, 2018);
+    EXPECT_EQ(driver().navigationTitle(), "Abonos 12/2018");
+    EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
+    const auto requests = backend.requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[requests.size() - 2].path, "/api/centros/usuario/7");
+    EXPECT_EQ(requests.back().path, paidPath(12, 2018));
+    EXPECT_EQ(payments->month, 12);
+    EXPECT_EQ(payments->year, 2018);
 }
 
 TEST_F(PaymentsViewControllerTest, EachSegmentChangeRequestsThatListOfTheSameMonth) {
-  servePaid(3, 2019, json::array({paymentJson(70, clientJson(1, "Ruiz", "Eva"), 3, 2019)}));
-  servePending(3, 2019, json::array({paymentJson(0, clientJson(2, "Bravo", "Luis"), 3, 2019)}));
-  openPayments();
-  chooseMonth(3, 2019);
-  EXPECT_EQ(driver().navigationTitle(), "Abonos 3/2019");
-  EXPECT_THAT(shown(), ElementsAre(TableSection{"R", {"Ruiz, Eva"}}));
+    servePaid(3, 2019, json::array({paymentJson(70, clientJson(1, "Ruiz", "Eva"), 3, 2019)}));
+    servePending(3, 2019, json::array({paymentJson(0, clientJson(2, "Bravo", "Luis"), 3, 2019)}));
+    openPayments();
+    chooseMonth(3, 2019);
+    EXPECT_EQ(driver().navigationTitle(), "Abonos 3/2019");
+    EXPECT_THAT(shown(), ElementsAre(TableSection{"R", {"Ruiz, Eva"}}));
 
-  std::size_t before = backend.requests().size();
-  driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
-  ASSERT_EQ(backend.requests().size(), before + 1);
-  EXPECT_EQ(lastPath(), pendingPath(3, 2019));
-  EXPECT_EQ(backend.requests().back().header("idUsuario"), "7");
-  EXPECT_THAT(shown(), ElementsAre(TableSection{"B", {"Bravo, Luis"}}));
+    std::size_t before = backend.requests().size();
+    driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
+    ASSERT_EQ(backend.requests().size(), before + 1);
+    EXPECT_EQ(lastPath(), pendingPath(3, 2019));
+    EXPECT_EQ(backend.requests().back().header("idUsuario"), "7");
+    EXPECT_THAT(shown(), ElementsAre(TableSection{"B", {"Bravo, Luis"}}));
 
-  before = backend.requests().size();
-  driver().tapSegment("segmentController", PaymentsViewController::paidSegment);
-  ASSERT_EQ(backend.requests().size(), before + 1);
-  EXPECT_EQ(lastPath(), paidPath(3, 2019));
-  EXPECT_THAT(shown(), ElementsAre(TableSection{"R", {"Ruiz, Eva"}}));
-  EXPECT_EQ(driver().navigationTitle(), "Abonos 3/2019");
+    before = backend.requests().size();
+    driver().tapSegment("segmentController", PaymentsViewController::paidSegment);
+    ASSERT_EQ(backend.requests().size(), before + 1);
+    EXPECT_EQ(lastPath(), paidPath(3, 2019));
+    EXPECT_THAT(shown(), ElementsAre(TableSection{"R", {"Ruiz, Eva"}}));
+    EXPECT_EQ(driver().navigationTitle(), "Abonos 3/2019");
 }
 
 TEST_F(PaymentsViewControllerTest, ClientsAreGroupedBySurnameInTheBackendsOrder) {
-  servePaid(3, 2019, json::array({paymentJson(70, clientJson(1, "Ruiz", "Eva"), 3, 2019),
-                                  paymentJson(71, clientJson(2, "Romero", "Luis"), 3, 2019)}));
-  servePending(3, 2019, json::array({paymentJson(0, clientJson(3, "Pérez", "Ana"), 3, 2019),
-                                     paymentJson(0, clientJson(4, "pardo", "Juan"), 3, 2019),
-                                     paymentJson(0, clientJson(5, "Ávila", "Sara"), 3, 2019),
-                                     paymentJson(0, clientJson(6, "Gómez", "Eva"), 3, 2019)}));
-  openPayments();
-  chooseMonth(3, 2019);
-  EXPECT_THAT(shown(), ElementsAre(TableSection{"R", {"Ruiz, Eva", "Romero, Luis"}}));
-  driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
-  EXPECT_THAT(shown(), ElementsAre(TableSection{"G", {"Gómez, Eva"}}, TableSection{"P", {"Pérez, Ana"}},
-                                   TableSection{"p", {"pardo, Juan"}}, TableSection{"Á", {"Ávila, Sara"}}));
+    servePaid(3, 2019,
+              json::array({paymentJson(70, clientJson(1, "Ruiz", "Eva"), 3, 2019),
+                           paymentJson(71, clientJson(2, "Romero", "Luis"), 3, 2019)}));
+    servePending(3, 2019,
+                 json::array({paymentJson(0, clientJson(3, "Pérez", "Ana"), 3, 2019),
+                              paymentJson(0, clientJson(4, "pardo", "Juan"), 3, 2019),
+                              paymentJson(0, clientJson(5, "Ávila", "Sara"), 3, 2019),
+                              paymentJson(0, clientJson(6, "Gómez", "Eva"), 3, 2019)}));
+    openPayments();
+    chooseMonth(3, 2019);
+    EXPECT_THAT(shown(), ElementsAre(TableSection{"R", {"Ruiz, Eva", "Romero, Luis"}}));
+    driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
+    EXPECT_THAT(
+        shown(),
+        ElementsAre(TableSection{"G", {"Gómez, Eva"}}, TableSection{"P", {"Pérez, Ana"}},
+                    TableSection{"p", {"pardo, Juan"}}, TableSection{"Á", {"Ávila, Sara"}}));
 }
 
 TEST_F(PaymentsViewControllerTest, AnEmptyOrFailedAnswerGivesATableWithoutSections) {
-  openPayments();
-  for (int status : {200, 500}) {
-    SCOPED_TRACE(status);
-    backend.on("GET", paidPath(3, 2019)).reply(status, status == 200 ? "[]" : "");
-    chooseMonth(3, 2019);
-    EXPECT_TRUE(shown().empty());
-    EXPECT_FALSE(driver().alert());
-  }
+    openPayments();
+    for (int status : {200, 500}) {
+        SCOPED_TRACE(status);
+        backend.on("GET", paidPath(3, 2019)).reply(status, status == 200 ? "[]" : "");
+        chooseMonth(3, 2019);
+        EXPECT_TRUE(shown().empty());
+        EXPECT_FALSE(driver().alert());
+    }
 }
 
 TEST_F(PaymentsViewControllerTest, ATapInThePaidSegmentOpensNothing) {
-  servePaid(3, 2019, json::array({paymentJson(70, clientJson(1, "Ruiz", "Eva"), 3, 2019)}));
-  openPayments();
-  chooseMonth(3, 2019);
-  const std::size_t before = backend.requests().size();
-  driver().tapRow("tableView", {0, 0});
-  EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
-  EXPECT_EQ(backend.requests().size(), before);
+    servePaid(3, 2019, json::array({paymentJson(70, clientJson(1, "Ruiz", "Eva"), 3, 2019)}));
+    openPayments();
+    chooseMonth(3, 2019);
+    const std::size_t before = backend.requests().size();
+    driver().tapRow("tableView", {0, 0});
+    EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
+    EXPECT_EQ(backend.requests().size(), before);
 }
 
 TEST_F(PaymentsViewControllerTest, APendingClientOpensTheDetailsWithThatClientAndTheListsMonth) {
-  servePending(3, 2019, json::array({paymentJson(0, clientJson(1, "Ruiz", "Eva"), 3, 2019),
-                                     paymentJson(0, clientJson(12, "García", "Ana"), 3, 2019)}));
-  PaymentsViewController* payments = openPendingOf(3, 2019);
-  ASSERT_TRUE(payments);
-  driver().tapRow("tableView", {0, 0});
-  auto* details = driver().topScreenAs<PaymentDetailsViewController>();
-  ASSERT_TRUE(details);
-  ASSERT_EQ(payments->payments.size(), 2u);
-  EXPECT_EQ(details->client.get(), payments->payments[1]->idAbonado.get());
-  EXPECT_EQ(details->month, 3);
-  EXPECT_EQ(details->year, 2019);
+    servePending(3, 2019,
+                 json::array({paymentJson(0, clientJson(1, "Ruiz", "Eva"), 3, 2019),
+                              paymentJson(0, clientJson(12, "García", "Ana"), 3, 2019)}));
+    PaymentsViewController* payments = openPendingOf(3, 2019);
+    ASSERT_TRUE(payments);
+    driver().tapRow("tableView", {0, 0});
+    auto* details = driver().topScreenAs<PaymentDetailsViewController>();
+    ASSERT_TRUE(details);
+    ASSERT_EQ(payments->payments.size(), 2u);
+    EXPECT_EQ(details->client.get(), payments->payments[1]->idAbonado.get());
+    EXPECT_EQ(details->month, 3);
+    EXPECT_EQ(details->year, 2019);
 }
 
 TEST_F(PaymentsViewControllerTest, ComingBackFromTheDetailsShowsThePaidListOfTheSameMonth) {
-  servePending(3, 2019, json::array({paymentJson(0, clientJson(12, "García", "Ana"), 3, 2019)}));
-  openPendingOf(3, 2019);
-  driver().tapRow("tableView", {0, 0});
-  ASSERT_TRUE(driver().topScreenAs<PaymentDetailsViewController>());
-  servePaid(3, 2019, json::array({paymentJson(80, clientJson(12, "García", "Ana"), 3, 2019)}));
-  driver().tapLeftBarButton();  // Cancelar
-  ASSERT_TRUE(driver().topScreenAs<PaymentsViewController>());
-  EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
-  EXPECT_EQ(lastPath(), paidPath(3, 2019));
-  EXPECT_EQ(driver().navigationTitle(), "Abonos 3/2019");
-  EXPECT_THAT(shown(), ElementsAre(TableSection{"G", {"García, Ana"}}));
+    servePending(3, 2019, json::array({paymentJson(0, clientJson(12, "García", "Ana"), 3, 2019)}));
+    openPendingOf(3, 2019);
+    driver().tapRow("tableView", {0, 0});
+    ASSERT_TRUE(driver().topScreenAs<PaymentDetailsViewController>());
+    servePaid(3, 2019, json::array({paymentJson(80, clientJson(12, "García", "Ana"), 3, 2019)}));
+    driver().tapLeftBarButton();  // Cancelar
+    ASSERT_TRUE(driver().topScreenAs<PaymentsViewController>());
+    EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
+    EXPECT_EQ(lastPath(), paidPath(3, 2019));
+    EXPECT_EQ(driver().navigationTitle(), "Abonos 3/2019");
+    EXPECT_THAT(shown(), ElementsAre(TableSection{"G", {"García, Ana"}}));
 }
 
 class PaymentsWithoutSessionTest : public ScreenTestFixture {};
 
 TEST_F(PaymentsWithoutSessionTest, NothingIsSentAndTheListStaysEmpty) {
-  ASSERT_TRUE(qobject_cast<PaymentsViewController*>(openScene(QStringLiteral("PaymentsViewController"))));
-  EXPECT_TRUE(backend.requests().empty());
-  EXPECT_EQ(driver().widget<TableView>("tableView")->numberOfSections(), 0);
-  EXPECT_TRUE(driver().navigationTitle().startsWith("Abonos "));
-  driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
-  EXPECT_TRUE(backend.requests().empty());
+    ASSERT_TRUE(
+        qobject_cast<PaymentsViewController*>(openScene(QStringLiteral("PaymentsViewController"))));
+    EXPECT_TRUE(backend.requests().empty());
+    EXPECT_EQ(driver().widget<TableView>("tableView")->numberOfSections(), 0);
+    EXPECT_TRUE(driver().navigationTitle().startsWith("Abonos "));
+    driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
+    EXPECT_TRUE(backend.requests().empty());
 }
 
 }  // namespace

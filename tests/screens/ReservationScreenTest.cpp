@@ -13,152 +13,160 @@ namespace {
 using ::testing::ElementsAre;
 
 class ReservationScreenTest : public EquipmentScreensFixture {
- protected:
-  static constexpr const char* kReservePath = "/api/equipamiento/reservar";
+protected:
+    static constexpr const char* kReservePath = "/api/equipamiento/reservar";
 
-  ReservationScreenTest() {
-    answerList(Json::array({equipmentJson(
-        5, "Bicicleta estática", "Sala 2",
-        Json::array({reservationJson(1, 5, 21, "2019-05-04T17:30:00", "2019-05-04T18:00:00")}))}));
-    answerClient(21, "García López", "Ana");
-    answerClient(22, "Ruiz", "Luis");
-    answerClients(Json::array({clientJson(22, "Ruiz", "Luis"), clientJson(21, "García López", "Ana"),
-                               clientJson(23, "Alonso", "Marta")}));
-  }
-
-  void answerClients(const Json& clients) {
-    backend.on("GET", "/api/abonados/centro/3").reply(200, clients.dump());
-  }
-
-  // From the list through the item's details to the reservation screen.
-  ReservationViewController* openReservation() {
-    details = openDetailsOf(0);
-    if (!details) return nullptr;
-    driver().tapRightBarButton();
-    return driver().topScreenAs<ReservationViewController>();
-  }
-
-  std::vector<std::string> pickerRows() {
-    std::vector<std::string> rows;
-    auto* picker = driver().widget<PickerView>("abonadoPickerLabel");
-    if (!picker) return rows;
-    for (int row = 0; row < picker->model()->rowCount(); ++row) {
-      rows.push_back(picker->model()->index(row, 0).data().toString().toStdString());
+    ReservationScreenTest() {
+        answerList(
+            Json::array({equipmentJson(5, "Bicicleta estática", "Sala 2",
+                                       Json::array({reservationJson(1, 5, 21, "2019-05-04T17:30:00",
+                                                                    "2019-05-04T18:00:00")}))}));
+        answerClient(21, "García López", "Ana");
+        answerClient(22, "Ruiz", "Luis");
+        answerClients(
+            Json::array({clientJson(22, "Ruiz", "Luis"), clientJson(21, "García López", "Ana"),
+                         clientJson(23, "Alonso", "Marta")}));
     }
-    return rows;
-  }
 
-  void chooseSpan(const char* from, const char* to) {
-    driver().setDate("fromDatePicker", localTime(from));
-    driver().setDate("toDatePicker", localTime(to));
-  }
+    void answerClients(const Json& clients) {
+        backend.on("GET", "/api/abonados/centro/3").reply(200, clients.dump());
+    }
 
-  EquipmentDetailsViewController* details = nullptr;
+    // From the list through the item's details to the reservation screen.
+    ReservationViewController* openReservation() {
+        details = openDetailsOf(0);
+        if (!details) return nullptr;
+        driver().tapRightBarButton();
+        return driver().topScreenAs<ReservationViewController>();
+    }
+
+    std::vector<std::string> pickerRows() {
+        std::vector<std::string> rows;
+        auto* picker = driver().widget<PickerView>("abonadoPickerLabel");
+        if (!picker) return rows;
+        for (int row = 0; row < picker->model()->rowCount(); ++row) {
+            rows.push_back(picker->model()->index(row, 0).data().toString().toStdString());
+        }
+        return rows;
+    }
+
+    void chooseSpan(const char* from, const char* to) {
+        driver().setDate("fromDatePicker", localTime(from));
+        driver().setDate("toDatePicker", localTime(to));
+    }
+
+    EquipmentDetailsViewController* details = nullptr;
 };
 
 TEST_F(ReservationScreenTest, NamesTheItemAndListsTheCentresClientsInTheBackendsOrder) {
-  ReservationViewController* screen = openReservation();
-  ASSERT_TRUE(screen);
+    ReservationViewController* screen = openReservation();
+    ASSERT_TRUE(screen);
 
-  EXPECT_EQ(driver().text("titleLabel"), "Reservar Bicicleta estática");
-  EXPECT_THAT(pickerRows(), ElementsAre("Ruiz, Luis", "García López, Ana", "Alonso, Marta"));
-  EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
-  EXPECT_EQ(driver().leftBarButtonTitle(), "Cancelar");
-  EXPECT_EQ(screen->receivedEquipment, details->receivedEquipment);
-  EXPECT_THAT(requestLines(3), ElementsAre("GET /api/centros/usuario/7", "GET /api/abonados/centro/3"));
-  EXPECT_EQ(backend.requests().back().header("idUsuario"), "7");
+    EXPECT_EQ(driver().text("titleLabel"), "Reservar Bicicleta estática");
+    EXPECT_THAT(pickerRows(), ElementsAre("Ruiz, Luis", "García López, Ana", "Alonso, Marta"));
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
+    EXPECT_EQ(driver().leftBarButtonTitle(), "Cancelar");
+    EXPECT_EQ(screen->receivedEquipment, details->receivedEquipment);
+    EXPECT_THAT(requestLines(3),
+                ElementsAre("GET /api/centros/usuario/7", "GET /api/abonados/centro/3"));
+    EXPECT_EQ(backend.requests().back().header("idUsuario"), "7");
 }
 
 TEST_F(ReservationScreenTest, ASavedReservationIsSentUnchangedAndEndsTheDetailsText) {
-  backend.on("POST", kReservePath).reply(200);
-  ASSERT_TRUE(openReservation());
-  driver().selectPickerRow("abonadoPickerLabel", 1);
-  chooseSpan("2019-05-04T20:00:00", "2019-05-04T19:15:00");  // an end before the start goes as it is
-  const std::size_t before = backend.requests().size();
-
-  driver().tapRightBarButton();
-
-  const RecordedRequest sent = backend.requests().at(before);
-  EXPECT_EQ(sent.method + " " + sent.path, "POST /api/equipamiento/reservar");
-  EXPECT_EQ(sent.header("idUsuario"), "7");
-  EXPECT_EQ(Json::parse(sent.body), (Json{{"idEquipamiento", "5"},
-                                          {"idAbonado", "21"},
-                                          {"reservaDesde", "2019-05-04T20:00:00"},
-                                          {"reservaHasta", "2019-05-04T19:15:00"}}));
-  ASSERT_EQ(driver().topScreen(), details);
-  EXPECT_EQ(driver().text("lastReservationsField"),
-            "17:30 - 18:00: García López, Ana\n"
-            "20:00 - 19:15: García López, Ana\n");
-  EXPECT_THAT(requestLines(before + 1), ElementsAre("GET /api/abonados/21", "GET /api/abonados/21"));
-  ASSERT_EQ(details->receivedEquipment->reservas.size(), 2u);
-  EXPECT_EQ(details->receivedEquipment->reservas.back()->idReserva, 0);
-  EXPECT_EQ(details->receivedEquipment, list()->equipments.at(0));
-}
-
-TEST_F(ReservationScreenTest, EveryRefusedTapLeavesOneMoreReservationThatTheDetailsListAfterCancelling) {
-  backend.on("POST", kReservePath).reply(409, R"({"error": "ocupado"})");
-  ASSERT_TRUE(openReservation());
-  chooseSpan("2019-05-04T10:00:00", "2019-05-04T11:00:00");
-
-  for (int tap = 1; tap <= 2; ++tap) {
-    SCOPED_TRACE(tap);
-    driver().tapRightBarButton();
-    const auto alert = driver().alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "No se ha podido registrar la reserva");
-    EXPECT_EQ(alert->button, "Cerrar");
-    driver().closeAlert();
-    ASSERT_TRUE(driver().topScreenAs<ReservationViewController>());
-    EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u + tap);
-  }
-  int sent = 0;
-  for (const RecordedRequest& request : backend.requests()) sent += request.path == kReservePath;
-  EXPECT_EQ(sent, 2);
-  EXPECT_EQ(driver().text("titleLabel"), "Reservar Bicicleta estática") << "the screen keeps its selections";
-
-  driver().tapLeftBarButton();
-  ASSERT_EQ(driver().topScreen(), details);
-  EXPECT_EQ(driver().text("lastReservationsField"),
-            "17:30 - 18:00: García López, Ana\n"
-            "10:00 - 11:00: Ruiz, Luis\n"
-            "10:00 - 11:00: Ruiz, Luis\n");
-}
-
-TEST_F(ReservationScreenTest, CancellingSendsNothingAndLeavesTheReservationsAsTheyWere) {
-  ASSERT_TRUE(openReservation());
-  const std::size_t before = backend.requests().size();
-  driver().tapLeftBarButton();
-
-  ASSERT_EQ(driver().topScreen(), details);
-  EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u);
-  EXPECT_THAT(requestLines(before), ElementsAre("GET /api/abonados/21")) << "only the details text is rebuilt";
-  EXPECT_EQ(driver().text("lastReservationsField"), "17:30 - 18:00: García López, Ana\n");
-}
-
-TEST_F(ReservationScreenTest, WithoutClientsToPickSavingSendsNothingAndSaysWhy) {
-  for (const char* answer : {"[]", ""}) {  // an empty centre, and a failed fetch
-    SCOPED_TRACE(answer);
-    if (*answer) {
-      answerClients(Json::array());
-    } else {
-      backend.on("GET", "/api/abonados/centro/3").reply(500);
-    }
+    backend.on("POST", kReservePath).reply(200);
     ASSERT_TRUE(openReservation());
-    EXPECT_TRUE(pickerRows().empty());
+    driver().selectPickerRow("abonadoPickerLabel", 1);
+    chooseSpan("2019-05-04T20:00:00",
+               "2019-05-04T19:15:00");  // an end before the start goes as it is
     const std::size_t before = backend.requests().size();
 
     driver().tapRightBarButton();
 
-    const auto alert = driver().alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "Seleccione un abonado para la reserva");
-    EXPECT_EQ(alert->button, "Cerrar");
-    EXPECT_EQ(backend.requests().size(), before);
+    const RecordedRequest sent = backend.requests().at(before);
+    EXPECT_EQ(sent.method + " " + sent.path, "POST /api/equipamiento/reservar");
+    EXPECT_EQ(sent.header("idUsuario"), "7");
+    EXPECT_EQ(Json::parse(sent.body), (Json{{"idEquipamiento", "5"},
+                                            {"idAbonado", "21"},
+                                            {"reservaDesde", "2019-05-04T20:00:00"},
+                                            {"reservaHasta", "2019-05-04T19:15:00"}}));
+    ASSERT_EQ(driver().topScreen(), details);
+    EXPECT_EQ(driver().text("lastReservationsField"),
+              "17:30 - 18:00: García López, Ana\n"
+              "20:00 - 19:15: García López, Ana\n");
+    EXPECT_THAT(requestLines(before + 1),
+                ElementsAre("GET /api/abonados/21", "GET /api/abonados/21"));
+    ASSERT_EQ(details->receivedEquipment->reservas.size(), 2u);
+    EXPECT_EQ(details->receivedEquipment->reservas.back()->idReserva, 0);
+    EXPECT_EQ(details->receivedEquipment, list()->equipments.at(0));
+}
+
+TEST_F(ReservationScreenTest,
+       EveryRefusedTapLeavesOneMoreReservationThatTheDetailsListAfterCancelling) {
+    backend.on("POST", kReservePath).reply(409, R"({"error": "ocupado"})");
+    ASSERT_TRUE(openReservation());
+    chooseSpan("2019-05-04T10:00:00", "2019-05-04T11:00:00");
+
+    for (int tap = 1; tap <= 2; ++tap) {
+        SCOPED_TRACE(tap);
+        driver().tapRightBarButton();
+        const auto alert = driver().alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "Error");
+        EXPECT_EQ(alert->message, "No se ha podido registrar la reserva");
+        EXPECT_EQ(alert->button, "Cerrar");
+        driver().closeAlert();
+        ASSERT_TRUE(driver().topScreenAs<ReservationViewController>());
+        EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u + tap);
+    }
+    int sent = 0;
+    for (const RecordedRequest& request : backend.requests()) sent += request.path == kReservePath;
+    EXPECT_EQ(sent, 2);
+    EXPECT_EQ(driver().text("titleLabel"), "Reservar Bicicleta estática")
+        << "the screen keeps its selections";
+
+    driver().tapLeftBarButton();
+    ASSERT_EQ(driver().topScreen(), details);
+    EXPECT_EQ(driver().text("lastReservationsField"),
+              "17:30 - 18:00: García López, Ana\n"
+              "10:00 - 11:00: Ruiz, Luis\n"
+              "10:00 - 11:00: Ruiz, Luis\n");
+}
+
+TEST_F(ReservationScreenTest, CancellingSendsNothingAndLeavesTheReservationsAsTheyWere) {
+    ASSERT_TRUE(openReservation());
+    const std::size_t before = backend.requests().size();
+    driver().tapLeftBarButton();
+
+    ASSERT_EQ(driver().topScreen(), details);
     EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u);
-    driver().closeAlert();
-  }
+    EXPECT_THAT(requestLines(before), ElementsAre("GET /api/abonados/21"))
+        << "only the details text is rebuilt";
+    EXPECT_EQ(driver().text("lastReservationsField"), "17:30 - 18:00: García López, Ana\n");
+}
+
+TEST_F(ReservationScreenTest, WithoutClientsToPickSavingSendsNothingAndSaysWhy) {
+    for (const char* answer : {"[]", ""}) {  // an empty centre, and a failed fetch
+        SCOPED_TRACE(answer);
+        if (*answer) {
+            answerClients(Json::array());
+        } else {
+            backend.on("GET", "/api/abonados/centro/3").reply(500);
+        }
+        ASSERT_TRUE(openReservation());
+        EXPECT_TRUE(pickerRows().empty());
+        const std::size_t before = backend.requests().size();
+
+        driver().tapRightBarButton();
+
+        const auto alert = driver().alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "Error");
+        EXPECT_EQ(alert->message, "Seleccione un abonado para la reserva");
+        EXPECT_EQ(alert->button, "Cerrar");
+        EXPECT_EQ(backend.requests().size(), before);
+        EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u);
+        driver().closeAlert();
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "screens/toolkit/ViewController.h"
 #include "screens/toolkit/Window.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -30,216 +31,227 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <optional>
 
 struct AlertContent {
-  QString title;
-  QString message;
-  QString button;
+    QString title;
+    QString message;
+    QString button;
 };
 
 class ScreenDriver {
- public:
-  // Shows the window (offscreen in tests) so that layouts are in place.
-  explicit ScreenDriver(Window& window) : window_(window) {
-    window_.show();
-    QApplication::processEvents();
-  }
-
-  // The screen the user sees on top (an alert when one is up).
-  ViewController* topScreen() const { return window_.visibleViewController(); }
-  template <class T>
-  T* topScreenAs() const {
-    return qobject_cast<T*>(topScreen());
-  }
-  // The navigation stack under the presented screens (the window's root).
-  NavigationController* navigation() const {
-    return qobject_cast<NavigationController*>(window_.rootViewController());
-  }
-  int navigationDepth() const { return navigation() ? static_cast<int>(navigation()->viewControllers().size()) : 0; }
-
-  // A widget of the top screen by object name; nullptr (and a failure) when there is none.
-  template <class T>
-  T* widget(const QString& name) const {
-    ViewController* screen = topScreen();
-    if (!screen) {
-      ADD_FAILURE() << "no screen is shown";
-      return nullptr;
+public:
+    // Shows the window (offscreen in tests) so that layouts are in place.
+    explicit ScreenDriver(Window& window) : window_(window) {
+        window_.show();
+        QApplication::processEvents();
     }
-    if (qobject_cast<AlertController*>(screen)) {
-      ADD_FAILURE() << "an alert covers the screen; looking for " << name.toStdString();
-      return nullptr;
+
+    // The screen the user sees on top (an alert when one is up).
+    ViewController* topScreen() const { return window_.visibleViewController(); }
+    template <class T>
+    T* topScreenAs() const {
+        return qobject_cast<T*>(topScreen());
     }
-    T* found = screen->findChild<T*>(name);
-    if (!found) {
-      ADD_FAILURE() << screen->metaObject()->className() << " has no "
-                    << T::staticMetaObject.className() << " named " << name.toStdString();
+    // The navigation stack under the presented screens (the window's root).
+    NavigationController* navigation() const {
+        return qobject_cast<NavigationController*>(window_.rootViewController());
     }
-    return found;
-  }
-
-  // Replaces the field's text as a user would: select all, then type (or delete when empty).
-  void type(const QString& fieldName, const QString& text) {
-    QWidget* field = widget<QWidget>(fieldName);
-    if (!reachable(field, fieldName)) return;
-    field->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(field)) {
-      line->selectAll();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
-      plain->selectAll();
-    } else {
-      ADD_FAILURE() << fieldName.toStdString() << " is not a text field";
-      return;
+    int navigationDepth() const {
+        return navigation() ? static_cast<int>(navigation()->viewControllers().size()) : 0;
     }
-    if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Backspace);
-    for (int i = 0; i < text.size(); ++i) {
-      // One key event per code point, carrying its text, so any character can be typed.
-      const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-      const QString character = text.mid(i, length);
-      i += length - 1;
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
-      QApplication::sendEvent(field, &press);
-      QApplication::sendEvent(field, &release);
+
+    // A widget of the top screen by object name; nullptr (and a failure) when there is none.
+    template <class T>
+    T* widget(const QString& name) const {
+        ViewController* screen = topScreen();
+        if (!screen) {
+            ADD_FAILURE() << "no screen is shown";
+            return nullptr;
+        }
+        if (qobject_cast<AlertController*>(screen)) {
+            ADD_FAILURE() << "an alert covers the screen; looking for " << name.toStdString();
+            return nullptr;
+        }
+        T* found = screen->findChild<T*>(name);
+        if (!found) {
+            ADD_FAILURE() << screen->metaObject()->className() << " has no "
+                          << T::staticMetaObject.className() << " named " << name.toStdString();
+        }
+        return found;
     }
-  }
 
-  // The text a field, label or text view shows.
-  QString text(const QString& widgetName) const {
-    QWidget* found = widget<QWidget>(widgetName);
-    if (auto* line = qobject_cast<QLineEdit*>(found)) return line->text();
-    if (auto* label = qobject_cast<QLabel*>(found)) return label->text();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(found)) return plain->toPlainText();
-    if (found) ADD_FAILURE() << widgetName.toStdString() << " shows no text";
-    return {};
-  }
-
-  void tap(const QString& buttonName) {
-    auto* button = widget<QAbstractButton>(buttonName);
-    if (reachable(button, buttonName)) button->click();
-  }
-
-  // The navigation bar of the stack the top screen is in.
-  QString navigationTitle() const { return bar() ? bar()->titleLabel()->text() : QString(); }
-  QString rightBarButtonTitle() const { return visibleBarButtonTitle(bar() ? bar()->rightButton() : nullptr); }
-  QString leftBarButtonTitle() const { return visibleBarButtonTitle(bar() ? bar()->leftButton() : nullptr); }
-  bool backButtonVisible() const { return bar() && bar()->backButton()->isVisibleTo(bar()); }
-  void tapRightBarButton() { tapBarButton(bar() ? bar()->rightButton() : nullptr, "right bar button"); }
-  void tapLeftBarButton() { tapBarButton(bar() ? bar()->leftButton() : nullptr, "left bar button"); }
-  void tapBackButton() { tapBarButton(bar() ? bar()->backButton() : nullptr, "back button"); }
-
-  // Taps a table row with the mouse, after scrolling it into view.
-  void tapRow(const QString& tableName, IndexPath indexPath) {
-    auto* table = widget<TableView>(tableName);
-    if (!reachable(table, tableName)) return;
-    table->scrollToRow(indexPath);
-    const QRect rect = table->rectForRow(indexPath);
-    if (!rect.isValid() || !table->viewport()->rect().contains(rect.center())) {
-      ADD_FAILURE() << tableName.toStdString() << " has no visible row " << indexPath.section << "/"
-                    << indexPath.row;
-      return;
+    // Replaces the field's text as a user would: select all, then type (or delete when empty).
+    void type(const QString& fieldName, const QString& text) {
+        QWidget* field = widget<QWidget>(fieldName);
+        if (!reachable(field, fieldName)) return;
+        field->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            line->selectAll();
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+            plain->selectAll();
+        } else {
+            ADD_FAILURE() << fieldName.toStdString() << " is not a text field";
+            return;
+        }
+        if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Backspace);
+        for (int i = 0; i < text.size(); ++i) {
+            // One key event per code point, carrying its text, so any character can be typed.
+            const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString character = text.mid(i, length);
+            i += length - 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+            QApplication::sendEvent(field, &press);
+            QApplication::sendEvent(field, &release);
+        }
     }
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
-  }
 
-  void tapSegment(const QString& controlName, int index) {
-    auto* control = widget<SegmentedControl>(controlName);
-    if (!reachable(control, controlName)) return;
-    if (QAbstractButton* segment = control->segmentButton(index)) {
-      segment->click();
-    } else {
-      ADD_FAILURE() << controlName.toStdString() << " has no segment " << index;
+    // The text a field, label or text view shows.
+    QString text(const QString& widgetName) const {
+        QWidget* found = widget<QWidget>(widgetName);
+        if (auto* line = qobject_cast<QLineEdit*>(found)) return line->text();
+        if (auto* label = qobject_cast<QLabel*>(found)) return label->text();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(found)) return plain->toPlainText();
+        if (found) ADD_FAILURE() << widgetName.toStdString() << " shows no text";
+        return {};
     }
-  }
 
-  void tapStepper(const QString& stepperName, bool increment) {
-    auto* stepper = widget<Stepper>(stepperName);
-    if (!reachable(stepper, stepperName)) return;
-    QToolButton* button = increment ? stepper->incrementButton() : stepper->decrementButton();
-    if (reachable(button, stepperName)) button->click();
-  }
-
-  // Taps a picker row with the mouse.
-  void selectPickerRow(const QString& pickerName, int row) {
-    auto* picker = widget<PickerView>(pickerName);
-    if (!reachable(picker, pickerName)) return;
-    const QModelIndex index = picker->model()->index(row, 0);
-    if (!index.isValid()) {
-      ADD_FAILURE() << pickerName.toStdString() << " has no row " << row;
-      return;
+    void tap(const QString& buttonName) {
+        auto* button = widget<QAbstractButton>(buttonName);
+        if (reachable(button, buttonName)) button->click();
     }
-    picker->scrollTo(index);
-    QTest::mouseClick(picker->viewport(), Qt::LeftButton, {}, picker->visualRect(index).center());
-  }
 
-  void setDate(const QString& pickerName, Date date) {
-    auto* picker = widget<DatePicker>(pickerName);
-    if (reachable(picker, pickerName)) picker->setDate(date);
-  }
-
-  void setSwitch(const QString& switchName, bool on) {
-    auto* control = widget<Switch>(switchName);
-    if (reachable(control, switchName) && control->isOn() != on) control->click();
-  }
-
-  // The alert on top, if one is up.
-  std::optional<AlertContent> alert() const {
-    auto* alert = qobject_cast<AlertController*>(topScreen());
-    if (!alert) return std::nullopt;
-    AlertContent content{alert->title(), alert->message(), {}};
-    if (!alert->actions().empty()) content.button = alert->actions().front().title;
-    return content;
-  }
-  int alertCount() const {
-    int count = 0;
-    for (ViewController* screen : window_.presentedViewControllers()) {
-      if (qobject_cast<AlertController*>(screen)) ++count;
+    // The navigation bar of the stack the top screen is in.
+    QString navigationTitle() const { return bar() ? bar()->titleLabel()->text() : QString(); }
+    QString rightBarButtonTitle() const {
+        return visibleBarButtonTitle(bar() ? bar()->rightButton() : nullptr);
     }
-    return count;
-  }
-  // Taps the button of the alert on top.
-  void closeAlert() {
-    auto* alert = qobject_cast<AlertController*>(topScreen());
-    if (!alert) {
-      ADD_FAILURE() << "no alert is up";
-      return;
+    QString leftBarButtonTitle() const {
+        return visibleBarButtonTitle(bar() ? bar()->leftButton() : nullptr);
     }
-    if (auto* button = alert->findChild<QPushButton*>(QStringLiteral("alertButton"))) button->click();
-  }
-
- private:
-  NavigationBar* bar() const {
-    ViewController* screen = topScreen();
-    NavigationController* stack = screen ? screen->navigationController() : nullptr;
-    return stack ? stack->navigationBar() : nullptr;
-  }
-
-  static QString visibleBarButtonTitle(QPushButton* button) {
-    return button && button->isVisibleTo(button->parentWidget()) ? button->text() : QString();
-  }
-
-  void tapBarButton(QPushButton* button, const char* what) {
-    if (qobject_cast<AlertController*>(topScreen())) {
-      ADD_FAILURE() << "an alert covers the " << what;
-      return;
+    bool backButtonVisible() const { return bar() && bar()->backButton()->isVisibleTo(bar()); }
+    void tapRightBarButton() {
+        tapBarButton(bar() ? bar()->rightButton() : nullptr, "right bar button");
     }
-    if (!button || !button->isVisibleTo(button->parentWidget()) || !button->isEnabled()) {
-      ADD_FAILURE() << "no " << what << " to tap";
-      return;
+    void tapLeftBarButton() {
+        tapBarButton(bar() ? bar()->leftButton() : nullptr, "left bar button");
     }
-    button->click();
-  }
+    void tapBackButton() { tapBarButton(bar() ? bar()->backButton() : nullptr, "back button"); }
 
-  bool reachable(QWidget* widget, const QString& name) const {
-    if (!widget) return false;
-    if (!widget->isVisibleTo(&window_) || !widget->isEnabled()) {
-      ADD_FAILURE() << name.toStdString() << " is hidden or disabled";
-      return false;
+    // Taps a table row with the mouse, after scrolling it into view.
+    void tapRow(const QString& tableName, IndexPath indexPath) {
+        auto* table = widget<TableView>(tableName);
+        if (!reachable(table, tableName)) return;
+        table->scrollToRow(indexPath);
+        const QRect rect = table->rectForRow(indexPath);
+        if (!rect.isValid() || !table->viewport()->rect().contains(rect.center())) {
+            ADD_FAILURE() << tableName.toStdString() << " has no visible row " << indexPath.section
+                          << "/" << indexPath.row;
+            return;
+        }
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
     }
-    return true;
-  }
 
-  Window& window_;
+    void tapSegment(const QString& controlName, int index) {
+        auto* control = widget<SegmentedControl>(controlName);
+        if (!reachable(control, controlName)) return;
+        if (QAbstractButton* segment = control->segmentButton(index)) {
+            segment->click();
+        } else {
+            ADD_FAILURE() << controlName.toStdString() << " has no segment " << index;
+        }
+    }
+
+    void tapStepper(const QString& stepperName, bool increment) {
+        auto* stepper = widget<Stepper>(stepperName);
+        if (!reachable(stepper, stepperName)) return;
+        QToolButton* button = increment ? stepper->incrementButton() : stepper->decrementButton();
+        if (reachable(button, stepperName)) button->click();
+    }
+
+    // Taps a picker row with the mouse.
+    void selectPickerRow(const QString& pickerName, int row) {
+        auto* picker = widget<PickerView>(pickerName);
+        if (!reachable(picker, pickerName)) return;
+        const QModelIndex index = picker->model()->index(row, 0);
+        if (!index.isValid()) {
+            ADD_FAILURE() << pickerName.toStdString() << " has no row " << row;
+            return;
+        }
+        picker->scrollTo(index);
+        QTest::mouseClick(picker->viewport(), Qt::LeftButton, {},
+                          picker->visualRect(index).center());
+    }
+
+    void setDate(const QString& pickerName, Date date) {
+        auto* picker = widget<DatePicker>(pickerName);
+        if (reachable(picker, pickerName)) picker->setDate(date);
+    }
+
+    void setSwitch(const QString& switchName, bool on) {
+        auto* control = widget<Switch>(switchName);
+        if (reachable(control, switchName) && control->isOn() != on) control->click();
+    }
+
+    // The alert on top, if one is up.
+    std::optional<AlertContent> alert() const {
+        auto* alert = qobject_cast<AlertController*>(topScreen());
+        if (!alert) return std::nullopt;
+        AlertContent content{alert->title(), alert->message(), {}};
+        if (!alert->actions().empty()) content.button = alert->actions().front().title;
+        return content;
+    }
+    int alertCount() const {
+        int count = 0;
+        for (ViewController* screen : window_.presentedViewControllers()) {
+            if (qobject_cast<AlertController*>(screen)) ++count;
+        }
+        return count;
+    }
+    // Taps the button of the alert on top.
+    void closeAlert() {
+        auto* alert = qobject_cast<AlertController*>(topScreen());
+        if (!alert) {
+            ADD_FAILURE() << "no alert is up";
+            return;
+        }
+        if (auto* button = alert->findChild<QPushButton*>(QStringLiteral("alertButton")))
+            button->click();
+    }
+
+private:
+    NavigationBar* bar() const {
+        ViewController* screen = topScreen();
+        NavigationController* stack = screen ? screen->navigationController() : nullptr;
+        return stack ? stack->navigationBar() : nullptr;
+    }
+
+    static QString visibleBarButtonTitle(QPushButton* button) {
+        return button && button->isVisibleTo(button->parentWidget()) ? button->text() : QString();
+    }
+
+    void tapBarButton(QPushButton* button, const char* what) {
+        if (qobject_cast<AlertController*>(topScreen())) {
+            ADD_FAILURE() << "an alert covers the " << what;
+            return;
+        }
+        if (!button || !button->isVisibleTo(button->parentWidget()) || !button->isEnabled()) {
+            ADD_FAILURE() << "no " << what << " to tap";
+            return;
+        }
+        button->click();
+    }
+
+    bool reachable(QWidget* widget, const QString& name) const {
+        if (!widget) return false;
+        if (!widget->isVisibleTo(&window_) || !widget->isEnabled()) {
+            ADD_FAILURE() << name.toStdString() << " is hidden or disabled";
+            return false;
+        }
+        return true;
+    }
+
+    Window& window_;
 };

@@ -25,43 +25,45 @@
 #include <optional>
 
 class ScreenTestFixture : public ::testing::Test {
- public:
-  static std::shared_ptr<Storyboard> storyboard() {
-    static const std::shared_ptr<Storyboard> loaded = Storyboard::load(QStringLiteral(":/layouts/Main.storyboard"));
-    return loaded;
-  }
+public:
+    static std::shared_ptr<Storyboard> storyboard() {
+        static const std::shared_ptr<Storyboard> loaded =
+            Storyboard::load(QStringLiteral(":/layouts/Main.storyboard"));
+        return loaded;
+    }
 
-  // Stores a session as a sign-in would have.
-  static void storeSession(std::int64_t idUsuario, const std::string& email, const std::string& password) {
-    StoredSession::write(*Credentials::make(idUsuario, email, password));
-  }
+    // Stores a session as a sign-in would have.
+    static void storeSession(std::int64_t idUsuario, const std::string& email,
+                             const std::string& password) {
+        StoredSession::write(*Credentials::make(idUsuario, email, password));
+    }
 
- protected:
-  ScreenTestFixture() { backend.useAsBackend(); }
+protected:
+    ScreenTestFixture() { backend.useAsBackend(); }
 
-  // The storyboard's initial scene (the login screen in its navigation stack).
-  void openInitialScene() { open(storyboard()->instantiateInitialViewController()); }
+    // The storyboard's initial scene (the login screen in its navigation stack).
+    void openInitialScene() { open(storyboard()->instantiateInitialViewController()); }
 
-  // A scene of the storyboard at the bottom of a navigation stack of its own.
-  ViewController* openScene(const QString& identifier) {
-    ViewController* screen = storyboard()->instantiateViewController(identifier);
-    EXPECT_TRUE(screen) << storyboard()->unavailableReason(identifier).toStdString();
-    if (!screen) return nullptr;
-    open(new NavigationController(screen));
-    return screen;
-  }
+    // A scene of the storyboard at the bottom of a navigation stack of its own.
+    ViewController* openScene(const QString& identifier) {
+        ViewController* screen = storyboard()->instantiateViewController(identifier);
+        EXPECT_TRUE(screen) << storyboard()->unavailableReason(identifier).toStdString();
+        if (!screen) return nullptr;
+        open(new NavigationController(screen));
+        return screen;
+    }
 
-  ScreenDriver& driver() { return *driver_; }
+    ScreenDriver& driver() { return *driver_; }
 
-  TestBackend backend;
-  ScratchConfigHome configHome;
-  Window window;
+    TestBackend backend;
+    ScratchConfigHome configHome;
+    Window window;
 
- private:
-  void open(ViewController* root) {
-    window.setRootViewController(root);
-    driver_.emplace(window);
-  }
+private:
+    void open(ViewController* root) {
+        window.setRootViewController(root);
+        driver_.emplace(window);
+    }
 
-  std::optional<ScreenDriver> driver_;
+    std::optional<ScreenDriver> driver_;
 };

@@ -9,8 +9,7 @@ namespace {
 
 class AccountRoutesTest : public ServerTest {};
 
-TEST_P(AccountRoutesTest, UserCreationAnswersANewIdEachTime)
-{
+TEST_P(AccountRoutesTest, UserCreationAnswersANewIdEachTime) {
     const ApiAnswer first = api->post("/api/usuarios/crear", Forms::user("Ana"), std::nullopt);
     const ApiAnswer second = api->post("/api/usuarios/crear", Forms::user("Luis"), std::nullopt);
     ASSERT_EQ(first.status, 200) << first.text;
@@ -25,20 +24,19 @@ TEST_P(AccountRoutesTest, UserCreationAnswersANewIdEachTime)
     EXPECT_GT(std::abs(one.get<std::int64_t>() - two.get<std::int64_t>()), 1);
 }
 
-TEST_P(AccountRoutesTest, SignInAnswersTheUserForTheRightPairOnly)
-{
+TEST_P(AccountRoutesTest, SignInAnswersTheUserForTheRightPairOnly) {
     const Manager manager = createManager("Ana.Garcia@Correo.example", "contraseña-1");
 
-    const ApiAnswer right = api->post(
-        "/api/credenciales/login", Forms::credentials("Ana.Garcia@Correo.example", "contraseña-1"),
-        std::nullopt);
+    const ApiAnswer right =
+        api->post("/api/credenciales/login",
+                  Forms::credentials("Ana.Garcia@Correo.example", "contraseña-1"), std::nullopt);
     ASSERT_EQ(right.status, 200) << right.text;
     EXPECT_EQ(right.json(), nlohmann::json({{"idUsuario", manager.user}}));
 
     // The e-mail address is compared regardless of letter case.
-    const ApiAnswer otherCase = api->post(
-        "/api/credenciales/login", Forms::credentials("ana.garcia@correo.EXAMPLE", "contraseña-1"),
-        std::nullopt);
+    const ApiAnswer otherCase =
+        api->post("/api/credenciales/login",
+                  Forms::credentials("ana.garcia@correo.EXAMPLE", "contraseña-1"), std::nullopt);
     EXPECT_EQ(otherCase.status, 200) << otherCase.text;
 
     const struct {
@@ -51,16 +49,15 @@ TEST_P(AccountRoutesTest, SignInAnswersTheUserForTheRightPairOnly)
         {"nadie@correo.example", "contraseña-1"},
     };
     for (const auto& attempt : refused) {
-        const ApiAnswer answer = api->post(
-            "/api/credenciales/login", Forms::credentials(attempt.email, attempt.password),
-            std::nullopt);
+        const ApiAnswer answer =
+            api->post("/api/credenciales/login",
+                      Forms::credentials(attempt.email, attempt.password), std::nullopt);
         EXPECT_EQ(answer.status, 401) << attempt.email << " / " << attempt.password;
         EXPECT_TRUE(answer.json().at("error").is_string()) << answer.text;
     }
 }
 
-TEST_P(AccountRoutesTest, CredentialCreationRefusals)
-{
+TEST_P(AccountRoutesTest, CredentialCreationRefusals) {
     const Manager taken = createManager("ocupado@correo.example");
     const ApiAnswer fresh = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
     ASSERT_EQ(fresh.status, 200);
@@ -73,18 +70,30 @@ TEST_P(AccountRoutesTest, CredentialCreationRefusals)
         int status;
     } cases[] = {
         {"no idUsuario header", {}, Forms::credentials("nuevo@correo.example", "x"), 400},
-        {"idUsuario not decimal", {{"idUsuario", "doce"}},
-         Forms::credentials("nuevo@correo.example", "x"), 400},
-        {"user does not exist", {{"idUsuario", "987654"}},
-         Forms::credentials("nuevo@correo.example", "x"), 404},
-        {"user has credentials", {{"idUsuario", std::to_string(taken.user)}},
-         Forms::credentials("otro@correo.example", "x"), 409},
-        {"e-mail taken, other letter case", {{"idUsuario", std::to_string(freshUser)}},
-         Forms::credentials("OCUPADO@correo.example", "x"), 409},
-        {"empty password", {{"idUsuario", std::to_string(freshUser)}},
-         Forms::credentials("nuevo@correo.example", ""), 400},
-        {"empty e-mail", {{"idUsuario", std::to_string(freshUser)}},
-         Forms::credentials("", "x"), 400},
+        {"idUsuario not decimal",
+         {{"idUsuario", "doce"}},
+         Forms::credentials("nuevo@correo.example", "x"),
+         400},
+        {"user does not exist",
+         {{"idUsuario", "987654"}},
+         Forms::credentials("nuevo@correo.example", "x"),
+         404},
+        {"user has credentials",
+         {{"idUsuario", std::to_string(taken.user)}},
+         Forms::credentials("otro@correo.example", "x"),
+         409},
+        {"e-mail taken, other letter case",
+         {{"idUsuario", std::to_string(freshUser)}},
+         Forms::credentials("OCUPADO@correo.example", "x"),
+         409},
+        {"empty password",
+         {{"idUsuario", std::to_string(freshUser)}},
+         Forms::credentials("nuevo@correo.example", ""),
+         400},
+        {"empty e-mail",
+         {{"idUsuario", std::to_string(freshUser)}},
+         Forms::credentials("", "x"),
+         400},
     };
     for (const auto& attempt : cases) {
         httplib::Headers headers = attempt.headers;
@@ -95,22 +104,21 @@ TEST_P(AccountRoutesTest, CredentialCreationRefusals)
     }
 
     // None of them attached anything: the fresh user can still get its credentials.
-    EXPECT_EQ(api->post("/api/credenciales/login",
-                        Forms::credentials("nuevo@correo.example", "x"), std::nullopt)
+    EXPECT_EQ(api->post("/api/credenciales/login", Forms::credentials("nuevo@correo.example", "x"),
+                        std::nullopt)
                   .status,
               401);
     EXPECT_EQ(api->post("/api/credenciales/crear",
                         Forms::credentials("nuevo@correo.example", "clave"), freshUser)
                   .status,
               200);
-    EXPECT_EQ(api->post("/api/credenciales/login",
-                        Forms::credentials("otro@correo.example", "x"), std::nullopt)
+    EXPECT_EQ(api->post("/api/credenciales/login", Forms::credentials("otro@correo.example", "x"),
+                        std::nullopt)
                   .status,
               401);
 }
 
-TEST_P(AccountRoutesTest, PasswordsAreStoredOnlyAsArgon2idHashes)
-{
+TEST_P(AccountRoutesTest, PasswordsAreStoredOnlyAsArgon2idHashes) {
     createManager("hash@correo.example", "una-clave-secreta");
     api.reset();
     server.reset();  // the test reads the database itself
@@ -129,8 +137,7 @@ TEST_P(AccountRoutesTest, PasswordsAreStoredOnlyAsArgon2idHashes)
     EXPECT_EQ(hash.find("una-clave-secreta"), std::string::npos);
 }
 
-TEST_P(AccountRoutesTest, CentreLookupAnswersTheWholeCentreObject)
-{
+TEST_P(AccountRoutesTest, CentreLookupAnswersTheWholeCentreObject) {
     const Manager manager = createManager("centro@correo.example");
     const ApiAnswer answer =
         api->get("/api/centros/usuario/" + std::to_string(manager.user), manager.user);
@@ -140,8 +147,7 @@ TEST_P(AccountRoutesTest, CentreLookupAnswersTheWholeCentreObject)
     EXPECT_EQ(answer.json(), expected);
 }
 
-TEST_P(AccountRoutesTest, CentreCreationAndLookupRefusals)
-{
+TEST_P(AccountRoutesTest, CentreCreationAndLookupRefusals) {
     const Manager first = createManager("primero@correo.example");
     const ApiAnswer second = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
     ASSERT_EQ(second.status, 200);
@@ -150,17 +156,16 @@ TEST_P(AccountRoutesTest, CentreCreationAndLookupRefusals)
     // idGestor must be the acting user.
     EXPECT_EQ(api->post("/api/centros/crear", Forms::centre(first.user), secondUser).status, 403);
     // One centre per manager.
-    EXPECT_EQ(api->post("/api/centros/crear", Forms::centre(first.user, "Otro"), first.user)
-                  .status,
+    EXPECT_EQ(api->post("/api/centros/crear", Forms::centre(first.user, "Otro"), first.user).status,
               409);
     // An acting user that does not exist.
     EXPECT_EQ(api->post("/api/centros/crear", Forms::centre(424242), 424242).status, 403);
 
     const std::string firstPath = "/api/centros/usuario/" + std::to_string(first.user);
     const std::string secondPath = "/api/centros/usuario/" + std::to_string(secondUser);
-    EXPECT_EQ(api->get(secondPath, secondUser).status, 404);  // no centre yet
-    EXPECT_EQ(api->get(firstPath, secondUser).status, 403);   // someone else's
-    EXPECT_EQ(api->get(firstPath, 424242).status, 403);       // unknown acting user
+    EXPECT_EQ(api->get(secondPath, secondUser).status, 404);   // no centre yet
+    EXPECT_EQ(api->get(firstPath, secondUser).status, 403);    // someone else's
+    EXPECT_EQ(api->get(firstPath, 424242).status, 403);        // unknown acting user
     EXPECT_EQ(api->get(firstPath, std::nullopt).status, 400);  // no acting user
 
     // The refusals left the first centre as it was and gave the second user none.

@@ -17,19 +17,18 @@ struct Attempt {
     nlohmann::json body;  // null for GET
 };
 
-TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre)
-{
+TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
     // The first manager's centre, with something of every kind in it.
     const Manager owner = createManager("primera@correo.example");
     const std::int64_t client = createClient(owner, "Olga", "Ortiz");
     const std::int64_t item = createEquipment(owner, "Remo");
     ASSERT_EQ(api->post("/api/cuotas/crear", Forms::fee(client, "25.0"), owner.user).status, 200);
-    ASSERT_EQ(api->post("/api/equipamiento/reservar",
-                        Forms::reservation(item, client, "2024-06-01T10:00:00",
-                                           "2024-06-01T11:00:00"),
-                        owner.user)
-                  .status,
-              200);
+    ASSERT_EQ(
+        api->post("/api/equipamiento/reservar",
+                  Forms::reservation(item, client, "2024-06-01T10:00:00", "2024-06-01T11:00:00"),
+                  owner.user)
+            .status,
+        200);
     ASSERT_EQ(api->post("/api/pagos/crear", Forms::payment(client, 6, 2024), owner.user).status,
               200);
 
@@ -65,8 +64,7 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre)
         {"reservation of item for own client", "POST", "/api/equipamiento/reservar",
          Forms::reservation(item, intruderClient, "2024-07-02T10:00:00", "2024-07-02T11:00:00")},
         {"reservation of own item for its client", "POST", "/api/equipamiento/reservar",
-         Forms::reservation(intruderItem, client, "2024-07-03T10:00:00",
-                            "2024-07-03T11:00:00")},
+         Forms::reservation(intruderItem, client, "2024-07-03T10:00:00", "2024-07-03T11:00:00")},
         {"pending payments", "GET", "/api/pagos/pendientes/" + centre + "/6/2024", nullptr},
         {"paid payments", "GET", "/api/pagos/abonados/" + centre + "/6/2024", nullptr},
         {"payment", "POST", "/api/pagos/crear", Forms::payment(client, 7, 2024)},
@@ -77,17 +75,17 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre)
         for (const Attempt& attempt : attempts) {
             const httplib::Headers headers = {{"Content-Type", "application/json"},
                                               {"idUsuario", std::to_string(actor)}};
-            const ApiAnswer answer = api->send(attempt.method, attempt.path,
-                                               attempt.body.is_null() ? "" : attempt.body.dump(2),
-                                               headers);
-            EXPECT_EQ(answer.status, 403) << attempt.what << " as user " << actor << ": "
-                                          << answer.text;
+            const ApiAnswer answer =
+                api->send(attempt.method, attempt.path,
+                          attempt.body.is_null() ? "" : attempt.body.dump(2), headers);
+            EXPECT_EQ(answer.status, 403)
+                << attempt.what << " as user " << actor << ": " << answer.text;
             EXPECT_TRUE(answer.json().at("error").is_string()) << attempt.what;
         }
     }
     // The account operation that names a user in its header: that user has credentials.
-    EXPECT_EQ(api->post("/api/credenciales/crear",
-                        Forms::credentials("robo@correo.example", "x"), owner.user)
+    EXPECT_EQ(api->post("/api/credenciales/crear", Forms::credentials("robo@correo.example", "x"),
+                        owner.user)
                   .status,
               409);
 
@@ -95,8 +93,7 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre)
     EXPECT_EQ(snapshotOf(*api, intruder, 6, 2024), intruderBefore);
     EXPECT_EQ(rowCounts(database->location()), rowsBefore);
     // Nothing was registered for July either, by anyone.
-    const ApiAnswer july =
-        api->get("/api/pagos/abonados/" + centre + "/7/2024", owner.user);
+    const ApiAnswer july = api->get("/api/pagos/abonados/" + centre + "/7/2024", owner.user);
     EXPECT_EQ(july.json(), nlohmann::json::array());
 }
 

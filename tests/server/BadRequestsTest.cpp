@@ -11,8 +11,7 @@ namespace {
 
 class BadRequestsTest : public ServerTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ServerTest::SetUp();
         if (!IsSkipped() && !HasFatalFailure()) {
             manager = createManager("malos@correo.example");
@@ -21,8 +20,7 @@ protected:
         }
     }
 
-    void expectRefused(const ApiAnswer& answer, int status, const std::string& what)
-    {
+    void expectRefused(const ApiAnswer& answer, int status, const std::string& what) {
         EXPECT_EQ(answer.status, status) << what << ": " << answer.text;
         const nlohmann::json error = answer.json();
         EXPECT_TRUE(error.is_object() && error.contains("error") && error["error"].is_string())
@@ -44,8 +42,7 @@ struct WriteRoute {
 };
 
 // A value of another JSON type than the member's own.
-nlohmann::json wrongType(const nlohmann::json& value)
-{
+nlohmann::json wrongType(const nlohmann::json& value) {
     if (value.is_string()) {
         return 12;
     }
@@ -55,24 +52,36 @@ nlohmann::json wrongType(const nlohmann::json& value)
     return "12";  // numbers
 }
 
-TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing)
-{
+TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
     const ApiAnswer fresh = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
     ASSERT_EQ(fresh.status, 200);
     const std::int64_t freshUser = fresh.json().at("idUsuario").get<std::int64_t>();
     const std::vector<WriteRoute> routes = {
-        {"POST", "/api/usuarios/crear", Forms::user(),
+        {"POST",
+         "/api/usuarios/crear",
+         Forms::user(),
          {{"fechaNacimiento", "12/05/1990"}, {"fechaNacimiento", "1990-13-01"}}},
-        {"POST", "/api/credenciales/login", Forms::credentials("malos@correo.example", "clave-1"),
+        {"POST",
+         "/api/credenciales/login",
+         Forms::credentials("malos@correo.example", "clave-1"),
          {}},
-        {"POST", "/api/credenciales/crear", Forms::credentials("otro@correo.example", "x"), {},
+        {"POST",
+         "/api/credenciales/crear",
+         Forms::credentials("otro@correo.example", "x"),
+         {},
          freshUser},
         {"POST", "/api/centros/crear", Forms::centre(manager.user, "Otro"), {}},
-        {"POST", "/api/abonados/crear", Forms::client(manager.centre, "Nuevo", "Nuevo"),
+        {"POST",
+         "/api/abonados/crear",
+         Forms::client(manager.centre, "Nuevo", "Nuevo"),
          {{"fechaNacimiento", "2000-02-30"}, {"fechaNacimiento", "2000-01-01T00:00:00"}}},
-        {"PUT", "/api/abonados/actualizar", Forms::client(manager.centre, "Bea", "Otra", client),
+        {"PUT",
+         "/api/abonados/actualizar",
+         Forms::client(manager.centre, "Bea", "Otra", client),
          {{"fechaNacimiento", ""}}},
-        {"POST", "/api/cuotas/crear", Forms::fee(client, "99.0"),
+        {"POST",
+         "/api/cuotas/crear",
+         Forms::fee(client, "99.0"),
          {{"idAbonado", "7a"},
           {"idAbonado", " 7"},
           {"idAbonado", "99999999999999999999"},
@@ -80,15 +89,20 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing)
           {"importe", "inf"},
           {"importe", "nan"},
           {"importe", ""}}},
-        {"POST", "/api/equipamiento/crear", Forms::equipment(manager.centre, "Nuevo"),
+        {"POST",
+         "/api/equipamiento/crear",
+         Forms::equipment(manager.centre, "Nuevo"),
          {{"idCentroDeportivo", "+1"}, {"idCentroDeportivo", "1.0"}}},
-        {"POST", "/api/equipamiento/reservar",
+        {"POST",
+         "/api/equipamiento/reservar",
          Forms::reservation(item, client, "2024-01-01T10:00:00", "2024-01-01T11:00:00"),
          {{"reservaDesde", "2024-01-01 10:00:00"},
           {"reservaDesde", "2024-01-01T10:00"},
           {"reservaHasta", "2024-01-01T25:00:00"},
           {"reservaHasta", "2024-01-01T11:00:00Z"}}},
-        {"POST", "/api/pagos/crear", Forms::payment(client, 1, 2024),
+        {"POST",
+         "/api/pagos/crear",
+         Forms::payment(client, 1, 2024),
          {{"mes", "marzo"}, {"anio", "2024.0"}}},
     };
 
@@ -163,8 +177,7 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing)
     }
 }
 
-TEST_P(BadRequestsTest, BodiesOverOneMebibyteAreRefusedWith413)
-{
+TEST_P(BadRequestsTest, BodiesOverOneMebibyteAreRefusedWith413) {
     const auto rowsBefore = rowCounts(database->location());
     nlohmann::json user = Forms::user();
     // Just under the limit once written: accepted.
@@ -185,8 +198,7 @@ TEST_P(BadRequestsTest, BodiesOverOneMebibyteAreRefusedWith413)
     EXPECT_EQ(rowsAfter["clients"], rowsBefore.at("clients"));
 }
 
-TEST_P(BadRequestsTest, IdsThatAreNotDecimalIntegersAreRefused)
-{
+TEST_P(BadRequestsTest, IdsThatAreNotDecimalIntegersAreRefused) {
     const std::string centre = std::to_string(manager.centre);
     const std::vector<std::string> paths = {
         "/api/abonados/abc",

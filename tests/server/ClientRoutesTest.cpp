@@ -8,21 +8,21 @@ namespace {
 
 class ClientRoutesTest : public ServerTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ServerTest::SetUp();
         if (!IsSkipped() && !HasFatalFailure()) {
             manager = createManager("clientes@correo.example");
         }
     }
 
-    std::string listPath() const { return "/api/abonados/centro/" + std::to_string(manager.centre); }
+    std::string listPath() const {
+        return "/api/abonados/centro/" + std::to_string(manager.centre);
+    }
 
     Manager manager;
 };
 
-TEST_P(ClientRoutesTest, ListHoldsTheCentresClientsInCreationOrder)
-{
+TEST_P(ClientRoutesTest, ListHoldsTheCentresClientsInCreationOrder) {
     EXPECT_EQ(api->get(listPath(), manager.user).json(), nlohmann::json::array());
 
     const std::int64_t zapata = createClient(manager, "Bea", "Zapata Ruiz");
@@ -37,8 +37,7 @@ TEST_P(ClientRoutesTest, ListHoldsTheCentresClientsInCreationOrder)
     EXPECT_EQ(list.json()[2], Forms::client(manager.centre, "Marta", "de la Fuente", fuente));
 }
 
-TEST_P(ClientRoutesTest, ReadAnswersTheClientObjectWithIdsAsNumbers)
-{
+TEST_P(ClientRoutesTest, ReadAnswersTheClientObjectWithIdsAsNumbers) {
     const std::int64_t id = createClient(manager, "Lucía", "Ñúñez");
     const ApiAnswer answer = api->get("/api/abonados/" + std::to_string(id), manager.user);
     ASSERT_EQ(answer.status, 200) << answer.text;
@@ -49,8 +48,7 @@ TEST_P(ClientRoutesTest, ReadAnswersTheClientObjectWithIdsAsNumbers)
     EXPECT_EQ(api->get("/api/abonados/" + std::to_string(id + 1000), manager.user).status, 404);
 }
 
-TEST_P(ClientRoutesTest, UpdateReplacesTheFieldsAndKeepsTheCentre)
-{
+TEST_P(ClientRoutesTest, UpdateReplacesTheFieldsAndKeepsTheCentre) {
     const std::int64_t id = createClient(manager, "Pablo", "Gil");
     nlohmann::json changed = Forms::client(manager.centre, "Pablo José", "Gil Mora", id);
     changed["email"] = "pj@correo.example";
@@ -71,17 +69,14 @@ TEST_P(ClientRoutesTest, UpdateReplacesTheFieldsAndKeepsTheCentre)
     EXPECT_EQ(api->get(listPath(), manager.user).json().size(), 1u);
 }
 
-TEST_P(ClientRoutesTest, CreationInACentreThatDoesNotExistIsRefused)
-{
+TEST_P(ClientRoutesTest, CreationInACentreThatDoesNotExistIsRefused) {
     const ApiAnswer answer = api->post(
-        "/api/abonados/crear", Forms::client(manager.centre + 1000, "Nadie", "Nada"),
-        manager.user);
+        "/api/abonados/crear", Forms::client(manager.centre + 1000, "Nadie", "Nada"), manager.user);
     EXPECT_EQ(answer.status, 404) << answer.text;
     EXPECT_EQ(api->get(listPath(), manager.user).json(), nlohmann::json::array());
 }
 
-TEST_P(ClientRoutesTest, FeeIsCreatedReplacedAndReadBackWithANumericAmount)
-{
+TEST_P(ClientRoutesTest, FeeIsCreatedReplacedAndReadBackWithANumericAmount) {
     const std::int64_t id = createClient(manager, "Eva", "Sol");
     const std::string path = "/api/cuotas/" + std::to_string(id);
     EXPECT_EQ(api->get(path, manager.user).status, 404);  // no fee yet
@@ -94,9 +89,9 @@ TEST_P(ClientRoutesTest, FeeIsCreatedReplacedAndReadBackWithANumericAmount)
     EXPECT_TRUE(first.json().at("importe").is_number());
 
     // One fee per client: a second creation replaces the first. Amounts keep every digit.
-    ASSERT_EQ(api->post("/api/cuotas/crear", Forms::fee(id, "45.55", "Trimestral"), manager.user)
-                  .status,
-              200);
+    ASSERT_EQ(
+        api->post("/api/cuotas/crear", Forms::fee(id, "45.55", "Trimestral"), manager.user).status,
+        200);
     const ApiAnswer second = api->get(path, manager.user);
     EXPECT_EQ(second.json().at("importe").get<double>(), 45.55);
     EXPECT_EQ(second.json().at("periodicidad"), "Trimestral");

@@ -12,8 +12,7 @@
 
 namespace {
 
-std::string makeFolder()
-{
+std::string makeFolder() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "centro-command-line.XXXXXX").string();
     return mkdtemp(pattern.data()) ? pattern : std::string();
@@ -21,16 +20,14 @@ std::string makeFolder()
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         folder = makeFolder();
         ASSERT_FALSE(folder.empty());
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::unique_ptr<ServerProcess> start(const std::vector<std::string>& arguments,
-                                         const ServerProcess::Environment& environment = {})
-    {
+                                         const ServerProcess::Environment& environment = {}) {
         std::string failure;
         auto server = ServerProcess::start(arguments, environment, failure);
         EXPECT_TRUE(server) << failure;
@@ -40,8 +37,7 @@ protected:
     std::string folder;
 };
 
-TEST_F(CommandLineTest, HelpAndVersion)
-{
+TEST_F(CommandLineTest, HelpAndVersion) {
     const ServerProcess::Run help = ServerProcess::run({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option : {"--listen HOST:PORT", "--database", "postgresql://", "--demo",
@@ -54,8 +50,7 @@ TEST_F(CommandLineTest, HelpAndVersion)
                 ::testing::MatchesRegex("centro-server [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
-TEST_F(CommandLineTest, WrongCommandLinesExitWithStatus2AndSayWhy)
-{
+TEST_F(CommandLineTest, WrongCommandLinesExitWithStatus2AndSayWhy) {
     const std::string database = folder + "/db.sqlite3";
     const std::vector<std::vector<std::string>> wrong = {
         {"--bogus"},
@@ -78,8 +73,7 @@ TEST_F(CommandLineTest, WrongCommandLinesExitWithStatus2AndSayWhy)
     EXPECT_FALSE(std::filesystem::exists(database));
 }
 
-TEST_F(CommandLineTest, DatabasesThatCannotBeUsedExitWithStatus1)
-{
+TEST_F(CommandLineTest, DatabasesThatCannotBeUsedExitWithStatus1) {
     const std::string notADatabase = folder + "/notes.txt";
     std::ofstream(notADatabase) << "these are not the tables you are looking for\n";
     for (const std::string& location :
@@ -93,20 +87,17 @@ TEST_F(CommandLineTest, DatabasesThatCannotBeUsedExitWithStatus1)
     }
 }
 
-TEST_F(CommandLineTest, APortInUseExitsWithStatus1)
-{
+TEST_F(CommandLineTest, APortInUseExitsWithStatus1) {
     const auto first = start({"--database", folder + "/one.sqlite3"});
     ASSERT_TRUE(first);
     const ServerProcess::Run second =
         ServerProcess::run({"--database", folder + "/two.sqlite3", "--listen",
                             "127.0.0.1:" + std::to_string(first->port())});
     EXPECT_EQ(second.exitStatus, 1);
-    EXPECT_NE(second.error.find("cannot listen on 127.0.0.1:"), std::string::npos)
-        << second.error;
+    EXPECT_NE(second.error.find("cannot listen on 127.0.0.1:"), std::string::npos) << second.error;
 }
 
-TEST_F(CommandLineTest, SigtermEndsTheServerWithStatus0WhileAConnectionIsKeptAlive)
-{
+TEST_F(CommandLineTest, SigtermEndsTheServerWithStatus0WhileAConnectionIsKeptAlive) {
     const auto server = start({"--database", folder + "/db.sqlite3"});
     ASSERT_TRUE(server);
     ApiClient api(server->port());
@@ -116,15 +107,15 @@ TEST_F(CommandLineTest, SigtermEndsTheServerWithStatus0WhileAConnectionIsKeptAli
     // What was answered is kept: the user is there to take its credentials.
     const auto again = start({"--database", folder + "/db.sqlite3"});
     ASSERT_TRUE(again);
-    EXPECT_EQ(ApiClient(again->port())
-                  .post("/api/credenciales/crear", Forms::credentials("sigterm@correo.example", "x"),
-                        user.json().at("idUsuario").get<std::int64_t>())
-                  .status,
-              200);
+    EXPECT_EQ(
+        ApiClient(again->port())
+            .post("/api/credenciales/crear", Forms::credentials("sigterm@correo.example", "x"),
+                  user.json().at("idUsuario").get<std::int64_t>())
+            .status,
+        200);
 }
 
-TEST_F(CommandLineTest, DefaultDatabaseLivesUnderXdgDataHomeOrTheHomeFolder)
-{
+TEST_F(CommandLineTest, DefaultDatabaseLivesUnderXdgDataHomeOrTheHomeFolder) {
     {
         const auto server = start({}, {{"XDG_DATA_HOME", folder + "/data"}});
         ASSERT_TRUE(server);
@@ -137,24 +128,32 @@ TEST_F(CommandLineTest, DefaultDatabaseLivesUnderXdgDataHomeOrTheHomeFolder)
     }
 }
 
-TEST_F(CommandLineTest, LogHasOneLinePerRequestWithoutBodiesOrPasswords)
-{
+TEST_F(CommandLineTest, LogHasOneLinePerRequestWithoutBodiesOrPasswords) {
     const auto server = start({"--database", folder + "/db.sqlite3"});
     ASSERT_TRUE(server);
     ApiClient api(server->port());
     const std::string password = "Contraseña-Muy-Secreta-77";
-    const ApiAnswer user = api.post("/api/usuarios/crear", Forms::user("Nombre-Oculto"), std::nullopt);
+    const ApiAnswer user =
+        api.post("/api/usuarios/crear", Forms::user("Nombre-Oculto"), std::nullopt);
     ASSERT_EQ(user.status, 200);
     const auto id = user.json().at("idUsuario").get<std::int64_t>();
-    ASSERT_EQ(api.post("/api/credenciales/crear", Forms::credentials("log@correo.example", password), id).status, 200);
-    ASSERT_EQ(api.post("/api/credenciales/login", Forms::credentials("log@correo.example", password), std::nullopt).status, 200);
-    ASSERT_EQ(api.post("/api/credenciales/login", Forms::credentials("log@correo.example", password + "?"), std::nullopt).status, 401);
+    ASSERT_EQ(
+        api.post("/api/credenciales/crear", Forms::credentials("log@correo.example", password), id)
+            .status,
+        200);
+    ASSERT_EQ(api.post("/api/credenciales/login",
+                       Forms::credentials("log@correo.example", password), std::nullopt)
+                  .status,
+              200);
+    ASSERT_EQ(api.post("/api/credenciales/login",
+                       Forms::credentials("log@correo.example", password + "?"), std::nullopt)
+                  .status,
+              401);
     ASSERT_EQ(api.get("/api/centros/usuario/" + std::to_string(id), id).status, 404);
     ASSERT_EQ(api.get("/api/abonados/x%0Ainjected 200", id).status, 400);
 
-    ASSERT_TRUE(server->waitForErrorLine([](const std::string& line) {
-        return line.starts_with("GET /api/abonados/");
-    }));
+    ASSERT_TRUE(server->waitForErrorLine(
+        [](const std::string& line) { return line.starts_with("GET /api/abonados/"); }));
     const std::string log = server->standardError();
     EXPECT_EQ(log.find(password), std::string::npos) << log;
     EXPECT_EQ(log.find("Nombre-Oculto"), std::string::npos) << log;
@@ -179,30 +178,31 @@ TEST_F(CommandLineTest, LogHasOneLinePerRequestWithoutBodiesOrPasswords)
     EXPECT_TRUE(lines[5].starts_with("GET /api/abonados/x?injected?200 400 ")) << lines[5];
 }
 
-TEST_F(CommandLineTest, ServesHttpsWithTheGivenCertificate)
-{
+TEST_F(CommandLineTest, ServesHttpsWithTheGivenCertificate) {
     const std::string certificate = folder + "/cert.pem";
     const std::string key = folder + "/key.pem";
     const std::string command =
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
-        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" +
-        certificate + "' >/dev/null 2>&1";
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key + "' -out '" + certificate + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    const auto server = start({"--database", folder + "/db.sqlite3", "--tls-cert", certificate,
-                               "--tls-key", key});
+    const auto server =
+        start({"--database", folder + "/db.sqlite3", "--tls-cert", certificate, "--tls-key", key});
     ASSERT_TRUE(server);
     httplib::SSLClient https("127.0.0.1", server->port());
     https.set_ca_cert_path(certificate.c_str());
     https.enable_server_certificate_verification(true);
-    const auto answer = https.Post("/api/usuarios/crear", Forms::user().dump(2), "application/json");
+    const auto answer =
+        https.Post("/api/usuarios/crear", Forms::user().dump(2), "application/json");
     ASSERT_TRUE(answer) << httplib::to_string(answer.error());
     EXPECT_EQ(answer->status, 200) << answer->body;
 
     // Plain HTTP gets no answer from a TLS port.
     httplib::Client plain("127.0.0.1", server->port());
     plain.set_read_timeout(5, 0);
-    const auto refused = plain.Post("/api/usuarios/crear", Forms::user().dump(2), "application/json");
+    const auto refused =
+        plain.Post("/api/usuarios/crear", Forms::user().dump(2), "application/json");
     EXPECT_TRUE(!refused || refused->status != 200);
 
     const ServerProcess::Run wrongKey =

@@ -14,15 +14,15 @@ namespace {
 
 class ConcurrentWritersTest : public ServerTest {};
 
-TEST_P(ConcurrentWritersTest, NoWriteIsLostAndEachDuplicatePaymentIsRefused)
-{
+TEST_P(ConcurrentWritersTest, NoWriteIsLostAndEachDuplicatePaymentIsRefused) {
     constexpr int writers = 20;
     constexpr int clientsEach = 5;
     constexpr int shared = 10;
     const Manager manager = createManager("concurrencia@correo.example");
     std::vector<std::int64_t> sharedClients;
     for (int index = 0; index < shared; ++index) {
-        sharedClients.push_back(createClient(manager, "Común", "Compartido " + std::to_string(index)));
+        sharedClients.push_back(
+            createClient(manager, "Común", "Compartido " + std::to_string(index)));
     }
 
     std::mutex mutex;
@@ -36,16 +36,16 @@ TEST_P(ConcurrentWritersTest, NoWriteIsLostAndEachDuplicatePaymentIsRefused)
             ApiClient client(server->port());
             start.arrive_and_wait();
             for (int index = 0; index < clientsEach; ++index) {
-                const ApiAnswer answer = client.post(
-                    "/api/abonados/crear",
-                    Forms::client(manager.centre, "Escritor " + std::to_string(writer),
-                                  "Número " + std::to_string(index)),
-                    manager.user);
+                const ApiAnswer answer =
+                    client.post("/api/abonados/crear",
+                                Forms::client(manager.centre, "Escritor " + std::to_string(writer),
+                                              "Número " + std::to_string(index)),
+                                manager.user);
                 std::int64_t id = 0;
                 if (answer.status == 200) {
                     id = answer.json().at("idAbonado").get<std::int64_t>();
-                    const ApiAnswer paid = client.post(
-                        "/api/pagos/crear", Forms::payment(id, 5, 2024), manager.user);
+                    const ApiAnswer paid =
+                        client.post("/api/pagos/crear", Forms::payment(id, 5, 2024), manager.user);
                     const std::lock_guard lock(mutex);
                     if (paid.status != 200) {
                         unexpected.push_back(paid.status);
@@ -96,8 +96,7 @@ TEST_P(ConcurrentWritersTest, NoWriteIsLostAndEachDuplicatePaymentIsRefused)
     }
     EXPECT_EQ(listed.size(), created.size() + shared);
     const nlohmann::json paid =
-        api->get("/api/pagos/abonados/" + std::to_string(manager.centre) + "/5/2024",
-                 manager.user)
+        api->get("/api/pagos/abonados/" + std::to_string(manager.centre) + "/5/2024", manager.user)
             .json();
     EXPECT_EQ(paid.size(), created.size() + shared);
     EXPECT_EQ(api->get("/api/pagos/pendientes/" + std::to_string(manager.centre) + "/5/2024",
@@ -106,8 +105,7 @@ TEST_P(ConcurrentWritersTest, NoWriteIsLostAndEachDuplicatePaymentIsRefused)
               nlohmann::json::array());
 }
 
-TEST_P(ConcurrentWritersTest, OfOverlappingReservationsMadeAtOnceExactlyOneIsTaken)
-{
+TEST_P(ConcurrentWritersTest, OfOverlappingReservationsMadeAtOnceExactlyOneIsTaken) {
     constexpr int writers = 20;
     const Manager manager = createManager("reservas@correo.example");
     const std::int64_t item = createEquipment(manager, "Pista central");
@@ -144,8 +142,7 @@ TEST_P(ConcurrentWritersTest, OfOverlappingReservationsMadeAtOnceExactlyOneIsTak
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1);
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), writers - 1);
     const nlohmann::json list =
-        api->get("/api/equipamiento/centro/" + std::to_string(manager.centre), manager.user)
-            .json();
+        api->get("/api/equipamiento/centro/" + std::to_string(manager.centre), manager.user).json();
     EXPECT_EQ(list.at(0).at("reservas").size(), 1u);
 }
 

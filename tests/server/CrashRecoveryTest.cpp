@@ -20,8 +20,7 @@ struct Answered {
     bool paid = false;
 };
 
-TEST_P(CrashRecoveryTest, EveryAnsweredWriteSurvivesAKill9)
-{
+TEST_P(CrashRecoveryTest, EveryAnsweredWriteSurvivesAKill9) {
     constexpr int writers = 8;
     constexpr std::size_t answeredBeforeKill = 150;
     const Manager manager = createManager("choque@correo.example");
@@ -36,9 +35,9 @@ TEST_P(CrashRecoveryTest, EveryAnsweredWriteSurvivesAKill9)
             for (int index = 0;; ++index) {
                 const std::string apellidos =
                     "Escritor " + std::to_string(writer) + " " + std::to_string(index);
-                const ApiAnswer created = client.post(
-                    "/api/abonados/crear", Forms::client(manager.centre, "Carga", apellidos),
-                    manager.user);
+                const ApiAnswer created =
+                    client.post("/api/abonados/crear",
+                                Forms::client(manager.centre, "Carga", apellidos), manager.user);
                 if (created.status != 200) {
                     return;  // the server is gone
                 }
@@ -82,8 +81,7 @@ TEST_P(CrashRecoveryTest, EveryAnsweredWriteSurvivesAKill9)
         listed[client.at("idAbonado").get<std::int64_t>()] = client.at("apellidos");
     }
     const nlohmann::json paid =
-        api->get("/api/pagos/abonados/" + std::to_string(manager.centre) + "/2/2025",
-                 manager.user)
+        api->get("/api/pagos/abonados/" + std::to_string(manager.centre) + "/2/2025", manager.user)
             .json();
     std::set<std::int64_t> paidClients;
     for (const auto& payment : paid) {

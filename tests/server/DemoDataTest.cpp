@@ -12,15 +12,13 @@ namespace {
 
 class DemoDataTest : public ServerTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ServerTest::SetUp();  // a first start without demo data
     }
 };
 
 // {month, year} of the month `back` months before the current one, in local time.
-std::pair<int, int> monthBefore(int back)
-{
+std::pair<int, int> monthBefore(int back) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -28,17 +26,15 @@ std::pair<int, int> monthBefore(int back)
     return {index % 12 + 1, index / 12};
 }
 
-std::int64_t signIn(ApiClient& api, const std::string& password)
-{
-    const ApiAnswer answer = api.post(
-        "/api/credenciales/login", Forms::credentials("demo@centro.example", password),
-        std::nullopt);
+std::int64_t signIn(ApiClient& api, const std::string& password) {
+    const ApiAnswer answer =
+        api.post("/api/credenciales/login", Forms::credentials("demo@centro.example", password),
+                 std::nullopt);
     EXPECT_EQ(answer.status, 200) << answer.text;
     return answer.status == 200 ? answer.json().at("idUsuario").get<std::int64_t>() : 0;
 }
 
-TEST_P(DemoDataTest, DemoManagerHasACentreFullOfData)
-{
+TEST_P(DemoDataTest, DemoManagerHasACentreFullOfData) {
     startServer({"--demo"}, {{"CENTRO_DEMO_PASSWORD", "clave-de-prueba"}});
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(server->standardOutput().find(
@@ -48,7 +44,8 @@ TEST_P(DemoDataTest, DemoManagerHasACentreFullOfData)
 
     Manager demo;
     demo.user = signIn(*api, "clave-de-prueba");
-    const ApiAnswer centre = api->get("/api/centros/usuario/" + std::to_string(demo.user), demo.user);
+    const ApiAnswer centre =
+        api->get("/api/centros/usuario/" + std::to_string(demo.user), demo.user);
     ASSERT_EQ(centre.status, 200);
     demo.centre = centre.json().at("idCentro").get<std::int64_t>();
 
@@ -61,9 +58,8 @@ TEST_P(DemoDataTest, DemoManagerHasACentreFullOfData)
         const std::string surnames = client.at("apellidos").get<std::string>();
         lowerCase = lowerCase || (surnames[0] >= 'a' && surnames[0] <= 'z');
         accented = accented || static_cast<unsigned char>(surnames[0]) >= 0x80;
-        const ApiAnswer fee =
-            api->get("/api/cuotas/" + std::to_string(client.at("idAbonado").get<std::int64_t>()),
-                     demo.user);
+        const ApiAnswer fee = api->get(
+            "/api/cuotas/" + std::to_string(client.at("idAbonado").get<std::int64_t>()), demo.user);
         EXPECT_EQ(fee.status, 200) << surnames;
     }
     EXPECT_TRUE(lowerCase);
@@ -79,9 +75,9 @@ TEST_P(DemoDataTest, DemoManagerHasACentreFullOfData)
     for (int back = 0; back < 3; ++back) {
         const auto [mes, anio] = monthBefore(back);
         const std::string month = "/" + std::to_string(mes) + "/" + std::to_string(anio);
-        const auto paid = api->get("/api/pagos/abonados/" + std::to_string(demo.centre) + month,
-                                   demo.user)
-                              .json();
+        const auto paid =
+            api->get("/api/pagos/abonados/" + std::to_string(demo.centre) + month, demo.user)
+                .json();
         const auto pending =
             api->get("/api/pagos/pendientes/" + std::to_string(demo.centre) + month, demo.user)
                 .json();
@@ -102,8 +98,7 @@ TEST_P(DemoDataTest, DemoManagerHasACentreFullOfData)
     EXPECT_EQ(signIn(*api, "clave-de-prueba"), demo.user);
 }
 
-TEST_P(DemoDataTest, WithoutAChosenPasswordARandomOneIsPrintedOnce)
-{
+TEST_P(DemoDataTest, WithoutAChosenPasswordARandomOneIsPrintedOnce) {
     startServer({"--demo"}, {{"CENTRO_DEMO_PASSWORD", ""}});
     ASSERT_FALSE(HasFatalFailure());
     const std::string output = server->standardOutput();

@@ -8,8 +8,7 @@ namespace {
 
 class EquipmentRoutesTest : public ServerTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ServerTest::SetUp();
         if (!IsSkipped() && !HasFatalFailure()) {
             manager = createManager("equipos@correo.example");
@@ -18,16 +17,13 @@ protected:
         }
     }
 
-    ApiAnswer reserve(std::int64_t equipment, const std::string& from, const std::string& until)
-    {
+    ApiAnswer reserve(std::int64_t equipment, const std::string& from, const std::string& until) {
         return api->post("/api/equipamiento/reservar",
                          Forms::reservation(equipment, client, from, until), manager.user);
     }
 
-    nlohmann::json listed()
-    {
-        return api->get("/api/equipamiento/centro/" + std::to_string(manager.centre),
-                        manager.user)
+    nlohmann::json listed() {
+        return api->get("/api/equipamiento/centro/" + std::to_string(manager.centre), manager.user)
             .json();
     }
 
@@ -36,8 +32,7 @@ protected:
     std::int64_t item = 0;
 };
 
-TEST_P(EquipmentRoutesTest, ListHoldsItemsWithTheirReservationsAsSent)
-{
+TEST_P(EquipmentRoutesTest, ListHoldsItemsWithTheirReservationsAsSent) {
     const std::int64_t bike = createEquipment(manager, "Bicicleta");
     // Not in chronological order: the list keeps creation order.
     const ApiAnswer late = reserve(item, "2019-05-04T17:30:00", "2019-05-04T18:00:00");
@@ -70,8 +65,7 @@ TEST_P(EquipmentRoutesTest, ListHoldsItemsWithTheirReservationsAsSent)
     EXPECT_EQ(listed(), expected);
 }
 
-TEST_P(EquipmentRoutesTest, OverlappingSpansAreRefusedAndTouchingOnesAccepted)
-{
+TEST_P(EquipmentRoutesTest, OverlappingSpansAreRefusedAndTouchingOnesAccepted) {
     ASSERT_EQ(reserve(item, "2024-03-10T10:00:00", "2024-03-10T11:00:00").status, 200);
     const std::int64_t other = createEquipment(manager, "Cinta");
 
@@ -81,16 +75,16 @@ TEST_P(EquipmentRoutesTest, OverlappingSpansAreRefusedAndTouchingOnesAccepted)
         const char* until;
         int status;
     } cases[] = {
-        {item, "2024-03-10T10:30:00", "2024-03-10T11:30:00", 409},  // overlaps the end
-        {item, "2024-03-10T09:30:00", "2024-03-10T10:00:01", 409},  // overlaps the start
-        {item, "2024-03-10T10:15:00", "2024-03-10T10:45:00", 409},  // inside
-        {item, "2024-03-10T09:00:00", "2024-03-10T12:00:00", 409},  // around
-        {item, "2024-03-10T10:00:00", "2024-03-10T11:00:00", 409},  // the same span
-        {item, "2024-03-10T11:00:00", "2024-03-10T12:00:00", 200},  // starts at the end
-        {item, "2024-03-10T09:00:00", "2024-03-10T10:00:00", 200},  // ends at the start
+        {item, "2024-03-10T10:30:00", "2024-03-10T11:30:00", 409},   // overlaps the end
+        {item, "2024-03-10T09:30:00", "2024-03-10T10:00:01", 409},   // overlaps the start
+        {item, "2024-03-10T10:15:00", "2024-03-10T10:45:00", 409},   // inside
+        {item, "2024-03-10T09:00:00", "2024-03-10T12:00:00", 409},   // around
+        {item, "2024-03-10T10:00:00", "2024-03-10T11:00:00", 409},   // the same span
+        {item, "2024-03-10T11:00:00", "2024-03-10T12:00:00", 200},   // starts at the end
+        {item, "2024-03-10T09:00:00", "2024-03-10T10:00:00", 200},   // ends at the start
         {other, "2024-03-10T10:00:00", "2024-03-10T11:00:00", 200},  // another item
-        {item, "2024-03-10T12:00:00", "2024-03-10T12:00:00", 400},  // empty span
-        {item, "2024-03-10T13:00:00", "2024-03-10T12:30:00", 400},  // end before start
+        {item, "2024-03-10T12:00:00", "2024-03-10T12:00:00", 400},   // empty span
+        {item, "2024-03-10T13:00:00", "2024-03-10T12:30:00", 400},   // end before start
     };
     for (const auto& attempt : cases) {
         const ApiAnswer answer = reserve(attempt.equipment, attempt.from, attempt.until);
@@ -103,8 +97,7 @@ TEST_P(EquipmentRoutesTest, OverlappingSpansAreRefusedAndTouchingOnesAccepted)
     EXPECT_EQ(list[1].at("reservas").size(), 1u);
 }
 
-TEST_P(EquipmentRoutesTest, ReservationOfUnknownItemOrClientIsRefused)
-{
+TEST_P(EquipmentRoutesTest, ReservationOfUnknownItemOrClientIsRefused) {
     EXPECT_EQ(reserve(item + 1000, "2024-01-01T10:00:00", "2024-01-01T11:00:00").status, 404);
     const ApiAnswer unknownClient = api->post(
         "/api/equipamiento/reservar",
@@ -114,16 +107,15 @@ TEST_P(EquipmentRoutesTest, ReservationOfUnknownItemOrClientIsRefused)
     EXPECT_EQ(listed().at(0).at("reservas"), nlohmann::json::array());
 }
 
-TEST_P(EquipmentRoutesTest, CreationInACentreThatDoesNotExistIsRefused)
-{
+TEST_P(EquipmentRoutesTest, CreationInACentreThatDoesNotExistIsRefused) {
     EXPECT_EQ(api->post("/api/equipamiento/crear", Forms::equipment(manager.centre + 1000, "X"),
                         manager.user)
                   .status,
               404);
-    EXPECT_EQ(api->get("/api/equipamiento/centro/" + std::to_string(manager.centre + 1000),
-                       manager.user)
-                  .status,
-              404);
+    EXPECT_EQ(
+        api->get("/api/equipamiento/centro/" + std::to_string(manager.centre + 1000), manager.user)
+            .status,
+        404);
     EXPECT_EQ(listed().size(), 1u);
 }
 

@@ -8,8 +8,7 @@ namespace {
 
 class PaymentRoutesTest : public ServerTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ServerTest::SetUp();
         if (!IsSkipped() && !HasFatalFailure()) {
             manager = createManager("pagos@correo.example");
@@ -19,17 +18,15 @@ protected:
         }
     }
 
-    ApiAnswer pay(std::int64_t client, std::int64_t mes, std::int64_t anio)
-    {
+    ApiAnswer pay(std::int64_t client, std::int64_t mes, std::int64_t anio) {
         return api->post("/api/pagos/crear", Forms::payment(client, mes, anio), manager.user);
     }
 
-    nlohmann::json list(const char* which, std::int64_t mes, std::int64_t anio)
-    {
-        const ApiAnswer answer = api->get(std::string("/api/pagos/") + which + "/" +
-                                              std::to_string(manager.centre) + "/" +
-                                              std::to_string(mes) + "/" + std::to_string(anio),
-                                          manager.user);
+    nlohmann::json list(const char* which, std::int64_t mes, std::int64_t anio) {
+        const ApiAnswer answer =
+            api->get(std::string("/api/pagos/") + which + "/" + std::to_string(manager.centre) +
+                         "/" + std::to_string(mes) + "/" + std::to_string(anio),
+                     manager.user);
         EXPECT_EQ(answer.status, 200) << answer.text;
         return answer.json();
     }
@@ -40,8 +37,7 @@ protected:
     std::int64_t carla = 0;
 };
 
-TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentresClientsByMonth)
-{
+TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentresClientsByMonth) {
     const ApiAnswer carlaPaid = pay(carla, 3, 2019);
     const ApiAnswer anaPaid = pay(ana, 3, 2019);
     ASSERT_EQ(carlaPaid.status, 200) << carlaPaid.text;
@@ -74,16 +70,14 @@ TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentresClientsByMonth)
     EXPECT_EQ(list("pendientes", 5, 2019).size(), 3u);
 }
 
-TEST_P(PaymentRoutesTest, SecondPaymentOfTheSameClientAndMonthIsRefused)
-{
+TEST_P(PaymentRoutesTest, SecondPaymentOfTheSameClientAndMonthIsRefused) {
     ASSERT_EQ(pay(ana, 12, 2018).status, 200);
     EXPECT_EQ(pay(ana, 12, 2018).status, 409);
     EXPECT_EQ(pay(ana, 11, 2018).status, 200);
     EXPECT_EQ(list("abonados", 12, 2018).size(), 1u);
 }
 
-TEST_P(PaymentRoutesTest, MonthsAndYearsOutOfRangeAreRefused)
-{
+TEST_P(PaymentRoutesTest, MonthsAndYearsOutOfRangeAreRefused) {
     const struct {
         std::int64_t mes;
         std::int64_t anio;
@@ -102,8 +96,7 @@ TEST_P(PaymentRoutesTest, MonthsAndYearsOutOfRangeAreRefused)
     EXPECT_EQ(pay(ana, 12, 9999).status, 200);
 }
 
-TEST_P(PaymentRoutesTest, PaymentOfAnUnknownClientIsRefused)
-{
+TEST_P(PaymentRoutesTest, PaymentOfAnUnknownClientIsRefused) {
     EXPECT_EQ(pay(carla + 1000, 1, 2020).status, 404);
     EXPECT_EQ(list("abonados", 1, 2020), nlohmann::json::array());
 }

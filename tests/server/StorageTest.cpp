@@ -15,17 +15,13 @@
 // libpqxx 6.4 does not free the libpq result of a statement that finds its connection closed
 // by the server (seen on the BEGIN after pg_terminate_backend below). The test closes
 // connections on purpose; the sanitizer's leak check is told about that library's leak.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libpqxx\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpqxx\n"; }
 
 namespace {
 
 class StorageTest : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!TestDatabase::available(GetParam())) {
             GTEST_SKIP() << TestDatabase::postgresMissing;
         }
@@ -36,8 +32,7 @@ protected:
         ASSERT_TRUE(database) << failure;
     }
 
-    SqlRows read(const std::string& sql)
-    {
+    SqlRows read(const std::string& sql) {
         SqlRows rows;
         EXPECT_TRUE(database->transaction(TransactionKind::read, [&](SqlSession& session) {
             rows = session.query(sql);
@@ -46,13 +41,11 @@ protected:
         return rows;
     }
 
-    std::int64_t count(const std::string& table)
-    {
+    std::int64_t count(const std::string& table) {
         return read("SELECT COUNT(*) FROM " + table).at(0).integer(0);
     }
 
-    bool insertUser(const std::string& nombre, bool commit)
-    {
+    bool insertUser(const std::string& nombre, bool commit) {
         return database->transaction(TransactionKind::write, [&](SqlSession& sql) {
             UserEntry user;
             user.nombre = nombre;
@@ -66,8 +59,7 @@ protected:
     std::unique_ptr<Database> database;
 };
 
-TEST_P(StorageTest, SchemaIsCreatedOnceAndKeptAcrossOpenings)
-{
+TEST_P(StorageTest, SchemaIsCreatedOnceAndKeptAcrossOpenings) {
     const std::int64_t version = read("SELECT version FROM schema_version").at(0).integer(0);
     EXPECT_GT(version, 0);
     ASSERT_TRUE(insertUser("Persistente", true));
@@ -81,8 +73,7 @@ TEST_P(StorageTest, SchemaIsCreatedOnceAndKeptAcrossOpenings)
     EXPECT_EQ(read("SELECT nombre FROM users").at(0).text(0), "Persistente");
 }
 
-TEST_P(StorageTest, ADatabaseWithANewerSchemaIsRefused)
-{
+TEST_P(StorageTest, ADatabaseWithANewerSchemaIsRefused) {
     ASSERT_TRUE(database->transaction(TransactionKind::write, [](SqlSession& sql) {
         sql.query("UPDATE schema_version SET version = version + 100");
         return true;
@@ -93,8 +84,7 @@ TEST_P(StorageTest, ADatabaseWithANewerSchemaIsRefused)
     EXPECT_NE(error.find("newer"), std::string::npos) << error;
 }
 
-TEST_P(StorageTest, TransactionsCommitOnTrueAndRollBackOnFalse)
-{
+TEST_P(StorageTest, TransactionsCommitOnTrueAndRollBackOnFalse) {
     EXPECT_TRUE(insertUser("Guardado", true));
     EXPECT_TRUE(insertUser("Descartado", false));
     const SqlRows rows = read("SELECT nombre FROM users");
@@ -102,15 +92,16 @@ TEST_P(StorageTest, TransactionsCommitOnTrueAndRollBackOnFalse)
     EXPECT_EQ(rows[0].text(0), "Guardado");
 }
 
-TEST_P(StorageTest, AFailingStatementRollsBackTheWholeTransaction)
-{
+TEST_P(StorageTest, AFailingStatementRollsBackTheWholeTransaction) {
     const bool ran = database->transaction(TransactionKind::write, [](SqlSession& sql) {
-        sql.query("INSERT INTO users (nombre, apellidos, fecha_nacimiento, codigo_postal,"
-                  " ciudad, provincia, pais) VALUES ('A', 'B', '2000-01-01', 1, '', '', '')");
+        sql.query(
+            "INSERT INTO users (nombre, apellidos, fecha_nacimiento, codigo_postal,"
+            " ciudad, provincia, pais) VALUES ('A', 'B', '2000-01-01', 1, '', '', '')");
         // A client of a centre that does not exist breaks the foreign key.
-        sql.query("INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad,"
-                  " provincia, pais, codigo_postal, email, numero_telefono, fecha_nacimiento)"
-                  " VALUES (999, '', '', '', '', '', '', '', '', '', '2000-01-01')");
+        sql.query(
+            "INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad,"
+            " provincia, pais, codigo_postal, email, numero_telefono, fecha_nacimiento)"
+            " VALUES (999, '', '', '', '', '', '', '', '', '', '2000-01-01')");
         return true;
     });
     EXPECT_FALSE(ran);
@@ -121,15 +112,14 @@ TEST_P(StorageTest, AFailingStatementRollsBackTheWholeTransaction)
     EXPECT_EQ(count("users"), 1);
 }
 
-TEST_P(StorageTest, ValuesComeBackExactlyAsStored)
-{
-    const std::vector<std::string> texts = {
-        "", "O'Brien", "'; DROP TABLE users; --", "Ñandú \"entre comillas\" 🏋️", "$1 $2 ?"};
+TEST_P(StorageTest, ValuesComeBackExactlyAsStored) {
+    const std::vector<std::string> texts = {"", "O'Brien", "'; DROP TABLE users; --",
+                                            "Ñandú \"entre comillas\" 🏋️", "$1 $2 ?"};
     std::vector<std::int64_t> ids;
     ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
         for (const std::string& text : texts) {
-            UserEntry user{0, text, text, "1990-01-01",
-                           std::numeric_limits<std::int64_t>::max(), text, text, text};
+            UserEntry user{0,    text, text, "1990-01-01", std::numeric_limits<std::int64_t>::max(),
+                           text, text, text};
             ids.push_back(AccountStore::createUser(sql, user).value());
         }
         return true;
@@ -165,8 +155,7 @@ TEST_P(StorageTest, ValuesComeBackExactlyAsStored)
     }
 }
 
-TEST_P(StorageTest, EveryThreadWritesOnItsOwnConnection)
-{
+TEST_P(StorageTest, EveryThreadWritesOnItsOwnConnection) {
     constexpr int threads = 8;
     constexpr int writesEach = 15;
     std::vector<std::thread> writers;
@@ -188,8 +177,7 @@ TEST_P(StorageTest, EveryThreadWritesOnItsOwnConnection)
     EXPECT_EQ(count("users"), threads * writesEach);
 }
 
-TEST_P(StorageTest, EngineSettings)
-{
+TEST_P(StorageTest, EngineSettings) {
     if (GetParam() == Engine::sqlite) {
         EXPECT_EQ(read("PRAGMA journal_mode").at(0).text(0), "wal");
         EXPECT_EQ(read("PRAGMA foreign_keys").at(0).integer(0), 1);
@@ -200,8 +188,7 @@ TEST_P(StorageTest, EngineSettings)
     }
 }
 
-TEST_P(StorageTest, APostgresConnectionDroppedByTheServerIsOpenedAgain)
-{
+TEST_P(StorageTest, APostgresConnectionDroppedByTheServerIsOpenedAgain) {
     if (GetParam() != Engine::postgresql) {
         GTEST_SKIP() << "PostgreSQL only";
     }

@@ -22,7 +22,8 @@ protected:
 };
 
 TEST_F(CredentialsServiceTest, LoginTakesTheAnsweredIdIntoTheSameRecord) {
-    backend.on("POST", "/api/credenciales/login").reply(200, R"({"nombre": "Ana", "idUsuario": 42})");
+    backend.on("POST", "/api/credenciales/login")
+        .reply(200, R"({"nombre": "Ana", "idUsuario": 42})");
     CredentialsRef credentials = typed();
     CredentialsRef result = CredentialsService::login(credentials);
     EXPECT_EQ(result.get(), credentials.get());
@@ -42,7 +43,8 @@ TEST_F(CredentialsServiceTest, LoginSendsTheTwoMemberBodyWithoutUserHeader) {
     EXPECT_THAT(request.headerNames(), ElementsAre("Host", "Content-Type", "Content-Length"));
     EXPECT_EQ(request.header("Content-Type"), "application/json");
     const auto body = nlohmann::json::parse(request.body);
-    EXPECT_EQ(body, nlohmann::json({{"email", "ana.pérez@example.com"}, {"password", "se\"cr\\et ñ"}}));
+    EXPECT_EQ(body,
+              nlohmann::json({{"email", "ana.pérez@example.com"}, {"password", "se\"cr\\et ñ"}}));
 }
 
 TEST_F(CredentialsServiceTest, LoginOutcomes) {

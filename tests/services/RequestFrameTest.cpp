@@ -81,7 +81,8 @@ TEST_F(RequestFrameTest, PostWithoutUserSendsOnlyContentTypeAndTheBodyAsGiven) {
     const std::string body = record.dump(4);
     backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 3})");
 
-    NumberedRef result = exchangeReadingId(FrameRequest::post({"/api/credenciales", "/login"}, body));
+    NumberedRef result =
+        exchangeReadingId(FrameRequest::post({"/api/credenciales", "/login"}, body));
 
     EXPECT_EQ(result->id, 3);
     ASSERT_EQ(backend.requests().size(), 1u);
@@ -132,7 +133,7 @@ TEST_F(RequestFrameTest, OnlyStatus200Succeeds) {
         int status;
         bool flag;
         std::int64_t id;
-    } cases[] = {{200, true, 9}, {201, false, 0}, {204, false, 0}, {301, false, 0},
+    } cases[] = {{200, true, 9},  {201, false, 0}, {204, false, 0}, {301, false, 0},
                  {401, false, 0}, {404, false, 0}, {500, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
@@ -218,10 +219,10 @@ TEST_F(RequestFrameTest, ListReadKeepsBackendOrderAndFailsWhole) {
 TEST_F(RequestFrameTest, FlagAndReadTogether) {
     auto created = std::make_shared<Numbered>();
     const auto exchange = [&] {
-        return RequestFrame::exchange(
-            FrameRequest::post({"/api/abonados", "/crear"}, "{}"), false,
-            {.succeeded = [](bool& done) { done = true; }}, readIdAbonadoAnswer,
-            [created](bool&, std::int64_t id) { created->id = id; });
+        return RequestFrame::exchange(FrameRequest::post({"/api/abonados", "/crear"}, "{}"), false,
+                                      {.succeeded = [](bool& done) { done = true; }},
+                                      readIdAbonadoAnswer,
+                                      [created](bool&, std::int64_t id) { created->id = id; });
     };
     backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 12})");
     EXPECT_TRUE(exchange());

@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 ScratchConfigHome::ScratchConfigHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "centro-config.XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "centro-config.XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
     root = pattern;
     if (const char* earlier = std::getenv("XDG_CONFIG_HOME")) previous = earlier;
@@ -24,9 +25,7 @@ ScratchConfigHome::~ScratchConfigHome() {
     std::filesystem::remove_all(root, ignored);
 }
 
-std::filesystem::path ScratchConfigHome::storeFile() const {
-    return root / "centro" / "defaults";
-}
+std::filesystem::path ScratchConfigHome::storeFile() const { return root / "centro" / "defaults"; }
 
 bool sessionBusNamed() {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");

@@ -171,7 +171,8 @@ private:
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
     for (const auto& h : headers) {
-        if (h.name.size() == name.size() && ::strncasecmp(h.name.data(), name.data(), name.size()) == 0)
+        if (h.name.size() == name.size() &&
+            ::strncasecmp(h.name.data(), name.data(), name.size()) == 0)
             return h.value;
     }
     return std::nullopt;
@@ -237,7 +238,8 @@ struct TestBackend::Server {
     void handle(const httplib::Request& request, httplib::Response& response) {
         RecordingStream& stream = *currentStream;
         const std::string& bytes = stream.bytesOfRequest();
-        RecordedRequest recorded = parseHead(std::string_view(bytes).substr(0, bytes.find("\r\n\r\n")));
+        RecordedRequest recorded =
+            parseHead(std::string_view(bytes).substr(0, bytes.find("\r\n\r\n")));
         recorded.body = request.body;
         Answer answer;
         answer.status = 404;

@@ -79,9 +79,8 @@ public:
     // Every request received so far, in arrival order.
     std::vector<RecordedRequest> requests() const;
     // Waits until the request with this index (0 = the first) has arrived, at most `limit`.
-    std::optional<RecordedRequest> waitForRequest(std::size_t index,
-                                                  std::chrono::milliseconds limit =
-                                                      std::chrono::seconds(10)) const;
+    std::optional<RecordedRequest> waitForRequest(
+        std::size_t index, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     // TCP connections accepted so far.
     std::size_t connectionCount() const;
 

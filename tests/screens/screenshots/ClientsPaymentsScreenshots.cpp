@@ -8,47 +8,51 @@
 namespace {
 
 class ClientsPaymentsScreenshots : public ScreenshotFixture {
- protected:
-  void openMenuEntry(int row) {
-    signInAsDemoManager();
-    driver().tapRow("menuTableView", {0, row});
-  }
+protected:
+    void openMenuEntry(int row) {
+        signInAsDemoManager();
+        driver().tapRow("menuTableView", {0, row});
+    }
 };
 
 TEST_F(ClientsPaymentsScreenshots, ClientsList) {
-  openMenuEntry(0);
-  save("clients-list");
+    openMenuEntry(0);
+    save("clients-list");
 }
 
 TEST_F(ClientsPaymentsScreenshots, ClientDetails) {
-  openMenuEntry(0);
-  driver().tapRow("tableView", {0, 0});
-  save("client-details");
+    openMenuEntry(0);
+    driver().tapRow("tableView", {0, 0});
+    save("client-details");
 }
 
 TEST_F(ClientsPaymentsScreenshots, NewClient) {
-  openMenuEntry(0);
-  driver().tapRightBarButton();
-  const struct {
-    const char* field;
-    const char* text;
-  } entries[] = {{"nombre", "Inés"},           {"apellidos", "Robles Marín"}, {"numeroTelefono", "611 222 333"},
-                 {"email", "ines@example.com"}, {"importeCuota", "35.5"}};
-  for (const auto& entry : entries) driver().type(entry.field, QString::fromUtf8(entry.text));
-  driver().setDate("fechaNacimiento", std::chrono::sys_days(std::chrono::year(1992) / 3 / 8) + std::chrono::hours(12));
-  save("client-create");
+    openMenuEntry(0);
+    driver().tapRightBarButton();
+    const struct {
+        const char* field;
+        const char* text;
+    } entries[] = {{"nombre", "Inés"},
+                   {"apellidos", "Robles Marín"},
+                   {"numeroTelefono", "611 222 333"},
+                   {"email", "ines@example.com"},
+                   {"importeCuota", "35.5"}};
+    for (const auto& entry : entries) driver().type(entry.field, QString::fromUtf8(entry.text));
+    driver().setDate("fechaNacimiento", std::chrono::sys_days(std::chrono::year(1992) / 3 / 8) +
+                                            std::chrono::hours(12));
+    save("client-create");
 }
 
 TEST_F(ClientsPaymentsScreenshots, PaymentsMonthPopupAndDetails) {
-  openMenuEntry(2);
-  save("payments-paid");
-  driver().tapSegment("segmentController", 1);
-  save("payments-pending");
-  driver().tapRow("tableView", {0, 0});
-  save("payment-details");
-  driver().tapLeftBarButton();
-  driver().tapRightBarButton();
-  save("payments-month-popup");
+    openMenuEntry(2);
+    save("payments-paid");
+    driver().tapSegment("segmentController", 1);
+    save("payments-pending");
+    driver().tapRow("tableView", {0, 0});
+    save("payment-details");
+    driver().tapLeftBarButton();
+    driver().tapRightBarButton();
+    save("payments-month-popup");
 }
 
 }  // namespace

@@ -15,49 +15,50 @@
 #include "tests/screens/ScreenDriver.h"
 #include "tests/support/ScratchConfigHome.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include <optional>
 
 class ScreenshotFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(qEnvironmentVariableIsEmpty("CENTRO_BACKEND_URL")) << "run me through scripts/screenshots";
-    ASSERT_FALSE(qEnvironmentVariableIsEmpty("CENTRO_SCREENSHOT_DIR"));
-    storyboard = Storyboard::load(QStringLiteral(":/layouts/Main.storyboard"));
-    ASSERT_TRUE(storyboard);
-    window.setRootViewController(storyboard->instantiateInitialViewController());
-    driver_.emplace(window);
-  }
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("CENTRO_BACKEND_URL"))
+            << "run me through scripts/screenshots";
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("CENTRO_SCREENSHOT_DIR"));
+        storyboard = Storyboard::load(QStringLiteral(":/layouts/Main.storyboard"));
+        ASSERT_TRUE(storyboard);
+        window.setRootViewController(storyboard->instantiateInitialViewController());
+        driver_.emplace(window);
+    }
 
-  ScreenDriver& driver() { return *driver_; }
+    ScreenDriver& driver() { return *driver_; }
 
-  static QString demoEmail() { return qEnvironmentVariable("CENTRO_DEMO_EMAIL"); }
-  static QString demoPassword() { return qEnvironmentVariable("CENTRO_DEMO_PASSWORD"); }
+    static QString demoEmail() { return qEnvironmentVariable("CENTRO_DEMO_EMAIL"); }
+    static QString demoPassword() { return qEnvironmentVariable("CENTRO_DEMO_PASSWORD"); }
 
-  // From the login screen to the main menu as the demo manager.
-  void signInAsDemoManager() {
-    driver().type("usernameField", demoEmail());
-    driver().type("passwordField", demoPassword());
-    driver().tap("loginButton");
-    ASSERT_FALSE(driver().alert()) << "the demo manager could not sign in";
-  }
+    // From the login screen to the main menu as the demo manager.
+    void signInAsDemoManager() {
+        driver().type("usernameField", demoEmail());
+        driver().type("passwordField", demoPassword());
+        driver().tap("loginButton");
+        ASSERT_FALSE(driver().alert()) << "the demo manager could not sign in";
+    }
 
-  // Writes the window as it is now; fails the scenario when it cannot.
-  void save(const QString& name) {
-    QApplication::processEvents();
-    const QDir folder(qEnvironmentVariable("CENTRO_SCREENSHOT_DIR"));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    EXPECT_TRUE(window.grab().toImage().save(path)) << path.toStdString();
-  }
+    // Writes the window as it is now; fails the scenario when it cannot.
+    void save(const QString& name) {
+        QApplication::processEvents();
+        const QDir folder(qEnvironmentVariable("CENTRO_SCREENSHOT_DIR"));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        const QString path = folder.filePath(name + QStringLiteral(".png"));
+        EXPECT_TRUE(window.grab().toImage().save(path)) << path.toStdString();
+    }
 
-  ScratchConfigHome configHome;
-  std::shared_ptr<Storyboard> storyboard;
-  Window window;
+    ScratchConfigHome configHome;
+    std::shared_ptr<Storyboard> storyboard;
+    Window window;
 
- private:
-  std::optional<ScreenDriver> driver_;
+private:
+    std::optional<ScreenDriver> driver_;
 };

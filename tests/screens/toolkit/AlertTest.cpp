@@ -14,68 +14,68 @@ using ::testing::ElementsAre;
 namespace {
 
 AlertController* makeAlert(const QString& message) {
-  auto* alert = new AlertController(QStringLiteral("Error"), message);
-  alert->addAction(AlertAction{QStringLiteral("Cerrar")});
-  return alert;
+    auto* alert = new AlertController(QStringLiteral("Error"), message);
+    alert->addAction(AlertAction{QStringLiteral("Cerrar")});
+    return alert;
 }
 
 class AlertTest : public DemoStoryboardTest {};
 
 TEST_F(AlertTest, PresentingReturnsAtOnceWithTheAlertUp) {
-  first->present(makeAlert(QStringLiteral("Las passwords no coinciden")), true);
-  const auto alert = driver->alert();
-  ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title, "Error");
-  EXPECT_EQ(alert->message, "Las passwords no coinciden");
-  EXPECT_EQ(alert->button, "Cerrar");
-  EXPECT_EQ(driver->alertCount(), 1);
-  // What the user sees is the alert's own text.
-  auto* shown = qobject_cast<AlertController*>(driver->topScreen());
-  EXPECT_EQ(shown->findChild<QLabel*>("alertMessage")->text(), "Las passwords no coinciden");
-  EXPECT_EQ(shown->findChild<QPushButton*>("alertButton")->text(), "Cerrar");
-  EXPECT_TRUE(shown->isVisibleTo(&window));
+    first->present(makeAlert(QStringLiteral("Las passwords no coinciden")), true);
+    const auto alert = driver->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Error");
+    EXPECT_EQ(alert->message, "Las passwords no coinciden");
+    EXPECT_EQ(alert->button, "Cerrar");
+    EXPECT_EQ(driver->alertCount(), 1);
+    // What the user sees is the alert's own text.
+    auto* shown = qobject_cast<AlertController*>(driver->topScreen());
+    EXPECT_EQ(shown->findChild<QLabel*>("alertMessage")->text(), "Las passwords no coinciden");
+    EXPECT_EQ(shown->findChild<QPushButton*>("alertButton")->text(), "Cerrar");
+    EXPECT_TRUE(shown->isVisibleTo(&window));
 }
 
 TEST_F(AlertTest, ASecondRequestWhileOneIsUpIsDropped) {
-  first->present(makeAlert(QStringLiteral("primera")), true);
-  first->present(makeAlert(QStringLiteral("segunda")), true);
-  EXPECT_EQ(driver->alertCount(), 1);
-  EXPECT_EQ(driver->alert()->message, "primera");
-  driver->closeAlert();
-  EXPECT_FALSE(driver->alert());
-  first->present(makeAlert(QStringLiteral("tercera")), true);
-  EXPECT_EQ(driver->alert()->message, "tercera");
+    first->present(makeAlert(QStringLiteral("primera")), true);
+    first->present(makeAlert(QStringLiteral("segunda")), true);
+    EXPECT_EQ(driver->alertCount(), 1);
+    EXPECT_EQ(driver->alert()->message, "primera");
+    driver->closeAlert();
+    EXPECT_FALSE(driver->alert());
+    first->present(makeAlert(QStringLiteral("tercera")), true);
+    EXPECT_EQ(driver->alert()->message, "tercera");
 }
 
 TEST_F(AlertTest, ClosingOnlyClosesTheAlertAndTheScreenDoesNotAppearAgain) {
-  first->present(makeAlert(QStringLiteral("primera")), true);
-  eventLog().clear();
-  driver->closeAlert();
-  EXPECT_TRUE(eventLog().isEmpty());
-  EXPECT_EQ(driver->topScreen(), first);
-  EXPECT_EQ(first->presentedViewController(), nullptr);
-  EXPECT_EQ(driver->alertCount(), 0);
+    first->present(makeAlert(QStringLiteral("primera")), true);
+    eventLog().clear();
+    driver->closeAlert();
+    EXPECT_TRUE(eventLog().isEmpty());
+    EXPECT_EQ(driver->topScreen(), first);
+    EXPECT_EQ(first->presentedViewController(), nullptr);
+    EXPECT_EQ(driver->alertCount(), 0);
 }
 
 TEST_F(AlertTest, WhileAnAlertIsUpTheScreenBelowTakesNoPress) {
-  first->present(makeAlert(QStringLiteral("primera")), true);
-  eventLog().clear();
-  QWidget* hit = window.childAt(window.width() / 2, 10);
-  ASSERT_TRUE(hit);
-  EXPECT_FALSE(first->isAncestorOf(hit));
-  QTest::mouseClick(hit, Qt::LeftButton);
-  EXPECT_TRUE(eventLog().isEmpty());
-  EXPECT_TRUE(driver->alert());
+    first->present(makeAlert(QStringLiteral("primera")), true);
+    eventLog().clear();
+    QWidget* hit = window.childAt(window.width() / 2, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_FALSE(first->isAncestorOf(hit));
+    QTest::mouseClick(hit, Qt::LeftButton);
+    EXPECT_TRUE(eventLog().isEmpty());
+    EXPECT_TRUE(driver->alert());
 }
 
 TEST_F(AlertTest, AModalScreenCanRaiseItsOwnAlert) {
-  first->performSegue("modalSegue", first);
-  auto* popup = driver->topScreenAs<PopupDemoController>();
-  ASSERT_TRUE(popup);
-  popup->present(makeAlert(QStringLiteral("desde la ventana")), true);
-  EXPECT_EQ(driver->alert()->message, "desde la ventana");
-  driver->closeAlert();
-  EXPECT_EQ(driver->topScreen(), popup);
+    first->performSegue("modalSegue", first);
+    auto* popup = driver->topScreenAs<PopupDemoController>();
+    ASSERT_TRUE(popup);
+    popup->present(makeAlert(QStringLiteral("desde la ventana")), true);
+    EXPECT_EQ(driver->alert()->message, "desde la ventana");
+    driver->closeAlert();
+    EXPECT_EQ(driver->topScreen(), popup);
 }
 
 }  // namespace

@@ -11,70 +11,80 @@ REGISTER_VIEW_CONTROLLER(MenuDemoController)
 REGISTER_VIEW_CONTROLLER(PopupDemoController)
 
 QStringList& eventLog() {
-  static QStringList log;
-  return log;
+    static QStringList log;
+    return log;
 }
 
 std::shared_ptr<Storyboard> toolkitStoryboard() {
-  return Storyboard::load(QStringLiteral(":/toolkit-tests/Toolkit.storyboard"));
+    return Storyboard::load(QStringLiteral(":/toolkit-tests/Toolkit.storyboard"));
 }
 
 void FirstDemoController::viewDidLoad() {
-  eventLog().append(QStringLiteral("first.viewDidLoad"));
-  if (!picker) return;  // the "mismatched" scene loads this class with another layout
-  picker->setDataSource(this);
-  picker->setDelegate(this);
+    eventLog().append(QStringLiteral("first.viewDidLoad"));
+    if (!picker) return;  // the "mismatched" scene loads this class with another layout
+    picker->setDataSource(this);
+    picker->setDelegate(this);
 }
 
-void FirstDemoController::viewWillAppear(bool) { eventLog().append(QStringLiteral("first.viewWillAppear")); }
+void FirstDemoController::viewWillAppear(bool) {
+    eventLog().append(QStringLiteral("first.viewWillAppear"));
+}
 
 void FirstDemoController::prepare(Segue& segue, QObject* sender) {
-  auto* destination = segue.destination();
-  eventLog().append(QStringLiteral("first.prepare %1 %2 loaded=%3 sender=%4")
-                        .arg(segue.identifier(), destination->metaObject()->className())
-                        .arg(destination->isViewLoaded())
-                        .arg(sender ? sender->objectName() : QStringLiteral("none")));
-  if (auto* second = qobject_cast<SecondDemoController*>(destination)) second->message = messageForNext;
+    auto* destination = segue.destination();
+    eventLog().append(QStringLiteral("first.prepare %1 %2 loaded=%3 sender=%4")
+                          .arg(segue.identifier(), destination->metaObject()->className())
+                          .arg(destination->isViewLoaded())
+                          .arg(sender ? sender->objectName() : QStringLiteral("none")));
+    if (auto* second = qobject_cast<SecondDemoController*>(destination))
+        second->message = messageForNext;
 }
 
 void FirstDemoController::touchesBegan() {
-  eventLog().append(QStringLiteral("first.touchesBegan"));
-  endEditing(true);
+    eventLog().append(QStringLiteral("first.touchesBegan"));
+    endEditing(true);
 }
 
 void FirstDemoController::goTapped() { eventLog().append(QStringLiteral("first.goTapped")); }
 
 void FirstDemoController::segmentChanged() {
-  eventLog().append(QStringLiteral("first.segmentChanged %1").arg(segmentedControl->selectedSegmentIndex()));
+    eventLog().append(
+        QStringLiteral("first.segmentChanged %1").arg(segmentedControl->selectedSegmentIndex()));
 }
 
 void FirstDemoController::stepperChanged() {
-  eventLog().append(QStringLiteral("first.stepperChanged %1").arg(stepper->value()));
+    eventLog().append(QStringLiteral("first.stepperChanged %1").arg(stepper->value()));
 }
 
 void FirstDemoController::editTapped() { eventLog().append(QStringLiteral("first.editTapped")); }
 
 void SecondDemoController::viewDidLoad() {
-  eventLog().append(QStringLiteral("second.viewDidLoad"));
-  if (!message.isEmpty()) messageLabel->setText(message);
+    eventLog().append(QStringLiteral("second.viewDidLoad"));
+    if (!message.isEmpty()) messageLabel->setText(message);
 }
 
-void SecondDemoController::viewWillAppear(bool) { eventLog().append(QStringLiteral("second.viewWillAppear")); }
+void SecondDemoController::viewWillAppear(bool) {
+    eventLog().append(QStringLiteral("second.viewWillAppear"));
+}
 
 void SecondDemoController::closeTapped() {
-  eventLog().append(QStringLiteral("second.closeTapped"));
-  navigationController()->popViewController(true);
+    eventLog().append(QStringLiteral("second.closeTapped"));
+    navigationController()->popViewController(true);
 }
 
-void MenuDemoController::viewWillAppear(bool) { eventLog().append(QStringLiteral("menu.viewWillAppear")); }
+void MenuDemoController::viewWillAppear(bool) {
+    eventLog().append(QStringLiteral("menu.viewWillAppear"));
+}
 
 void MenuDemoController::closeTapped() { eventLog().append(QStringLiteral("menu.closeTapped")); }
 
 void PopupDemoController::viewDidLoad() { eventLog().append(QStringLiteral("popup.viewDidLoad")); }
 
-void PopupDemoController::viewWillAppear(bool) { eventLog().append(QStringLiteral("popup.viewWillAppear")); }
+void PopupDemoController::viewWillAppear(bool) {
+    eventLog().append(QStringLiteral("popup.viewWillAppear"));
+}
 
 void PopupDemoController::doneTapped() {
-  eventLog().append(QStringLiteral("popup.doneTapped"));
-  dismiss(true);
+    eventLog().append(QStringLiteral("popup.doneTapped"));
+    dismiss(true);
 }

@@ -21,70 +21,72 @@ class Storyboard;
 QStringList& eventLog();
 std::shared_ptr<Storyboard> toolkitStoryboard();
 
-class FirstDemoController : public ViewController, public PickerViewDataSource, public PickerViewDelegate {
-  Q_OBJECT
+class FirstDemoController : public ViewController,
+                            public PickerViewDataSource,
+                            public PickerViewDelegate {
+    Q_OBJECT
 
- public:
-  Outlet<QLineEdit> nameField{this, "nameField"};
-  Outlet<SegmentedControl> segmentedControl{this, "segmentedControl"};
-  Outlet<Stepper> stepper{this, "stepper"};
-  Outlet<PickerView> picker{this, "picker"};
-  Outlet<TableView> table{this, "table"};
+public:
+    Outlet<QLineEdit> nameField{this, "nameField"};
+    Outlet<SegmentedControl> segmentedControl{this, "segmentedControl"};
+    Outlet<Stepper> stepper{this, "stepper"};
+    Outlet<PickerView> picker{this, "picker"};
+    Outlet<TableView> table{this, "table"};
 
-  QString messageForNext = QStringLiteral("desde la primera");
-  QStringList pickerRows;
-  int pickerRowQueries = 0;
+    QString messageForNext = QStringLiteral("desde la primera");
+    QStringList pickerRows;
+    int pickerRowQueries = 0;
 
-  void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void prepare(Segue& segue, QObject* sender) override;
-  void touchesBegan() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void prepare(Segue& segue, QObject* sender) override;
+    void touchesBegan() override;
 
-  int numberOfComponents(PickerView&) override { return 1; }
-  int numberOfRowsInComponent(PickerView&, int) override {
-    ++pickerRowQueries;
-    return static_cast<int>(pickerRows.size());
-  }
-  QString titleForRow(PickerView&, int row, int) override { return pickerRows.value(row); }
+    int numberOfComponents(PickerView&) override { return 1; }
+    int numberOfRowsInComponent(PickerView&, int) override {
+        ++pickerRowQueries;
+        return static_cast<int>(pickerRows.size());
+    }
+    QString titleForRow(PickerView&, int row, int) override { return pickerRows.value(row); }
 
- public slots:
-  void goTapped();
-  void segmentChanged();
-  void stepperChanged();
-  void editTapped();
+public slots:
+    void goTapped();
+    void segmentChanged();
+    void stepperChanged();
+    void editTapped();
 };
 
 class SecondDemoController : public ViewController {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  Outlet<QLabel> messageLabel{this, "messageLabel"};
-  QString message;
+public:
+    Outlet<QLabel> messageLabel{this, "messageLabel"};
+    QString message;
 
-  void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
- public slots:
-  void closeTapped();
+public slots:
+    void closeTapped();
 };
 
 class MenuDemoController : public ViewController {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  void viewWillAppear(bool animated) override;
+public:
+    void viewWillAppear(bool animated) override;
 
- public slots:
-  void closeTapped();
+public slots:
+    void closeTapped();
 };
 
 class PopupDemoController : public ViewController {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
+public:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
- public slots:
-  void doneTapped();
+public slots:
+    void doneTapped();
 };

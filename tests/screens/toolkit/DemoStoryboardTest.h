@@ -12,19 +12,19 @@
 #include <optional>
 
 class DemoStoryboardTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    eventLog().clear();
-    storyboard = toolkitStoryboard();
-    ASSERT_TRUE(storyboard);
-    window.setRootViewController(storyboard->instantiateInitialViewController());
-    driver.emplace(window);
-    first = driver->topScreenAs<FirstDemoController>();
-    ASSERT_TRUE(first);
-  }
+protected:
+    void SetUp() override {
+        eventLog().clear();
+        storyboard = toolkitStoryboard();
+        ASSERT_TRUE(storyboard);
+        window.setRootViewController(storyboard->instantiateInitialViewController());
+        driver.emplace(window);
+        first = driver->topScreenAs<FirstDemoController>();
+        ASSERT_TRUE(first);
+    }
 
-  std::shared_ptr<Storyboard> storyboard;
-  Window window;
-  std::optional<ScreenDriver> driver;
-  FirstDemoController* first = nullptr;
+    std::shared_ptr<Storyboard> storyboard;
+    Window window;
+    std::optional<ScreenDriver> driver;
+    FirstDemoController* first = nullptr;
 };

@@ -5,9 +5,9 @@
 #include "tests/screens/toolkit/DemoControllers.h"
 #include "tests/screens/toolkit/DemoStoryboardTest.h"
 
-#include <QPointer>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <QPointer>
 
 using ::testing::ElementsAre;
 
@@ -16,86 +16,88 @@ namespace {
 class NavigationTest : public DemoStoryboardTest {};
 
 TEST_F(NavigationTest, TheRootAppearsOnceLoadedAndShowsNoBackButton) {
-  EXPECT_THAT(eventLog(), ElementsAre("first.viewDidLoad", "first.viewWillAppear"));
-  EXPECT_EQ(driver->navigationDepth(), 1);
-  EXPECT_FALSE(driver->backButtonVisible());
-  EXPECT_EQ(driver->navigationTitle(), "Primera");
-  EXPECT_EQ(driver->rightBarButtonTitle(), "Editar");
-  EXPECT_EQ(first->navigationController(), driver->navigation());
+    EXPECT_THAT(eventLog(), ElementsAre("first.viewDidLoad", "first.viewWillAppear"));
+    EXPECT_EQ(driver->navigationDepth(), 1);
+    EXPECT_FALSE(driver->backButtonVisible());
+    EXPECT_EQ(driver->navigationTitle(), "Primera");
+    EXPECT_EQ(driver->rightBarButtonTitle(), "Editar");
+    EXPECT_EQ(first->navigationController(), driver->navigation());
 }
 
 TEST_F(NavigationTest, BackPopsAndTheScreenBelowAppearsAgainWithoutLoadingAgain) {
-  QPointer<ViewController> second = storyboard->instantiateViewController("second");
-  driver->navigation()->pushViewController(second, true);
-  EXPECT_TRUE(driver->backButtonVisible());
-  EXPECT_EQ(driver->rightBarButtonTitle(), "");
-  eventLog().clear();
-  driver->tapBackButton();
-  EXPECT_THAT(eventLog(), ElementsAre("first.viewWillAppear"));
-  EXPECT_EQ(driver->topScreen(), first);
-  EXPECT_EQ(driver->navigationTitle(), "Primera");
-  EXPECT_EQ(driver->rightBarButtonTitle(), "Editar");
-  EXPECT_FALSE(driver->backButtonVisible());
-  // The popped screen is gone once deletions are processed.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(second.isNull());
+    QPointer<ViewController> second = storyboard->instantiateViewController("second");
+    driver->navigation()->pushViewController(second, true);
+    EXPECT_TRUE(driver->backButtonVisible());
+    EXPECT_EQ(driver->rightBarButtonTitle(), "");
+    eventLog().clear();
+    driver->tapBackButton();
+    EXPECT_THAT(eventLog(), ElementsAre("first.viewWillAppear"));
+    EXPECT_EQ(driver->topScreen(), first);
+    EXPECT_EQ(driver->navigationTitle(), "Primera");
+    EXPECT_EQ(driver->rightBarButtonTitle(), "Editar");
+    EXPECT_FALSE(driver->backButtonVisible());
+    // The popped screen is gone once deletions are processed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
 }
 
 TEST_F(NavigationTest, TheLastScreenIsNeverPopped) {
-  EXPECT_EQ(driver->navigation()->popViewController(true), nullptr);
-  EXPECT_EQ(driver->topScreen(), first);
+    EXPECT_EQ(driver->navigation()->popViewController(true), nullptr);
+    EXPECT_EQ(driver->topScreen(), first);
 }
 
 TEST_F(NavigationTest, TheBarFollowsChangesOfTheTopScreensNavigationItem) {
-  first->navigationItem()->setTitle(QStringLiteral("Abonos 3/2019"));
-  first->navigationItem()->setRightBarButtonItem(
-      BarButtonItem(QStringLiteral("Crear"), BarButtonItem::Style::plain, first, &FirstDemoController::goTapped));
-  EXPECT_EQ(driver->navigationTitle(), "Abonos 3/2019");
-  EXPECT_EQ(driver->rightBarButtonTitle(), "Crear");
-  eventLog().clear();
-  driver->tapRightBarButton();
-  EXPECT_THAT(eventLog(), ElementsAre("first.goTapped"));
-  first->navigationItem()->setRightBarButtonItem(std::nullopt);
-  EXPECT_EQ(driver->rightBarButtonTitle(), "");
+    first->navigationItem()->setTitle(QStringLiteral("Abonos 3/2019"));
+    first->navigationItem()->setRightBarButtonItem(BarButtonItem(QStringLiteral("Crear"),
+                                                                 BarButtonItem::Style::plain, first,
+                                                                 &FirstDemoController::goTapped));
+    EXPECT_EQ(driver->navigationTitle(), "Abonos 3/2019");
+    EXPECT_EQ(driver->rightBarButtonTitle(), "Crear");
+    eventLog().clear();
+    driver->tapRightBarButton();
+    EXPECT_THAT(eventLog(), ElementsAre("first.goTapped"));
+    first->navigationItem()->setRightBarButtonItem(std::nullopt);
+    EXPECT_EQ(driver->rightBarButtonTitle(), "");
 }
 
 TEST_F(NavigationTest, HidingTheBackButtonOrSettingALeftButtonReplacesIt) {
-  auto* second = storyboard->instantiateViewController("second");
-  driver->navigation()->pushViewController(second, false);
-  second->navigationItem()->setHidesBackButton(true, true);
-  EXPECT_FALSE(driver->backButtonVisible());
-  second->navigationItem()->setHidesBackButton(false, false);
-  EXPECT_TRUE(driver->backButtonVisible());
-  second->navigationItem()->setLeftBarButtonItem(BarButtonItem(
-      QStringLiteral("Cerrar"), BarButtonItem::Style::plain, second, QByteArray("closeTapped")));
-  EXPECT_FALSE(driver->backButtonVisible());
-  EXPECT_EQ(driver->leftBarButtonTitle(), "Cerrar");
-  eventLog().clear();
-  driver->tapLeftBarButton();
-  EXPECT_THAT(eventLog(), ElementsAre("second.closeTapped", "first.viewWillAppear"));
+    auto* second = storyboard->instantiateViewController("second");
+    driver->navigation()->pushViewController(second, false);
+    second->navigationItem()->setHidesBackButton(true, true);
+    EXPECT_FALSE(driver->backButtonVisible());
+    second->navigationItem()->setHidesBackButton(false, false);
+    EXPECT_TRUE(driver->backButtonVisible());
+    second->navigationItem()->setLeftBarButtonItem(BarButtonItem(
+        QStringLiteral("Cerrar"), BarButtonItem::Style::plain, second, QByteArray("closeTapped")));
+    EXPECT_FALSE(driver->backButtonVisible());
+    EXPECT_EQ(driver->leftBarButtonTitle(), "Cerrar");
+    eventLog().clear();
+    driver->tapLeftBarButton();
+    EXPECT_THAT(eventLog(), ElementsAre("second.closeTapped", "first.viewWillAppear"));
 }
 
 TEST_F(NavigationTest, ABarButtonWhoseTargetIsGoneDoesNothing) {
-  auto* second = qobject_cast<SecondDemoController*>(storyboard->instantiateViewController("second"));
-  BarButtonItem item(QStringLiteral("Cerrar"), BarButtonItem::Style::plain, second,
-                     &SecondDemoController::closeTapped);
-  delete second;
-  eventLog().clear();
-  item.trigger();
-  EXPECT_TRUE(eventLog().isEmpty());
+    auto* second =
+        qobject_cast<SecondDemoController*>(storyboard->instantiateViewController("second"));
+    BarButtonItem item(QStringLiteral("Cerrar"), BarButtonItem::Style::plain, second,
+                       &SecondDemoController::closeTapped);
+    delete second;
+    eventLog().clear();
+    item.trigger();
+    EXPECT_TRUE(eventLog().isEmpty());
 }
 
 TEST_F(NavigationTest, APressOnTheBackgroundEndsEditing) {
-  driver->type("nameField", QStringLiteral("Ana"));
-  auto* field = driver->widget<QLineEdit>("nameField");
-  ASSERT_TRUE(field);
-  field->setFocus();
-  ASSERT_EQ(window.focusWidget(), field);
-  eventLog().clear();
-  QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 2, first->height() - 2));
-  EXPECT_THAT(eventLog(), ElementsAre("first.touchesBegan"));
-  EXPECT_NE(window.focusWidget(), field);
-  EXPECT_EQ(field->text(), "Ana");
+    driver->type("nameField", QStringLiteral("Ana"));
+    auto* field = driver->widget<QLineEdit>("nameField");
+    ASSERT_TRUE(field);
+    field->setFocus();
+    ASSERT_EQ(window.focusWidget(), field);
+    eventLog().clear();
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 2, first->height() - 2));
+    EXPECT_THAT(eventLog(), ElementsAre("first.touchesBegan"));
+    EXPECT_NE(window.focusWidget(), field);
+    EXPECT_EQ(field->text(), "Ana");
 }
 
 }  // namespace

@@ -9,134 +9,134 @@
 #include "screens/toolkit/Stepper.h"
 #include "screens/toolkit/Switch.h"
 
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <chrono>
 
 namespace {
 
 TEST(SegmentedControlTest, OnlyAUsersTapFiresTheAction) {
-  SegmentedControl control;
-  control.setSegments({"Pagados", "Pendientes"});
-  QSignalSpy changed(&control, &SegmentedControl::valueChanged);
-  EXPECT_EQ(control.selectedSegmentIndex(), 0);
-  control.setSelectedSegmentIndex(1);
-  EXPECT_EQ(control.selectedSegmentIndex(), 1);
-  EXPECT_EQ(changed.count(), 0);
-  control.segmentButton(0)->click();
-  EXPECT_EQ(control.selectedSegmentIndex(), 0);
-  EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(control.segmentButton(2), nullptr);
+    SegmentedControl control;
+    control.setSegments({"Pagados", "Pendientes"});
+    QSignalSpy changed(&control, &SegmentedControl::valueChanged);
+    EXPECT_EQ(control.selectedSegmentIndex(), 0);
+    control.setSelectedSegmentIndex(1);
+    EXPECT_EQ(control.selectedSegmentIndex(), 1);
+    EXPECT_EQ(changed.count(), 0);
+    control.segmentButton(0)->click();
+    EXPECT_EQ(control.selectedSegmentIndex(), 0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(control.segmentButton(2), nullptr);
 }
 
 TEST(SegmentedControlTest, SelectingOutsideTheSegmentsClearsTheSelection) {
-  SegmentedControl control;
-  control.setSegments({"Uno", "Dos"});
-  control.setSelectedSegmentIndex(-1);
-  EXPECT_EQ(control.selectedSegmentIndex(), -1);
+    SegmentedControl control;
+    control.setSegments({"Uno", "Dos"});
+    control.setSelectedSegmentIndex(-1);
+    EXPECT_EQ(control.selectedSegmentIndex(), -1);
 }
 
 TEST(StepperTest, TapsStepWithinTheBoundsAndOnlyTheyFireTheAction) {
-  Stepper stepper;
-  stepper.setMinimumValue(1);
-  stepper.setMaximumValue(12);
-  stepper.setValue(11);
-  QSignalSpy changed(&stepper, &Stepper::valueChanged);
-  stepper.incrementButton()->click();
-  EXPECT_EQ(stepper.value(), 12.0);
-  EXPECT_EQ(changed.count(), 1);
-  EXPECT_FALSE(stepper.incrementButton()->isEnabled());  // at the maximum
-  stepper.setValue(1);
-  EXPECT_EQ(changed.count(), 1);
-  EXPECT_FALSE(stepper.decrementButton()->isEnabled());
-  stepper.setValue(40);  // clamped
-  EXPECT_EQ(stepper.value(), 12.0);
-  stepper.setStepValue(0.5);
-  stepper.decrementButton()->click();
-  EXPECT_EQ(stepper.value(), 11.5);
-  EXPECT_EQ(changed.count(), 2);
+    Stepper stepper;
+    stepper.setMinimumValue(1);
+    stepper.setMaximumValue(12);
+    stepper.setValue(11);
+    QSignalSpy changed(&stepper, &Stepper::valueChanged);
+    stepper.incrementButton()->click();
+    EXPECT_EQ(stepper.value(), 12.0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(stepper.incrementButton()->isEnabled());  // at the maximum
+    stepper.setValue(1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(stepper.decrementButton()->isEnabled());
+    stepper.setValue(40);  // clamped
+    EXPECT_EQ(stepper.value(), 12.0);
+    stepper.setStepValue(0.5);
+    stepper.decrementButton()->click();
+    EXPECT_EQ(stepper.value(), 11.5);
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST(ActivityIndicatorTest, HiddenUnlessAnimating) {
-  QWidget parent;
-  auto* indicator = new ActivityIndicator(&parent);
-  parent.show();
-  EXPECT_FALSE(indicator->isVisible());
-  indicator->startAnimating();
-  EXPECT_TRUE(indicator->isAnimating());
-  EXPECT_TRUE(indicator->isVisible());
-  indicator->stopAnimating();
-  EXPECT_FALSE(indicator->isAnimating());
-  EXPECT_FALSE(indicator->isVisible());
+    QWidget parent;
+    auto* indicator = new ActivityIndicator(&parent);
+    parent.show();
+    EXPECT_FALSE(indicator->isVisible());
+    indicator->startAnimating();
+    EXPECT_TRUE(indicator->isAnimating());
+    EXPECT_TRUE(indicator->isVisible());
+    indicator->stopAnimating();
+    EXPECT_FALSE(indicator->isAnimating());
+    EXPECT_FALSE(indicator->isVisible());
 }
 
 class Kinds : public PickerViewDataSource, public PickerViewDelegate {
- public:
-  QStringList rows;
-  int numberOfComponents(PickerView&) override { return 1; }
-  int numberOfRowsInComponent(PickerView&, int) override { return static_cast<int>(rows.size()); }
-  QString titleForRow(PickerView&, int row, int) override { return rows.value(row); }
+public:
+    QStringList rows;
+    int numberOfComponents(PickerView&) override { return 1; }
+    int numberOfRowsInComponent(PickerView&, int) override { return static_cast<int>(rows.size()); }
+    QString titleForRow(PickerView&, int row, int) override { return rows.value(row); }
 };
 
 TEST(PickerViewTest, ShowsTheDataSourcesRowsAndKeepsASelection) {
-  Kinds kinds;
-  kinds.rows = {"Gimnasio", "Polideportivo", "Centro de aventura"};
-  PickerView picker;
-  EXPECT_EQ(picker.selectedRowInComponent(0), -1);
-  picker.setDataSource(&kinds);
-  picker.setDelegate(&kinds);
-  ASSERT_EQ(picker.numberOfRowsInComponent(0), 3);
-  EXPECT_EQ(picker.model()->index(2, 0).data().toString(), "Centro de aventura");
-  EXPECT_EQ(picker.selectedRowInComponent(0), 0);
-  picker.selectRow(2, 0, false);
-  EXPECT_EQ(picker.selectedRowInComponent(0), 2);
-  picker.selectRow(7, 0, false);  // outside: ignored
-  EXPECT_EQ(picker.selectedRowInComponent(0), 2);
-  kinds.rows = {"Otros"};
-  picker.reloadAllComponents();
-  EXPECT_EQ(picker.selectedRowInComponent(0), 0);
-  kinds.rows.clear();
-  picker.reloadAllComponents();
-  EXPECT_EQ(picker.selectedRowInComponent(0), -1);
+    Kinds kinds;
+    kinds.rows = {"Gimnasio", "Polideportivo", "Centro de aventura"};
+    PickerView picker;
+    EXPECT_EQ(picker.selectedRowInComponent(0), -1);
+    picker.setDataSource(&kinds);
+    picker.setDelegate(&kinds);
+    ASSERT_EQ(picker.numberOfRowsInComponent(0), 3);
+    EXPECT_EQ(picker.model()->index(2, 0).data().toString(), "Centro de aventura");
+    EXPECT_EQ(picker.selectedRowInComponent(0), 0);
+    picker.selectRow(2, 0, false);
+    EXPECT_EQ(picker.selectedRowInComponent(0), 2);
+    picker.selectRow(7, 0, false);  // outside: ignored
+    EXPECT_EQ(picker.selectedRowInComponent(0), 2);
+    kinds.rows = {"Otros"};
+    picker.reloadAllComponents();
+    EXPECT_EQ(picker.selectedRowInComponent(0), 0);
+    kinds.rows.clear();
+    picker.reloadAllComponents();
+    EXPECT_EQ(picker.selectedRowInComponent(0), -1);
 }
 
 TEST(PickerViewTest, ReadsItsRowsAgainWhenShown) {
-  Kinds kinds;
-  QWidget parent;
-  auto* picker = new PickerView(&parent);
-  picker->setDataSource(&kinds);
-  picker->setDelegate(&kinds);
-  EXPECT_EQ(picker->numberOfRowsInComponent(0), 0);
-  kinds.rows = {"Pérez García, Ana", "Ruiz, Luis"};
-  parent.show();
-  EXPECT_EQ(picker->numberOfRowsInComponent(0), 2);
-  EXPECT_EQ(picker->selectedRowInComponent(0), 0);
-  QTest::mouseClick(picker->viewport(), Qt::LeftButton, {},
-                    picker->visualRect(picker->model()->index(1, 0)).center());
-  EXPECT_EQ(picker->selectedRowInComponent(0), 1);
+    Kinds kinds;
+    QWidget parent;
+    auto* picker = new PickerView(&parent);
+    picker->setDataSource(&kinds);
+    picker->setDelegate(&kinds);
+    EXPECT_EQ(picker->numberOfRowsInComponent(0), 0);
+    kinds.rows = {"Pérez García, Ana", "Ruiz, Luis"};
+    parent.show();
+    EXPECT_EQ(picker->numberOfRowsInComponent(0), 2);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    QTest::mouseClick(picker->viewport(), Qt::LeftButton, {},
+                      picker->visualRect(picker->model()->index(1, 0)).center());
+    EXPECT_EQ(picker->selectedRowInComponent(0), 1);
 }
 
 TEST(DatePickerTest, GivesBackThePointInTimeItWasSet) {
-  DatePicker picker;
-  const Date moment = std::chrono::sys_days(std::chrono::year(2019) / 3 / 15) + std::chrono::hours(17) +
-                      std::chrono::minutes(30);
-  picker.setDate(moment);
-  EXPECT_EQ(picker.date(), moment);
-  EXPECT_EQ(picker.dateTime().toMSecsSinceEpoch(), 1552671000000);
+    DatePicker picker;
+    const Date moment = std::chrono::sys_days(std::chrono::year(2019) / 3 / 15) +
+                        std::chrono::hours(17) + std::chrono::minutes(30);
+    picker.setDate(moment);
+    EXPECT_EQ(picker.date(), moment);
+    EXPECT_EQ(picker.dateTime().toMSecsSinceEpoch(), 1552671000000);
 }
 
 TEST(SwitchTest, ATapFlipsItAndSettingFromCodeDoesToo) {
-  Switch control;
-  EXPECT_FALSE(control.isOn());
-  QSignalSpy toggled(&control, &Switch::toggled);
-  control.click();
-  EXPECT_TRUE(control.isOn());
-  control.setOn(false);
-  EXPECT_FALSE(control.isOn());
-  EXPECT_EQ(toggled.count(), 2);
+    Switch control;
+    EXPECT_FALSE(control.isOn());
+    QSignalSpy toggled(&control, &Switch::toggled);
+    control.click();
+    EXPECT_TRUE(control.isOn());
+    control.setOn(false);
+    EXPECT_FALSE(control.isOn());
+    EXPECT_EQ(toggled.count(), 2);
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 
 namespace {
 
-ApiAnswer answerOf(const httplib::Result& result)
-{
+ApiAnswer answerOf(const httplib::Result& result) {
     if (!result) {
         return {};
     }
@@ -12,15 +11,13 @@ ApiAnswer answerOf(const httplib::Result& result)
 
 }  // namespace
 
-ApiClient::ApiClient(int port) : http_("127.0.0.1", port)
-{
+ApiClient::ApiClient(int port) : http_("127.0.0.1", port) {
     http_.set_keep_alive(true);
     http_.set_tcp_nodelay(true);
     http_.set_read_timeout(30, 0);
 }
 
-httplib::Headers ApiClient::headers(std::optional<std::int64_t> user, bool contentType) const
-{
+httplib::Headers ApiClient::headers(std::optional<std::int64_t> user, bool contentType) const {
     httplib::Headers headers;
     if (contentType) {
         headers.emplace("Content-Type", "application/json");
@@ -31,26 +28,22 @@ httplib::Headers ApiClient::headers(std::optional<std::int64_t> user, bool conte
     return headers;
 }
 
-ApiAnswer ApiClient::get(const std::string& path, std::optional<std::int64_t> user)
-{
+ApiAnswer ApiClient::get(const std::string& path, std::optional<std::int64_t> user) {
     return answerOf(http_.Get(path, headers(user, true)));
 }
 
 ApiAnswer ApiClient::post(const std::string& path, const std::string& body,
-                          std::optional<std::int64_t> user)
-{
+                          std::optional<std::int64_t> user) {
     return answerOf(http_.Post(path, headers(user, false), body, "application/json"));
 }
 
 ApiAnswer ApiClient::put(const std::string& path, const std::string& body,
-                         std::optional<std::int64_t> user)
-{
+                         std::optional<std::int64_t> user) {
     return answerOf(http_.Put(path, headers(user, false), body, "application/json"));
 }
 
 ApiAnswer ApiClient::send(const std::string& method, const std::string& path,
-                          const std::string& body, const httplib::Headers& headers)
-{
+                          const std::string& body, const httplib::Headers& headers) {
     httplib::Request request;
     request.method = method;
     request.path = path;

@@ -26,13 +26,11 @@ public:
     ApiAnswer put(const std::string& path, const std::string& body,
                   std::optional<std::int64_t> user);
     ApiAnswer post(const std::string& path, const nlohmann::json& body,
-                   std::optional<std::int64_t> user)
-    {
+                   std::optional<std::int64_t> user) {
         return post(path, body.dump(2), user);
     }
     ApiAnswer put(const std::string& path, const nlohmann::json& body,
-                  std::optional<std::int64_t> user)
-    {
+                  std::optional<std::int64_t> user) {
         return put(path, body.dump(2), user);
     }
     // Any method, any headers: for requests the application never sends.

@@ -2,20 +2,17 @@
 
 namespace Forms {
 
-nlohmann::json user(const std::string& nombre, const std::string& apellidos)
-{
-    return {{"nombre", nombre},       {"apellidos", apellidos}, {"fechaNacimiento", "1990-05-12"},
-            {"codigoPostal", 8001},   {"ciudad", "Barcelona"},  {"provincia", "Barcelona"},
+nlohmann::json user(const std::string& nombre, const std::string& apellidos) {
+    return {{"nombre", nombre},     {"apellidos", apellidos}, {"fechaNacimiento", "1990-05-12"},
+            {"codigoPostal", 8001}, {"ciudad", "Barcelona"},  {"provincia", "Barcelona"},
             {"pais", "España"}};
 }
 
-nlohmann::json credentials(const std::string& email, const std::string& password)
-{
+nlohmann::json credentials(const std::string& email, const std::string& password) {
     return {{"email", email}, {"password", password}};
 }
 
-nlohmann::json centre(std::int64_t idGestor, const std::string& nombreCentro)
-{
+nlohmann::json centre(std::int64_t idGestor, const std::string& nombreCentro) {
     return {{"idGestor", idGestor},
             {"nombreCentro", nombreCentro},
             {"tipoCentro", "Polideportivo"},
@@ -30,8 +27,7 @@ nlohmann::json centre(std::int64_t idGestor, const std::string& nombreCentro)
 }
 
 nlohmann::json client(std::int64_t idCentroDeportivo, const std::string& nombre,
-                      const std::string& apellidos, std::int64_t idAbonado)
-{
+                      const std::string& apellidos, std::int64_t idAbonado) {
     return {{"idAbonado", idAbonado},
             {"idCentroDeportivo", idCentroDeportivo},
             {"nombre", nombre},
@@ -47,31 +43,27 @@ nlohmann::json client(std::int64_t idCentroDeportivo, const std::string& nombre,
 }
 
 nlohmann::json fee(std::int64_t idAbonado, const std::string& importe,
-                   const std::string& periodicidad)
-{
+                   const std::string& periodicidad) {
     return {{"idAbonado", std::to_string(idAbonado)},
             {"importe", importe},
             {"periodicidad", periodicidad}};
 }
 
-nlohmann::json equipment(std::int64_t idCentroDeportivo, const std::string& nombre)
-{
+nlohmann::json equipment(std::int64_t idCentroDeportivo, const std::string& nombre) {
     return {{"idCentroDeportivo", std::to_string(idCentroDeportivo)},
             {"nombreEquipamiento", nombre},
             {"descripcionEquipamiento", "Descripción de " + nombre}};
 }
 
 nlohmann::json reservation(std::int64_t idEquipamiento, std::int64_t idAbonado,
-                           const std::string& desde, const std::string& hasta)
-{
+                           const std::string& desde, const std::string& hasta) {
     return {{"idEquipamiento", std::to_string(idEquipamiento)},
             {"idAbonado", std::to_string(idAbonado)},
             {"reservaDesde", desde},
             {"reservaHasta", hasta}};
 }
 
-nlohmann::json payment(std::int64_t idAbonado, std::int64_t mes, std::int64_t anio)
-{
+nlohmann::json payment(std::int64_t idAbonado, std::int64_t mes, std::int64_t anio) {
     return {{"idAbonado", {{"idAbonado", idAbonado}}},
             {"mes", std::to_string(mes)},
             {"anio", std::to_string(anio)}};

@@ -1,7 +1,6 @@
 #include "tests/server/support/ServerFixture.h"
 
-void ServerTest::SetUp()
-{
+void ServerTest::SetUp() {
     if (!TestDatabase::available(GetParam())) {
         GTEST_SKIP() << TestDatabase::postgresMissing;
     }
@@ -11,8 +10,7 @@ void ServerTest::SetUp()
     startServer();
 }
 
-void ServerTest::TearDown()
-{
+void ServerTest::TearDown() {
     api.reset();
     if (server) {
         EXPECT_EQ(server->stop(), 0);
@@ -24,8 +22,7 @@ void ServerTest::TearDown()
 }
 
 void ServerTest::startServer(const std::vector<std::string>& extra,
-                             const ServerProcess::Environment& environment)
-{
+                             const ServerProcess::Environment& environment) {
     api.reset();
     server.reset();
     std::vector<std::string> arguments = {"--database", database->location()};
@@ -36,8 +33,7 @@ void ServerTest::startServer(const std::vector<std::string>& extra,
     api = std::make_unique<ApiClient>(server->port());
 }
 
-Manager ServerTest::createManager(const std::string& email, const std::string& password)
-{
+Manager ServerTest::createManager(const std::string& email, const std::string& password) {
     Manager manager;
     const ApiAnswer user = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
     EXPECT_EQ(user.status, 200) << user.text;
@@ -58,16 +54,14 @@ Manager ServerTest::createManager(const std::string& email, const std::string& p
 }
 
 std::int64_t ServerTest::createClient(const Manager& manager, const std::string& nombre,
-                                      const std::string& apellidos)
-{
+                                      const std::string& apellidos) {
     const ApiAnswer answer = api->post(
         "/api/abonados/crear", Forms::client(manager.centre, nombre, apellidos), manager.user);
     EXPECT_EQ(answer.status, 200) << answer.text;
     return answer.status == 200 ? answer.json().at("idAbonado").get<std::int64_t>() : 0;
 }
 
-std::int64_t ServerTest::createEquipment(const Manager& manager, const std::string& nombre)
-{
+std::int64_t ServerTest::createEquipment(const Manager& manager, const std::string& nombre) {
     const ApiAnswer answer = api->post("/api/equipamiento/crear",
                                        Forms::equipment(manager.centre, nombre), manager.user);
     EXPECT_EQ(answer.status, 200) << answer.text;

@@ -42,7 +42,6 @@ protected:
     std::unique_ptr<ApiClient> api;
 };
 
-#define CENTRO_ENGINE_TESTS(suite)                                                          \
-    INSTANTIATE_TEST_SUITE_P(Engines, suite,                                                \
-                             ::testing::Values(Engine::sqlite, Engine::postgresql),         \
-                             EngineName())
+#define CENTRO_ENGINE_TESTS(suite)           \
+    INSTANTIATE_TEST_SUITE_P(Engines, suite, \
+                             ::testing::Values(Engine::sqlite, Engine::postgresql), EngineName())

@@ -1,19 +1,18 @@
 #include "tests/server/support/ServerProcess.h"
 
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 extern char** environ;
 
 namespace {
 
-std::vector<std::string> environmentWith(const ServerProcess::Environment& extra)
-{
+std::vector<std::string> environmentWith(const ServerProcess::Environment& extra) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
@@ -28,8 +27,7 @@ std::vector<std::string> environmentWith(const ServerProcess::Environment& extra
     return entries;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& texts)
-{
+std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> result;
     for (std::string& text : texts) {
         result.push_back(text.data());
@@ -40,8 +38,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
 
 // Spawns the server with its standard output and error on two new pipes.
 pid_t spawn(std::vector<std::string> arguments, const ServerProcess::Environment& extra,
-            int& output, int& error)
-{
+            int& output, int& error) {
     int outputPipe[2];
     int errorPipe[2];
     if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0) {
@@ -56,8 +53,8 @@ pid_t spawn(std::vector<std::string> arguments, const ServerProcess::Environment
     std::vector<std::string> environment = environmentWith(extra);
     std::vector<char*> envp = pointers(environment);
     pid_t pid = -1;
-    if (posix_spawn(&pid, CENTRO_SERVER_EXECUTABLE, &actions, nullptr, argv.data(),
-                    envp.data()) != 0) {
+    if (posix_spawn(&pid, CENTRO_SERVER_EXECUTABLE, &actions, nullptr, argv.data(), envp.data()) !=
+        0) {
         pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -72,8 +69,7 @@ pid_t spawn(std::vector<std::string> arguments, const ServerProcess::Environment
 
 std::unique_ptr<ServerProcess> ServerProcess::start(std::vector<std::string> arguments,
                                                     const Environment& extraEnvironment,
-                                                    std::string& failure)
-{
+                                                    std::string& failure) {
     bool namesAddress = false;
     for (const std::string& argument : arguments) {
         namesAddress = namesAddress || argument == "--listen";
@@ -101,7 +97,9 @@ std::unique_ptr<ServerProcess> ServerProcess::start(std::vector<std::string> arg
             return 0;
         }
         const std::size_t colon = server->output_.rfind(':', end);
-        return colon != std::string::npos && colon > line ? std::atoi(server->output_.c_str() + colon + 1) : 0;
+        return colon != std::string::npos && colon > line
+                   ? std::atoi(server->output_.c_str() + colon + 1)
+                   : 0;
     };
     std::unique_lock lock(server->mutex_);
     const bool ready = server->changed_.wait_for(lock, std::chrono::seconds(30), [&] {
@@ -118,8 +116,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(std::vector<std::string> arg
     return server;
 }
 
-ServerProcess::~ServerProcess()
-{
+ServerProcess::~ServerProcess() {
     if (!reaped_) {
         terminate();
     }
@@ -131,8 +128,7 @@ ServerProcess::~ServerProcess()
     }
 }
 
-void ServerProcess::collect(int descriptor, std::string& into)
-{
+void ServerProcess::collect(int descriptor, std::string& into) {
     char buffer[4096];
     for (;;) {
         const ssize_t count = read(descriptor, buffer, sizeof buffer);
@@ -151,21 +147,18 @@ void ServerProcess::collect(int descriptor, std::string& into)
     close(descriptor);
 }
 
-std::string ServerProcess::standardOutput() const
-{
+std::string ServerProcess::standardOutput() const {
     const std::lock_guard lock(mutex_);
     return output_;
 }
 
-std::string ServerProcess::standardError() const
-{
+std::string ServerProcess::standardError() const {
     const std::lock_guard lock(mutex_);
     return error_;
 }
 
 bool ServerProcess::waitForErrorLine(const std::function<bool(const std::string&)>& matches,
-                                     std::chrono::seconds limit)
-{
+                                     std::chrono::seconds limit) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] {
         std::size_t start = 0;
@@ -179,8 +172,7 @@ bool ServerProcess::waitForErrorLine(const std::function<bool(const std::string&
     });
 }
 
-int ServerProcess::reap()
-{
+int ServerProcess::reap() {
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
@@ -188,16 +180,14 @@ int ServerProcess::reap()
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void ServerProcess::kill9()
-{
+void ServerProcess::kill9() {
     if (!reaped_) {
         ::kill(pid_, SIGKILL);
         reap();
     }
 }
 
-int ServerProcess::terminate()
-{
+int ServerProcess::terminate() {
     if (reaped_) {
         return -1;
     }
@@ -205,8 +195,7 @@ int ServerProcess::terminate()
     return reap();
 }
 
-int ServerProcess::stop()
-{
+int ServerProcess::stop() {
     const int status = terminate();
     if (outputReader_.joinable()) {
         outputReader_.join();
@@ -218,8 +207,7 @@ int ServerProcess::stop()
 }
 
 ServerProcess::Run ServerProcess::run(const std::vector<std::string>& arguments,
-                                      const Environment& extraEnvironment)
-{
+                                      const Environment& extraEnvironment) {
     ServerProcess server;
     int output = -1;
     int error = -1;

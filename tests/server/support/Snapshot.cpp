@@ -2,8 +2,7 @@
 
 #include "server/OpenDatabase.h"
 
-nlohmann::json snapshotOf(ApiClient& api, const Manager& manager, int mes, int anio)
-{
+nlohmann::json snapshotOf(ApiClient& api, const Manager& manager, int mes, int anio) {
     const std::string centre = std::to_string(manager.centre);
     const std::string month = "/" + std::to_string(mes) + "/" + std::to_string(anio);
     const auto read = [&](const std::string& path) {
@@ -24,8 +23,7 @@ nlohmann::json snapshotOf(ApiClient& api, const Manager& manager, int mes, int a
     return snapshot;
 }
 
-std::map<std::string, long long> rowCounts(const std::string& databaseLocation)
-{
+std::map<std::string, long long> rowCounts(const std::string& databaseLocation) {
     std::map<std::string, long long> counts;
     std::string error;
     const auto database = openDatabase(databaseLocation, error);
@@ -34,11 +32,10 @@ std::map<std::string, long long> rowCounts(const std::string& databaseLocation)
         return counts;
     }
     database->transaction(TransactionKind::read, [&](SqlSession& sql) {
-        for (const char* table : {"users", "credentials", "centres", "clients", "fees",
-                                  "equipment", "reservations", "payments"}) {
-            counts[table] = sql.query(std::string("SELECT COUNT(*) FROM ") + table)
-                                .at(0)
-                                .integer(0);
+        for (const char* table : {"users", "credentials", "centres", "clients", "fees", "equipment",
+                                  "reservations", "payments"}) {
+            counts[table] =
+                sql.query(std::string("SELECT COUNT(*) FROM ") + table).at(0).integer(0);
         }
         return true;
     });

@@ -5,14 +5,13 @@
 #include <filesystem>
 #include <random>
 
-#include <pqxx/pqxx>
 #include <unistd.h>
+#include <pqxx/pqxx>
 
 namespace {
 
 // The URI with its database name replaced: postgresql://user@host/NAME?options.
-std::string withDatabase(const std::string& uri, const std::string& name)
-{
+std::string withDatabase(const std::string& uri, const std::string& name) {
     const std::size_t scheme = uri.find("://");
     const std::size_t path = uri.find('/', scheme == std::string::npos ? 0 : scheme + 3);
     const std::size_t query = uri.find('?');
@@ -24,8 +23,7 @@ std::string withDatabase(const std::string& uri, const std::string& name)
     return uri.substr(0, path + 1) + name + uri.substr(end);
 }
 
-std::string newFolder()
-{
+std::string newFolder() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "centro-server-test.XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -36,19 +34,14 @@ std::string newFolder()
 
 }  // namespace
 
-std::string engineName(Engine engine)
-{
-    return engine == Engine::sqlite ? "sqlite" : "postgresql";
-}
+std::string engineName(Engine engine) { return engine == Engine::sqlite ? "sqlite" : "postgresql"; }
 
-bool TestDatabase::available(Engine engine)
-{
+bool TestDatabase::available(Engine engine) {
     const char* admin = std::getenv("CENTRO_TEST_POSTGRES_URI");
     return engine == Engine::sqlite || (admin && *admin);
 }
 
-std::unique_ptr<TestDatabase> TestDatabase::make(Engine engine, std::string& failure)
-{
+std::unique_ptr<TestDatabase> TestDatabase::make(Engine engine, std::string& failure) {
     std::unique_ptr<TestDatabase> database(new TestDatabase());
     database->folder_ = newFolder();
     if (database->folder_.empty()) {
@@ -82,8 +75,7 @@ std::unique_ptr<TestDatabase> TestDatabase::make(Engine engine, std::string& fai
     return database;
 }
 
-TestDatabase::~TestDatabase()
-{
+TestDatabase::~TestDatabase() {
     if (!postgresName_.empty()) {
         try {
             pqxx::connection connection(postgresAdminUri_);

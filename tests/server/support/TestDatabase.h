@@ -10,8 +10,7 @@
 enum class Engine { sqlite, postgresql };
 
 std::string engineName(Engine engine);
-inline std::ostream& operator<<(std::ostream& out, Engine engine)
-{
+inline std::ostream& operator<<(std::ostream& out, Engine engine) {
     return out << engineName(engine);
 }
 
@@ -47,8 +46,7 @@ private:
 // Parameter names for engine-parameterised tests: "sqlite", "postgresql".
 struct EngineName {
     template <class Info>
-    std::string operator()(const Info& info) const
-    {
+    std::string operator()(const Info& info) const {
         return engineName(info.param);
     }
 };
