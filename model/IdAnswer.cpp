@@ -1,27 +1,30 @@
 #include "model/IdAnswer.h"
 
+#include "model/UnusedValue.h"
+
 #include <cmath>
 
 namespace {
 
-// An integral JSON number: an integer within range, or a number such as 42.0 whose value is one.
-std::optional<std::int64_t> integralNumber(simdjson::ondemand::value value) {
-    simdjson::ondemand::number_type type;
-    if (value.get_number_type().get(type)) return std::nullopt;
-    if (type == simdjson::ondemand::number_type::signed_integer) {
-        std::int64_t integer;
-        if (value.get_int64().get(integer)) return std::nullopt;
-        return integer;
+// Reads the value of a member named as the id: false when it is not JSON at all. `id` gets the
+// value when it is an integral number within 64-bit signed range (an integer, or a number such
+// as 42.0 whose value is one), and nothing otherwise.
+bool readId(simdjson::ondemand::value value, std::optional<std::int64_t>& id) {
+    id.reset();
+    simdjson::ondemand::json_type type;
+    if (value.type().get(type)) return false;
+    if (type != simdjson::ondemand::json_type::number) return jsonread::readUnused(value);
+    simdjson::ondemand::number number;
+    if (value.get_number().get(number)) return false;
+    if (number.is_int64()) {
+        id = number.get_int64();
+    } else if (number.is_double()) {
+        const double real = number.get_double();
+        if (std::trunc(real) == real && real >= -9223372036854775808.0 &&
+            real < 9223372036854775808.0)
+            id = static_cast<std::int64_t>(real);
     }
-    if (type == simdjson::ondemand::number_type::floating_point_number) {
-        double number;
-        if (value.get_double().get(number)) return std::nullopt;
-        if (std::trunc(number) != number || number < -9223372036854775808.0 ||
-            number >= 9223372036854775808.0)
-            return std::nullopt;
-        return static_cast<std::int64_t>(number);
-    }
-    return std::nullopt;  // an unsigned integer beyond the signed range
+    return true;  // an unsigned integer beyond the signed range is JSON, but no id
 }
 
 }  // namespace
@@ -34,10 +37,13 @@ std::optional<std::int64_t> readIdAnswer(simdjson::ondemand::value value, std::s
     for (auto field : object) {
         std::string_view key;
         if (field.unescaped_key().get(key)) return std::nullopt;
-        if (key != member) continue;
         simdjson::ondemand::value memberValue;
         if (field.value().get(memberValue)) return std::nullopt;
-        id = integralNumber(memberValue);
+        if (key != member) {
+            if (!jsonread::readUnused(memberValue)) return std::nullopt;
+            continue;
+        }
+        if (!readId(memberValue, id)) return std::nullopt;
         found = true;
     }
     if (!found) return std::nullopt;

@@ -16,6 +16,7 @@
 
 #include <simdjson.h>
 
+#include "model/UnusedValue.h"
 #include "platform/DateText.h"
 
 namespace jsonread {
@@ -105,7 +106,10 @@ std::optional<std::uint32_t> readMembers(Value& value, const Names<N>& names, Re
         simdjson::ondemand::field& field = member.value_unsafe();
         const std::size_t slot = position++ & (lastOrder.size() - 1);
         const int index = names.find(field.key(), lastOrder[slot]);
-        if (index < 0) continue;
+        if (index < 0) {
+            if (!readUnused(field)) return std::nullopt;
+            continue;
+        }
         lastOrder[slot] = static_cast<std::uint8_t>(index);
         const std::uint32_t bit = std::uint32_t{1} << index;
         if (seen & bit) return std::nullopt;

@@ -175,6 +175,8 @@ TEST_F(RequestFrameTest, BodiesThatAreNotJsonPrintOneLineAndKeepTheStartingResul
         {"{\"idUsuario\": 4}}", false},
         {"{'idUsuario': 4}", false},
         {"\xff\xfe{}", false},
+        {"{\"idUsuario\": 4, \"other\": (}", false},
+        {"{\"other\": {\"a\": [1,}}, \"idUsuario\": 4}", false},
         {"42", true},
         {"\"text\"", true},
         {"null", true},
