@@ -15,9 +15,9 @@
 #include <string_view>
 
 namespace {
-constexpr std::array<std::string_view, 5> patterns = {
-    DatePattern::day, DatePattern::dayAndTime, DatePattern::hourMinute, DatePattern::year,
-    DatePattern::month};
+constexpr std::array<std::string_view, 5> patterns = {DatePattern::day, DatePattern::dayAndTime,
+                                                      DatePattern::hourMinute, DatePattern::year,
+                                                      DatePattern::month};
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
