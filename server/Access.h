@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "server/Database.h"
 #include "server/Outcome.h"
+#include "server/storage/Database.h"
 
 namespace Access {
 

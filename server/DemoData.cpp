@@ -10,12 +10,12 @@
 #include "model/Center.h"
 #include "model/Receipt.h"
 #include "platform/DateText.h"
-#include "server/AccountStore.h"
-#include "server/ClientStore.h"
-#include "server/EquipmentStore.h"
 #include "server/PasswordHash.h"
-#include "server/PaymentStore.h"
-#include "server/Transactions.h"
+#include "server/storage/AccountStore.h"
+#include "server/storage/ClientStore.h"
+#include "server/storage/EquipmentStore.h"
+#include "server/storage/PaymentStore.h"
+#include "server/storage/Transactions.h"
 
 namespace {
 

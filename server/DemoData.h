@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "server/Database.h"
+#include "server/storage/Database.h"
 
 inline constexpr const char* demoManagerEmail = "demo@centro.example";
 

@@ -8,9 +8,9 @@
 
 #include "model/Center.h"
 #include "model/Receipt.h"
-#include "server/Database.h"
 #include "server/Entries.h"
 #include "server/Outcome.h"
+#include "server/storage/Database.h"
 
 class ServerOperations {
 public:

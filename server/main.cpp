@@ -10,12 +10,12 @@
 #include <iostream>
 #include <thread>
 
-#include "server/ApiRoutes.h"
 #include "server/DemoData.h"
-#include "server/HttpFrontEnd.h"
-#include "server/OpenDatabase.h"
 #include "server/ServerOperations.h"
 #include "server/ServerOptions.h"
+#include "server/http/ApiRoutes.h"
+#include "server/http/HttpFrontEnd.h"
+#include "server/storage/OpenDatabase.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/server/LoadGenerator.h"
-#include "server/AccountStore.h"
-#include "server/AnswerForms.h"
-#include "server/ApiRoutes.h"
-#include "server/ClientStore.h"
-#include "server/HttpFrontEnd.h"
-#include "server/OpenDatabase.h"
-#include "server/Transactions.h"
+#include "server/http/AnswerForms.h"
+#include "server/http/ApiRoutes.h"
+#include "server/http/HttpFrontEnd.h"
+#include "server/storage/AccountStore.h"
+#include "server/storage/ClientStore.h"
+#include "server/storage/OpenDatabase.h"
+#include "server/storage/Transactions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server/OpenDatabase.h"
+#include "server/storage/OpenDatabase.h"
 #include "tests/server/support/ServerFixture.h"
 
 namespace {

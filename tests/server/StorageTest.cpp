@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 
-#include "server/AccountStore.h"
-#include "server/ClientStore.h"
-#include "server/OpenDatabase.h"
+#include "server/storage/AccountStore.h"
+#include "server/storage/ClientStore.h"
+#include "server/storage/OpenDatabase.h"
 #include "tests/server/support/TestDatabase.h"
 
 // libpqxx 6.4 does not free the libpq result of a statement that finds its connection closed

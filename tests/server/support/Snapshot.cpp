@@ -1,6 +1,6 @@
 #include "tests/server/support/Snapshot.h"
 
-#include "server/OpenDatabase.h"
+#include "server/storage/OpenDatabase.h"
 
 nlohmann::json snapshotOf(ApiClient& api, const Manager& manager, int mes, int anio) {
     const std::string centre = std::to_string(manager.centre);

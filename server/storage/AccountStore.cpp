@@ -1,9 +1,9 @@
-#include "server/AccountStore.h"
+#include "server/storage/AccountStore.h"
 
 #include <sodium.h>
 
 #include "server/Access.h"
-#include "server/EmailKey.h"
+#include "server/storage/EmailKey.h"
 
 namespace {
 

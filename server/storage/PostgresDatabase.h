@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "server/Database.h"
-#include "server/ThreadConnections.h"
+#include "server/storage/Database.h"
+#include "server/storage/ThreadConnections.h"
 
 class PostgresDatabase final : public Database {
 public:

@@ -1,7 +1,7 @@
-#include "server/RequestBodies.h"
+#include "server/http/RequestBodies.h"
 
 #include "platform/DateText.h"
-#include "server/JsonBody.h"
+#include "server/http/JsonBody.h"
 
 namespace {
 

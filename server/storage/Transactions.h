@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "server/Database.h"
 #include "server/Outcome.h"
+#include "server/storage/Database.h"
 
 template <class T, class Operation>
 Outcome<T> inTransaction(Database& database, TransactionKind kind, Operation&& operation) {

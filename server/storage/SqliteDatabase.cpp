@@ -1,4 +1,4 @@
-#include "server/SqliteDatabase.h"
+#include "server/storage/SqliteDatabase.h"
 
 #include <array>
 #include <charconv>
@@ -7,7 +7,7 @@
 
 #include <sqlite3.h>
 
-#include "server/SchemaMigration.h"
+#include "server/storage/SchemaMigration.h"
 
 namespace {
 

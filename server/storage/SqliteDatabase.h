@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "server/Database.h"
-#include "server/ThreadConnections.h"
+#include "server/storage/Database.h"
+#include "server/storage/ThreadConnections.h"
 
 class SqliteDatabase final : public Database {
 public:

@@ -1,4 +1,4 @@
-#include "server/RequestLog.h"
+#include "server/http/RequestLog.h"
 
 #include <cstdio>
 

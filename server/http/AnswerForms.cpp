@@ -1,4 +1,4 @@
-#include "server/AnswerForms.h"
+#include "server/http/AnswerForms.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/Database.h"
+#include "server/storage/Database.h"
 
 // Applies the missing statements in one write transaction. Fails, changing nothing, when the
 // engine fails or the database holds a newer schema than these statements describe.

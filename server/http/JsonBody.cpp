@@ -1,11 +1,11 @@
-#include "server/JsonBody.h"
+#include "server/http/JsonBody.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "platform/DateText.h"
-#include "server/DecimalId.h"
+#include "server/http/DecimalId.h"
 
 Outcome<JsonBody> JsonBody::parse(std::string_view body) {
     nlohmann::json value = nlohmann::json::parse(body, nullptr, false);

@@ -1,9 +1,9 @@
-#include "server/OpenDatabase.h"
+#include "server/storage/OpenDatabase.h"
 
 #include <filesystem>
 
-#include "server/PostgresDatabase.h"
-#include "server/SqliteDatabase.h"
+#include "server/storage/PostgresDatabase.h"
+#include "server/storage/SqliteDatabase.h"
 
 std::unique_ptr<Database> openDatabase(const std::string& location, std::string& error) {
     if (location.starts_with("postgresql://") || location.starts_with("postgres://")) {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "model/Center.h"
-#include "server/Database.h"
 #include "server/Entries.h"
 #include "server/Outcome.h"
+#include "server/storage/Database.h"
 
 // A user's stored credentials, as the sign-in needs them.
 struct StoredCredentials {

@@ -1,4 +1,4 @@
-#include "server/ClientStore.h"
+#include "server/storage/ClientStore.h"
 
 #include <string>
 

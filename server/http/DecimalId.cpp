@@ -1,4 +1,4 @@
-#include "server/DecimalId.h"
+#include "server/http/DecimalId.h"
 
 #include <charconv>
 

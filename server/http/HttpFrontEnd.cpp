@@ -1,11 +1,11 @@
-#include "server/HttpFrontEnd.h"
+#include "server/http/HttpFrontEnd.h"
 
 #include <sys/socket.h>
 #include <chrono>
 
 #include <nlohmann/json.hpp>
 
-#include "server/RequestLog.h"
+#include "server/http/RequestLog.h"
 
 namespace {
 

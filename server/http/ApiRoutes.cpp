@@ -1,11 +1,11 @@
-#include "server/ApiRoutes.h"
+#include "server/http/ApiRoutes.h"
 
 #include <array>
 #include <optional>
 
-#include "server/AnswerForms.h"
-#include "server/DecimalId.h"
-#include "server/RequestBodies.h"
+#include "server/http/AnswerForms.h"
+#include "server/http/DecimalId.h"
+#include "server/http/RequestBodies.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "server/SqlValue.h"
+#include "server/storage/SqlValue.h"
 
 std::int64_t SqlRow::integer(std::size_t column) const {
     const SqlValue& value = columns.at(column);

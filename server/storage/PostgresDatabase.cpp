@@ -1,4 +1,4 @@
-#include "server/PostgresDatabase.h"
+#include "server/storage/PostgresDatabase.h"
 
 #include <array>
 #include <charconv>
@@ -9,7 +9,7 @@
 
 #include <pqxx/pqxx>
 
-#include "server/SchemaMigration.h"
+#include "server/storage/SchemaMigration.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "server/EmailKey.h"
+#include "server/storage/EmailKey.h"
 
 #include <unicode/unistr.h>
 

@@ -1,9 +1,9 @@
-#include "server/PaymentStore.h"
+#include "server/storage/PaymentStore.h"
 
 #include <string>
 
 #include "server/Access.h"
-#include "server/ClientStore.h"
+#include "server/storage/ClientStore.h"
 
 Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, std::int64_t actorId,
                                            std::int64_t clientId, std::int64_t mes,

@@ -5,6 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "server/Database.h"
+#include "server/storage/Database.h"
 
 std::unique_ptr<Database> openDatabase(const std::string& location, std::string& error);

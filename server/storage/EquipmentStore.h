@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "server/Database.h"
 #include "server/Entries.h"
 #include "server/Outcome.h"
+#include "server/storage/Database.h"
 
 class EquipmentStore {
 public:

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "model/Receipt.h"
-#include "server/Database.h"
 #include "server/Entries.h"
 #include "server/Outcome.h"
+#include "server/storage/Database.h"
 
 class ClientStore {
 public:

@@ -1,4 +1,4 @@
-#include "server/EquipmentStore.h"
+#include "server/storage/EquipmentStore.h"
 
 #include <string>
 #include <unordered_map>

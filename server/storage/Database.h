@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/SqlValue.h"
+#include "server/storage/SqlValue.h"
 
 // The statements of one open transaction.
 class SqlSession {

@@ -1,4 +1,4 @@
-#include "server/SchemaMigration.h"
+#include "server/storage/SchemaMigration.h"
 
 #include <cstdint>
 
