@@ -60,3 +60,10 @@ struct PaymentEntry {
     std::int64_t mes = 0;
     std::int64_t anio = 0;
 };
+
+// A payment to register: the client's id, the month and the year.
+struct PaymentRequest {
+    std::int64_t idAbonado = 0;
+    std::int64_t mes = 0;
+    std::int64_t anio = 0;
+};

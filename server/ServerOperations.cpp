@@ -40,7 +40,7 @@ Outcome<std::int64_t> ServerOperations::login(const CredentialsEntry& credential
     return found.value()->idUsuario;
 }
 
-Outcome<std::int64_t> ServerOperations::createCredentials(std::int64_t userId,
+Outcome<std::int64_t> ServerOperations::createCredentials(UserId user,
                                                           const CredentialsEntry& credentials) {
     if (credentials.email.empty() || credentials.password.empty()) {
         return Refusal::badRequest("email and password must not be empty");
@@ -50,7 +50,7 @@ Outcome<std::int64_t> ServerOperations::createCredentials(std::int64_t userId,
         return Refusal::storageFailure();
     }
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return AccountStore::createCredentials(sql, userId, credentials.email, *hash);
+        return AccountStore::createCredentials(sql, user.value, credentials.email, *hash);
     });
 }
 
@@ -59,109 +59,103 @@ Outcome<std::int64_t> ServerOperations::createUser(const UserEntry& user) {
         database_, writing, [&](SqlSession& sql) { return AccountStore::createUser(sql, user); });
 }
 
-Outcome<std::int64_t> ServerOperations::createCenters(std::int64_t actorId, const Center& centre) {
+Outcome<std::int64_t> ServerOperations::createCenters(UserId actor, const Center& centre) {
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return AccountStore::createCentre(sql, actorId, centre);
+        return AccountStore::createCentre(sql, actor.value, centre);
     });
 }
 
-Outcome<Center> ServerOperations::getCenter(std::int64_t actorId, std::int64_t managerId) {
+Outcome<Center> ServerOperations::getCenter(UserId actor, UserId manager) {
     return inTransaction<Center>(database_, reading, [&](SqlSession& sql) {
-        return AccountStore::centreOfManager(sql, actorId, managerId);
+        return AccountStore::centreOfManager(sql, actor.value, manager.value);
     });
 }
 
-Outcome<std::vector<ClientEntry>> ServerOperations::getClientsCenter(std::int64_t actorId,
-                                                                     std::int64_t centreId) {
+Outcome<std::vector<ClientEntry>> ServerOperations::getClientsCenter(UserId actor,
+                                                                     CenterId centre) {
     return inTransaction<std::vector<ClientEntry>>(database_, reading, [&](SqlSession& sql) {
-        return ClientStore::listOfCentre(sql, actorId, centreId);
+        return ClientStore::listOfCentre(sql, actor.value, centre.value);
     });
 }
 
-Outcome<ClientEntry> ServerOperations::getClientInformation(std::int64_t actorId,
-                                                            std::int64_t clientId) {
+Outcome<ClientEntry> ServerOperations::getClientInformation(UserId actor, ClientId client) {
     return inTransaction<ClientEntry>(database_, reading, [&](SqlSession& sql) {
-        return ClientStore::get(sql, actorId, clientId);
+        return ClientStore::get(sql, actor.value, client.value);
     });
 }
 
-Outcome<std::int64_t> ServerOperations::createClient(std::int64_t actorId,
-                                                     const ClientEntry& client) {
+Outcome<std::int64_t> ServerOperations::createClient(UserId actor, const ClientEntry& client) {
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return ClientStore::create(sql, actorId, client);
+        return ClientStore::create(sql, actor.value, client);
     });
 }
 
-Outcome<ClientEntry> ServerOperations::updateClient(std::int64_t actorId,
-                                                    const ClientEntry& client) {
+Outcome<ClientEntry> ServerOperations::updateClient(UserId actor, const ClientEntry& client) {
     return inTransaction<ClientEntry>(database_, writing, [&](SqlSession& sql) {
-        return ClientStore::update(sql, actorId, client);
+        return ClientStore::update(sql, actor.value, client);
     });
 }
 
-Outcome<Receipt> ServerOperations::createReceipt(std::int64_t actorId, const Receipt& fee) {
+Outcome<Receipt> ServerOperations::createReceipt(UserId actor, const Receipt& fee) {
     return inTransaction<Receipt>(database_, writing, [&](SqlSession& sql) {
-        return ClientStore::saveFee(sql, actorId, fee);
+        return ClientStore::saveFee(sql, actor.value, fee);
     });
 }
 
-Outcome<Receipt> ServerOperations::getReceiptForUser(std::int64_t actorId, std::int64_t clientId) {
+Outcome<Receipt> ServerOperations::getReceiptForUser(UserId actor, ClientId client) {
     return inTransaction<Receipt>(database_, reading, [&](SqlSession& sql) {
-        return ClientStore::fee(sql, actorId, clientId);
+        return ClientStore::fee(sql, actor.value, client.value);
     });
 }
 
-Outcome<std::vector<EquipmentEntry>> ServerOperations::getEquipmentsForCenter(
-    std::int64_t actorId, std::int64_t centreId) {
+Outcome<std::vector<EquipmentEntry>> ServerOperations::getEquipmentsForCenter(UserId actor,
+                                                                              CenterId centre) {
     return inTransaction<std::vector<EquipmentEntry>>(database_, reading, [&](SqlSession& sql) {
-        return EquipmentStore::listOfCentre(sql, actorId, centreId);
+        return EquipmentStore::listOfCentre(sql, actor.value, centre.value);
     });
 }
 
-Outcome<std::int64_t> ServerOperations::createEquipment(std::int64_t actorId,
-                                                        const EquipmentEntry& item) {
+Outcome<std::int64_t> ServerOperations::createEquipment(UserId actor, const EquipmentEntry& item) {
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return EquipmentStore::create(sql, actorId, item);
+        return EquipmentStore::create(sql, actor.value, item);
     });
 }
 
 Outcome<std::int64_t> ServerOperations::createReservationForEquipment(
-    std::int64_t actorId, const ReservationEntry& reservation) {
+    UserId actor, const ReservationEntry& reservation) {
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return EquipmentStore::reserve(sql, database_.rowLockClause(), actorId, reservation);
+        return EquipmentStore::reserve(sql, database_.rowLockClause(), actor.value, reservation);
     });
 }
 
-Outcome<std::vector<PaymentEntry>> ServerOperations::getPendingPayments(std::int64_t actorId,
-                                                                        std::int64_t centreId,
+Outcome<std::vector<PaymentEntry>> ServerOperations::getPendingPayments(UserId actor,
+                                                                        CenterId centre,
                                                                         std::int64_t mes,
                                                                         std::int64_t anio) {
     if (auto refused = refusedMonth(mes, anio)) {
         return *refused;
     }
     return inTransaction<std::vector<PaymentEntry>>(database_, reading, [&](SqlSession& sql) {
-        return PaymentStore::pending(sql, actorId, centreId, mes, anio);
+        return PaymentStore::pending(sql, actor.value, centre.value, mes, anio);
     });
 }
 
-Outcome<std::vector<PaymentEntry>> ServerOperations::getPaidPayments(std::int64_t actorId,
-                                                                     std::int64_t centreId,
+Outcome<std::vector<PaymentEntry>> ServerOperations::getPaidPayments(UserId actor, CenterId centre,
                                                                      std::int64_t mes,
                                                                      std::int64_t anio) {
     if (auto refused = refusedMonth(mes, anio)) {
         return *refused;
     }
     return inTransaction<std::vector<PaymentEntry>>(database_, reading, [&](SqlSession& sql) {
-        return PaymentStore::paid(sql, actorId, centreId, mes, anio);
+        return PaymentStore::paid(sql, actor.value, centre.value, mes, anio);
     });
 }
 
-Outcome<std::int64_t> ServerOperations::createPayment(std::int64_t actorId, std::int64_t clientId,
-                                                      std::int64_t mes, std::int64_t anio) {
-    if (auto refused = refusedMonth(mes, anio)) {
+Outcome<std::int64_t> ServerOperations::createPayment(UserId actor, const PaymentRequest& payment) {
+    if (auto refused = refusedMonth(payment.mes, payment.anio)) {
         return *refused;
     }
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return PaymentStore::create(sql, actorId, clientId, mes, anio);
+        return PaymentStore::create(sql, actor.value, payment.idAbonado, payment.mes, payment.anio);
     });
 }

@@ -8,6 +8,7 @@
 
 #include "model/Center.h"
 #include "model/Receipt.h"
+#include "model/TypedId.h"
 #include "server/Entries.h"
 #include "server/Outcome.h"
 #include "server/storage/Database.h"
@@ -18,35 +19,31 @@ public:
 
     // The user id for a right pair, 401 otherwise.
     Outcome<std::int64_t> login(const CredentialsEntry& credentials);
-    Outcome<std::int64_t> createCredentials(std::int64_t userId,
-                                            const CredentialsEntry& credentials);
+    Outcome<std::int64_t> createCredentials(UserId user, const CredentialsEntry& credentials);
     Outcome<std::int64_t> createUser(const UserEntry& user);
 
-    Outcome<std::int64_t> createCenters(std::int64_t actorId, const Center& centre);
-    Outcome<Center> getCenter(std::int64_t actorId, std::int64_t managerId);
+    Outcome<std::int64_t> createCenters(UserId actor, const Center& centre);
+    Outcome<Center> getCenter(UserId actor, UserId manager);
 
-    Outcome<std::vector<ClientEntry>> getClientsCenter(std::int64_t actorId, std::int64_t centreId);
-    Outcome<ClientEntry> getClientInformation(std::int64_t actorId, std::int64_t clientId);
-    Outcome<std::int64_t> createClient(std::int64_t actorId, const ClientEntry& client);
-    Outcome<ClientEntry> updateClient(std::int64_t actorId, const ClientEntry& client);
+    Outcome<std::vector<ClientEntry>> getClientsCenter(UserId actor, CenterId centre);
+    Outcome<ClientEntry> getClientInformation(UserId actor, ClientId client);
+    Outcome<std::int64_t> createClient(UserId actor, const ClientEntry& client);
+    Outcome<ClientEntry> updateClient(UserId actor, const ClientEntry& client);
 
-    Outcome<Receipt> createReceipt(std::int64_t actorId, const Receipt& fee);
-    Outcome<Receipt> getReceiptForUser(std::int64_t actorId, std::int64_t clientId);
+    Outcome<Receipt> createReceipt(UserId actor, const Receipt& fee);
+    Outcome<Receipt> getReceiptForUser(UserId actor, ClientId client);
 
-    Outcome<std::vector<EquipmentEntry>> getEquipmentsForCenter(std::int64_t actorId,
-                                                                std::int64_t centreId);
-    Outcome<std::int64_t> createEquipment(std::int64_t actorId, const EquipmentEntry& item);
-    Outcome<std::int64_t> createReservationForEquipment(std::int64_t actorId,
+    Outcome<std::vector<EquipmentEntry>> getEquipmentsForCenter(UserId actor, CenterId centre);
+    Outcome<std::int64_t> createEquipment(UserId actor, const EquipmentEntry& item);
+    Outcome<std::int64_t> createReservationForEquipment(UserId actor,
                                                         const ReservationEntry& reservation);
 
     // Months 1 to 12 of four-digit years; anything else is 400.
-    Outcome<std::vector<PaymentEntry>> getPendingPayments(std::int64_t actorId,
-                                                          std::int64_t centreId, std::int64_t mes,
-                                                          std::int64_t anio);
-    Outcome<std::vector<PaymentEntry>> getPaidPayments(std::int64_t actorId, std::int64_t centreId,
+    Outcome<std::vector<PaymentEntry>> getPendingPayments(UserId actor, CenterId centre,
+                                                          std::int64_t mes, std::int64_t anio);
+    Outcome<std::vector<PaymentEntry>> getPaidPayments(UserId actor, CenterId centre,
                                                        std::int64_t mes, std::int64_t anio);
-    Outcome<std::int64_t> createPayment(std::int64_t actorId, std::int64_t clientId,
-                                        std::int64_t mes, std::int64_t anio);
+    Outcome<std::int64_t> createPayment(UserId actor, const PaymentRequest& payment);
 
 private:
     Database& database_;

@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     ServerOperations operations(*database);
-    installApiRoutes(frontEnd->http(), operations);
+    Router router;
+    addApiRoutes(router, operations);
+    frontEnd->dispatchTo(router);
 
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);

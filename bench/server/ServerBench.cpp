@@ -43,13 +43,14 @@ std::string postgresUri() {
 // request log goes to /dev/null: it is written as in production, and thrown away.
 class BenchServer {
 public:
-    explicit BenchServer(const std::function<void(httplib::Server&)>& routes) {
+    explicit BenchServer(const std::function<void(Router&)>& routes) {
         log_ = std::fopen("/dev/null", "w");
         FrontEndSettings settings;
         settings.log = log_;
         std::string error;
         frontEnd_ = HttpFrontEnd::make(settings, error);
-        routes(frontEnd_->http());
+        routes(router_);
+        frontEnd_->dispatchTo(router_);
         port_ = frontEnd_->bind("127.0.0.1", 0);
         thread_ = std::thread([this] { frontEnd_->serve(); });
     }
@@ -62,6 +63,7 @@ public:
 
 private:
     std::FILE* log_ = nullptr;
+    Router router_;
     std::unique_ptr<HttpFrontEnd> frontEnd_;
     std::thread thread_;
     int port_ = -1;
@@ -136,7 +138,7 @@ void routesBenchmark(benchmark::State& state, const std::string& location, bool 
         return;
     }
     ServerOperations operations(*centre->database);
-    const BenchServer server([&](httplib::Server& http) { installApiRoutes(http, operations); });
+    const BenchServer server([&](Router& router) { addApiRoutes(router, operations); });
     const httplib::Headers headers = {{"idUsuario", std::to_string(centre->manager)}};
     const std::string list = "/api/abonados/centro/" + std::to_string(centre->centre);
     for (auto _ : state) {
@@ -169,9 +171,10 @@ void fixedBodyBenchmark(benchmark::State& state) {
                            "1990-01-01"});
     }
     const std::string body = clientsAnswer(clients).dump();
-    const BenchServer server([&](httplib::Server& http) {
-        http.Get("/fixed", [&](const httplib::Request&, httplib::Response& response) {
-            response.set_content(body, "application/json");
+    static constexpr Operation fixed{"fixed", HttpMethod::get, "/fixed", UserHeader::none};
+    const BenchServer server([&](Router& router) {
+        router.add(fixed, [&](const ServerRequest&, std::span<const std::string_view>) {
+            return ServerAnswer{200, body, {}};
         });
     });
     for (auto _ : state) {

@@ -1,9 +1,9 @@
 #pragma once
-// The routes of every backend operation: each reads the request (acting user, path ids, body),
-// runs the operation and writes its answer form, or the JSON error of its refusal.
-
-#include <httplib.h>
+// The route of every backend operation of the table, each reading what its entry says the
+// request holds (acting user, path ids, body), running the operation and writing its answer
+// form or the JSON error of its refusal.
 
 #include "server/ServerOperations.h"
+#include "server/http/Router.h"
 
-void installApiRoutes(httplib::Server& http, ServerOperations& operations);
+void addApiRoutes(Router& router, ServerOperations& operations);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/http/RequestLog.h"
+#include "server/http/ServerExchange.h"
 
 namespace {
 
@@ -13,17 +14,6 @@ using Clock = std::chrono::steady_clock;
 
 // When the request on this worker thread was read; a worker serves one request at a time.
 thread_local Clock::time_point requestStart;
-
-const char* refusalText(int status) {
-    switch (status) {
-        case 400: return "bad request";
-        case 404: return "no such resource";
-        case 405: return "method not allowed";
-        case 413: return "the body exceeds 1 MiB";
-        case 414: return "the path is too long";
-        default: return status >= 500 ? "server failure" : "refused";
-    }
-}
 
 // cpp-httplib listens with a backlog of 5; a burst of new connections beyond that would wait
 // for the peer's SYN retry. listen() on a listening socket only widens its queue.
@@ -114,6 +104,34 @@ void HttpFrontEnd::configure(const FrontEndSettings& settings) {
             requestEnded();
         }
     });
+}
+
+void HttpFrontEnd::dispatchTo(const Router& router) {
+    const auto handler = [&router](const httplib::Request& request, httplib::Response& response) {
+        // Names are matched regardless of case; the values stay in the request meanwhile.
+        const auto header = [&request](const char* name) -> std::optional<std::string_view> {
+            const auto found = request.headers.find(name);
+            if (found == request.headers.end()) return std::nullopt;
+            return std::string_view(found->second);
+        };
+        ServerRequest plain;
+        // cpp-httplib serves HEAD with the GET handler and leaves the body out itself.
+        plain.method = request.method == "HEAD" ? std::string_view("GET") : request.method;
+        plain.path = request.path;
+        plain.idUsuario = header("idUsuario");
+        plain.authorization = header("Authorization");
+        plain.body = request.body;
+        const ServerAnswer answer = router.dispatch(plain);
+        response.status = answer.status;
+        for (const auto& [name, value] : answer.headers) response.set_header(name, value);
+        response.set_content(answer.body, "application/json");
+    };
+    // Every path, line breaks included (a decoded "%0A"): "." would stop at one.
+    const char* everyPath = R"([\s\S]*)";
+    http_->Get(everyPath, handler);
+    http_->Post(everyPath, handler);
+    http_->Put(everyPath, handler);
+    http_->Delete(everyPath, handler);
 }
 
 int HttpFrontEnd::bind(const std::string& host, int port) {

@@ -1,7 +1,8 @@
 #pragma once
 // The HTTP side of centro-server over cpp-httplib: a fixed pool of worker threads (each
 // keep-alive connection holds one while it is open), a 1 MiB limit on bodies, JSON error
-// bodies for every refusal, one log line per request, plain HTTP or TLS.
+// bodies for every refusal, one log line per request, plain HTTP or TLS. Every request is
+// handed to the router as a plain request; its answer is written back.
 
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include <httplib.h>
+
+#include "server/http/Router.h"
 
 struct FrontEndSettings {
     int workerThreads = 32;
@@ -27,8 +30,8 @@ public:
     static std::unique_ptr<HttpFrontEnd> make(const FrontEndSettings& settings, std::string& error);
     ~HttpFrontEnd();
 
-    // Where the routes go.
-    httplib::Server& http() { return *http_; }
+    // Hands every request to the router, which must outlive the serving.
+    void dispatchTo(const Router& router);
 
     // Binds host:port (port 0 picks a free port) and returns the port bound, or -1.
     int bind(const std::string& host, int port);

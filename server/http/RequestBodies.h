@@ -24,9 +24,4 @@ Outcome<EquipmentEntry> readEquipmentBody(std::string_view body);
 Outcome<ReservationEntry> readReservationBody(std::string_view body);
 
 // {"idAbonado": {"idAbonado": 12}, "mes": "3", "anio": "2019"}
-struct PaymentRequest {
-    std::int64_t idAbonado = 0;
-    std::int64_t mes = 0;
-    std::int64_t anio = 0;
-};
 Outcome<PaymentRequest> readPaymentBody(std::string_view body);

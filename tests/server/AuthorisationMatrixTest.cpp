@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "model/Operations.h"
+
 #include "tests/server/support/ServerFixture.h"
 #include "tests/server/support/Snapshot.h"
 
@@ -10,11 +14,12 @@ namespace {
 
 class AuthorisationMatrixTest : public ServerTest {};
 
+// One operation of the table tried on the first manager's data.
 struct Attempt {
-    std::string what;
-    std::string method;
-    std::string path;
-    nlohmann::json body;  // null for GET
+    const Operation& operation;
+    std::string what;               // beside the operation's name, when it has several
+    std::vector<std::int64_t> ids;  // the path's pieces
+    nlohmann::json body = nullptr;  // null for none
 };
 
 TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
@@ -41,46 +46,54 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
     const nlohmann::json intruderBefore = snapshotOf(*api, intruder, 6, 2024);
     const auto rowsBefore = rowCounts(database->location());
 
-    const std::string centre = std::to_string(owner.centre);
-    const std::string clientId = std::to_string(client);
     nlohmann::json moved = Forms::client(intruder.centre, "Olga", "Robada", client);
     const std::vector<Attempt> attempts = {
-        {"centre lookup", "GET", "/api/centros/usuario/" + std::to_string(owner.user), nullptr},
-        {"centre for the manager", "POST", "/api/centros/crear", Forms::centre(owner.user, "X")},
-        {"client list", "GET", "/api/abonados/centro/" + centre, nullptr},
-        {"client read", "GET", "/api/abonados/" + clientId, nullptr},
-        {"client creation", "POST", "/api/abonados/crear",
-         Forms::client(owner.centre, "Intruso", "Intruso")},
-        {"client update", "PUT", "/api/abonados/actualizar",
-         Forms::client(owner.centre, "Olga", "Cambiada", client)},
-        {"client moved to own centre", "PUT", "/api/abonados/actualizar", moved},
-        {"fee creation", "POST", "/api/cuotas/crear", Forms::fee(client, "1.0")},
-        {"fee read", "GET", "/api/cuotas/" + clientId, nullptr},
-        {"equipment list", "GET", "/api/equipamiento/centro/" + centre, nullptr},
-        {"equipment creation", "POST", "/api/equipamiento/crear",
-         Forms::equipment(owner.centre, "Intruso")},
-        {"reservation of item for its client", "POST", "/api/equipamiento/reservar",
+        {api::getCenter, "", {owner.user}},
+        {api::createCenters, "for the manager", {}, Forms::centre(owner.user, "X")},
+        {api::getClientsCenter, "", {owner.centre}},
+        {api::getClientInformation, "", {client}},
+        {api::createClient, "", {}, Forms::client(owner.centre, "Intruso", "Intruso")},
+        {api::updateClient, "", {}, Forms::client(owner.centre, "Olga", "Cambiada", client)},
+        {api::updateClient, "moved to own centre", {}, moved},
+        {api::createReceipt, "", {}, Forms::fee(client, "1.0")},
+        {api::getReceiptForUser, "", {client}},
+        {api::getEquipmentsForCenter, "", {owner.centre}},
+        {api::createEquipment, "", {}, Forms::equipment(owner.centre, "Intruso")},
+        {api::createReservationForEquipment,
+         "of item for its client",
+         {},
          Forms::reservation(item, client, "2024-07-01T10:00:00", "2024-07-01T11:00:00")},
-        {"reservation of item for own client", "POST", "/api/equipamiento/reservar",
+        {api::createReservationForEquipment,
+         "of item for own client",
+         {},
          Forms::reservation(item, intruderClient, "2024-07-02T10:00:00", "2024-07-02T11:00:00")},
-        {"reservation of own item for its client", "POST", "/api/equipamiento/reservar",
+        {api::createReservationForEquipment,
+         "of own item for its client",
+         {},
          Forms::reservation(intruderItem, client, "2024-07-03T10:00:00", "2024-07-03T11:00:00")},
-        {"pending payments", "GET", "/api/pagos/pendientes/" + centre + "/6/2024", nullptr},
-        {"paid payments", "GET", "/api/pagos/abonados/" + centre + "/6/2024", nullptr},
-        {"payment", "POST", "/api/pagos/crear", Forms::payment(client, 7, 2024)},
+        {api::getPendingPayments, "", {owner.centre, 6, 2024}},
+        {api::getPaidPayments, "", {owner.centre, 6, 2024}},
+        {api::createPayment, "", {}, Forms::payment(client, 7, 2024)},
     };
+    // Every operation on a centre's data is tried.
+    for (const Operation* operation : api::all) {
+        const bool tried = std::ranges::any_of(
+            attempts, [&](const Attempt& attempt) { return &attempt.operation == operation; });
+        EXPECT_TRUE(tried || operation->account()) << operation->name << " is not tried";
+    }
 
     constexpr std::int64_t nobody = 987654321;
     for (const std::int64_t actor : {intruder.user, nobody}) {
         for (const Attempt& attempt : attempts) {
+            const std::string what = std::string(attempt.operation.name) + " " + attempt.what;
             const httplib::Headers headers = {{"Content-Type", "application/json"},
                                               {"idUsuario", std::to_string(actor)}};
             const ApiAnswer answer =
-                api->send(attempt.method, attempt.path,
+                api->send(std::string(methodName(attempt.operation.method)),
+                          attempt.operation.pathWith(attempt.ids),
                           attempt.body.is_null() ? "" : attempt.body.dump(2), headers);
-            EXPECT_EQ(answer.status, 403)
-                << attempt.what << " as user " << actor << ": " << answer.text;
-            EXPECT_TRUE(answer.json().at("error").is_string()) << attempt.what;
+            EXPECT_EQ(answer.status, 403) << what << " as user " << actor << ": " << answer.text;
+            EXPECT_TRUE(answer.json().at("error").is_string()) << what;
         }
     }
     // The account operation that names a user in its header: that user has credentials.
@@ -93,7 +106,8 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
     EXPECT_EQ(snapshotOf(*api, intruder, 6, 2024), intruderBefore);
     EXPECT_EQ(rowCounts(database->location()), rowsBefore);
     // Nothing was registered for July either, by anyone.
-    const ApiAnswer july = api->get("/api/pagos/abonados/" + centre + "/7/2024", owner.user);
+    const ApiAnswer july =
+        api->get("/api/pagos/abonados/" + std::to_string(owner.centre) + "/7/2024", owner.user);
     EXPECT_EQ(july.json(), nlohmann::json::array());
 }
 

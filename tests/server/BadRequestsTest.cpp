@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "model/Operations.h"
+
 #include "tests/server/support/ServerFixture.h"
 #include "tests/server/support/Snapshot.h"
 
@@ -32,9 +36,9 @@ protected:
     std::int64_t item = 0;
 };
 
+// An operation of the table that takes a body.
 struct WriteRoute {
-    const char* method;
-    const char* path;
+    const Operation& operation;
     nlohmann::json validBody;
     // Members whose value must be a text of a fixed form; a text that breaks it is refused.
     std::vector<std::pair<const char*, const char*>> badTexts;
@@ -57,30 +61,19 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
     ASSERT_EQ(fresh.status, 200);
     const std::int64_t freshUser = fresh.json().at("idUsuario").get<std::int64_t>();
     const std::vector<WriteRoute> routes = {
-        {"POST",
-         "/api/usuarios/crear",
+        {api::createUser,
          Forms::user(),
          {{"fechaNacimiento", "12/05/1990"}, {"fechaNacimiento", "1990-13-01"}}},
-        {"POST",
-         "/api/credenciales/login",
-         Forms::credentials("malos@correo.example", "clave-1"),
-         {}},
-        {"POST",
-         "/api/credenciales/crear",
-         Forms::credentials("otro@correo.example", "x"),
-         {},
-         freshUser},
-        {"POST", "/api/centros/crear", Forms::centre(manager.user, "Otro"), {}},
-        {"POST",
-         "/api/abonados/crear",
+        {api::login, Forms::credentials("malos@correo.example", "clave-1"), {}},
+        {api::createCredentials, Forms::credentials("otro@correo.example", "x"), {}, freshUser},
+        {api::createCenters, Forms::centre(manager.user, "Otro"), {}},
+        {api::createClient,
          Forms::client(manager.centre, "Nuevo", "Nuevo"),
          {{"fechaNacimiento", "2000-02-30"}, {"fechaNacimiento", "2000-01-01T00:00:00"}}},
-        {"PUT",
-         "/api/abonados/actualizar",
+        {api::updateClient,
          Forms::client(manager.centre, "Bea", "Otra", client),
          {{"fechaNacimiento", ""}}},
-        {"POST",
-         "/api/cuotas/crear",
+        {api::createReceipt,
          Forms::fee(client, "99.0"),
          {{"idAbonado", "7a"},
           {"idAbonado", " 7"},
@@ -89,22 +82,26 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
           {"importe", "inf"},
           {"importe", "nan"},
           {"importe", ""}}},
-        {"POST",
-         "/api/equipamiento/crear",
+        {api::createEquipment,
          Forms::equipment(manager.centre, "Nuevo"),
          {{"idCentroDeportivo", "+1"}, {"idCentroDeportivo", "1.0"}}},
-        {"POST",
-         "/api/equipamiento/reservar",
+        {api::createReservationForEquipment,
          Forms::reservation(item, client, "2024-01-01T10:00:00", "2024-01-01T11:00:00"),
          {{"reservaDesde", "2024-01-01 10:00:00"},
           {"reservaDesde", "2024-01-01T10:00"},
           {"reservaHasta", "2024-01-01T25:00:00"},
           {"reservaHasta", "2024-01-01T11:00:00Z"}}},
-        {"POST",
-         "/api/pagos/crear",
+        {api::createPayment,
          Forms::payment(client, 1, 2024),
          {{"mes", "marzo"}, {"anio", "2024.0"}}},
     };
+    // Every operation that takes a body has its row.
+    for (const Operation* operation : api::all) {
+        const bool listed = std::ranges::any_of(
+            routes, [&](const WriteRoute& route) { return &route.operation == operation; });
+        EXPECT_TRUE(listed || operation->method == HttpMethod::get)
+            << operation->name << " has no row";
+    }
 
     const nlohmann::json before = snapshotOf(*api, manager, 1, 2024);
     const auto rowsBefore = rowCounts(database->location());
@@ -115,11 +112,12 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
     };
 
     for (const WriteRoute& route : routes) {
-        const std::string name = std::string(route.method) + " " + route.path;
+        const std::string name(route.operation.name);
+        const std::string method(methodName(route.operation.method));
+        const std::string path(route.operation.path);
         const httplib::Headers headers = headersFor(route);
         const auto refused = [&](const std::string& body, const std::string& what) {
-            expectRefused(api->send(route.method, route.path, body, headers), 400,
-                          name + ", " + what);
+            expectRefused(api->send(method, path, body, headers), 400, name + ", " + what);
         };
         refused("", "empty body");
         refused("{\"nombre\": ", "not JSON");
@@ -160,8 +158,9 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
           nlohmann::json{{"idAbonado", nullptr}}}) {
         nlohmann::json body = Forms::payment(client, 1, 2024);
         body["idAbonado"] = inner;
-        expectRefused(api->send("POST", "/api/pagos/crear", body.dump(2), headersFor({})), 400,
-                      "payment client " + inner.dump());
+        expectRefused(api->send("POST", "/api/pagos/crear", body.dump(2),
+                                headersFor({api::createPayment, nullptr, {}})),
+                      400, "payment client " + inner.dump());
     }
 
     EXPECT_EQ(snapshotOf(*api, manager, 1, 2024), before);
@@ -169,11 +168,12 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
 
     // The valid bodies are accepted, so the refusals above came from the faults alone.
     for (const WriteRoute& route : routes) {
-        const ApiAnswer answer =
-            api->send(route.method, route.path, route.validBody.dump(2), headersFor(route));
-        const bool expectedRefusal = std::string(route.path) == "/api/centros/crear";  // 409
+        const ApiAnswer answer = api->send(std::string(methodName(route.operation.method)),
+                                           std::string(route.operation.path),
+                                           route.validBody.dump(2), headersFor(route));
+        const bool expectedRefusal = &route.operation == &api::createCenters;  // 409
         EXPECT_EQ(answer.status, expectedRefusal ? 409 : 200)
-            << route.method << " " << route.path << ": " << answer.text;
+            << route.operation.name << ": " << answer.text;
     }
 }
 
@@ -232,6 +232,51 @@ TEST_P(BadRequestsTest, IdsThatAreNotDecimalIntegersAreRefused) {
     // Paths that are no operation at all.
     expectRefused(api->get("/api/abonados", manager.user), 404, "no id");
     expectRefused(api->get("/api/desconocido/1", manager.user), 404, "unknown resource");
+}
+
+// The operation's path with the given texts for its pieces, in order.
+std::string pathWith(const Operation& operation, const std::vector<std::string>& pieces) {
+    std::string path;
+    auto piece = pieces.begin();
+    for (std::size_t at = 0; at < operation.path.size(); ++at) {
+        if (operation.path[at] == '{') {
+            path += *piece++;
+            at = operation.path.find('}', at);
+        } else {
+            path += operation.path[at];
+        }
+    }
+    return path;
+}
+
+TEST_P(BadRequestsTest, EveryOperationOfTheTableIsServed) {
+    // What no operation serves is refused as no resource at all.
+    const ApiAnswer unknown = api->get("/api/desconocido/1", manager.user);
+    ASSERT_EQ(unknown.status, 404);
+    ASSERT_EQ(unknown.json(), (nlohmann::json{{"error", "no such resource"}}));
+    // Each operation reads its request: the answer is anything but that.
+    for (const Operation* operation : api::all) {
+        const std::vector<std::string> ids(operation->pieceCount(), "x");
+        const ApiAnswer answer = api->send(
+            std::string(methodName(operation->method)), pathWith(*operation, ids), "",
+            {{"Content-Type", "application/json"}, {"idUsuario", std::to_string(manager.user)}});
+        expectRefused(answer, 400, std::string(operation->name));
+        EXPECT_NE(answer.json(), unknown.json()) << operation->name;
+    }
+}
+
+TEST_P(BadRequestsTest, EveryIdOfEveryPathMustBeADecimalInteger) {
+    const httplib::Headers headers = {{"Content-Type", "application/json"},
+                                      {"idUsuario", std::to_string(manager.user)}};
+    for (const Operation* operation : api::all) {
+        for (std::size_t bad = 0; bad < operation->pieceCount(); ++bad) {
+            std::vector<std::string> ids(operation->pieceCount(), "1");
+            ids[bad] = "1x";
+            const std::string path = pathWith(*operation, ids);
+            expectRefused(api->send(std::string(methodName(operation->method)), path, "", headers),
+                          400, path);
+        }
+    }
 }
 
 CENTRO_ENGINE_TESTS(BadRequestsTest);

@@ -1,0 +1,109 @@
+#pragma once
+// Routes from members of ServerOperations, one line each. The member's parameters say what the
+// request must give: the user the idUsuario header names (a UserId first), ids and numbers from
+// the path (the pattern's pieces, in order), or a body read by a reader of RequestBodies. The
+// route answers 200 with the answer form of the member's result, or the JSON error of the first
+// refusal: the header, then the path or the body, then the operation's own.
+//
+//   routes.add(api::getClientInformation, &ServerOperations::getClientInformation, clientAnswer);
+//   routes.add(api::createClient, &ServerOperations::createClient, readClientBody,
+//              idForm("idAbonado"));
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "model/TypedId.h"
+#include "server/ServerOperations.h"
+#include "server/http/AnswerForms.h"
+#include "server/http/Router.h"
+
+namespace route_adaptor_detail {
+// The user the idUsuario header names; 400 when it is absent or not a decimal id.
+Outcome<UserId> headerUser(const ServerRequest& request);
+// The pieces as decimal 64-bit integers; 400 when one is not.
+std::optional<ApiError> readIds(std::span<const std::string_view> pieces,
+                                std::span<std::int64_t> ids);
+// Throws std::logic_error when the operation's entry does not take what the member does.
+void checkFit(const Operation& operation, bool namesUser, std::size_t ids);
+
+template <class Result, class Form>
+ServerAnswer answerOf(const Outcome<Result>& outcome, const Form& form) {
+    return outcome.ok() ? jsonAnswer(200, form(outcome.value())) : refusalAnswer(outcome.error());
+}
+}  // namespace route_adaptor_detail
+
+// The answer form of a creation that reports its id: {"<key>": id}.
+inline auto idForm(const char* key) {
+    return [key](std::int64_t id) { return idAnswer(key, id); };
+}
+
+class RouteAdaptor {
+public:
+    RouteAdaptor(Router& router, ServerOperations& operations)
+        : router_(router), operations_(operations) {}
+
+    // run(user, ids...) with the ids of the path, each an integer or a typed id.
+    template <class Result, class... Ids, class Form>
+    void add(const Operation& operation, Outcome<Result> (ServerOperations::*run)(UserId, Ids...),
+             Form form) {
+        using namespace route_adaptor_detail;
+        checkFit(operation, true, sizeof...(Ids));
+        router_.add(operation,
+                    [ops = &operations_, run, form](
+                        const ServerRequest& request,
+                        std::span<const std::string_view> pieces) -> ServerAnswer {
+                        const Outcome<UserId> user = headerUser(request);
+                        if (!user.ok()) return refusalAnswer(user.error());
+                        std::array<std::int64_t, sizeof...(Ids)> ids{};
+                        if (auto refused = readIds(pieces, ids)) return refusalAnswer(*refused);
+                        return [&]<std::size_t... index>(std::index_sequence<index...>) {
+                            return answerOf(
+                                (ops->*run)(user.value(), std::decay_t<Ids>(ids[index])...), form);
+                        }
+                        (std::index_sequence_for<Ids...>{});
+                    });
+    }
+
+    // run(user, body) with the body as `read` gives it.
+    template <class Result, class Body, class Form>
+    void add(const Operation& operation,
+             Outcome<Result> (ServerOperations::*run)(UserId, const Body&),
+             Outcome<Body> (*read)(std::string_view), Form form) {
+        using namespace route_adaptor_detail;
+        checkFit(operation, true, 0);
+        router_.add(
+            operation,
+            [ops = &operations_, run, read, form](
+                const ServerRequest& request, std::span<const std::string_view>) -> ServerAnswer {
+                const Outcome<UserId> user = headerUser(request);
+                if (!user.ok()) return refusalAnswer(user.error());
+                const Outcome<Body> body = read(request.body);
+                if (!body.ok()) return refusalAnswer(body.error());
+                return answerOf((ops->*run)(user.value(), body.value()), form);
+            });
+    }
+
+    // run(body) for an account operation that names no user.
+    template <class Result, class Body, class Form>
+    void add(const Operation& operation, Outcome<Result> (ServerOperations::*run)(const Body&),
+             Outcome<Body> (*read)(std::string_view), Form form) {
+        using namespace route_adaptor_detail;
+        checkFit(operation, false, 0);
+        router_.add(
+            operation,
+            [ops = &operations_, run, read, form](
+                const ServerRequest& request, std::span<const std::string_view>) -> ServerAnswer {
+                const Outcome<Body> body = read(request.body);
+                if (!body.ok()) return refusalAnswer(body.error());
+                return answerOf((ops->*run)(body.value()), form);
+            });
+    }
+
+private:
+    Router& router_;
+    ServerOperations& operations_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Finds the operation a request is for, by the method and path pattern of its entry in the
+// operations table, and hands the request to that operation's handler. Knows nothing of the
+// HTTP library: the front end gives it plain requests and writes the answers it returns.
+
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "model/Operations.h"
+#include "server/http/ServerExchange.h"
+
+class Router {
+public:
+    // `pieces`: the texts of the path's pieces, in the pattern's order.
+    using Handler =
+        std::function<ServerAnswer(const ServerRequest&, std::span<const std::string_view> pieces)>;
+
+    // Serves the operation with the handler; throws std::logic_error when it is served already.
+    void add(const Operation& operation, Handler handler);
+
+    // The answer of the operation whose method and pattern match, or 404 with the JSON error
+    // "no such resource" when none does.
+    ServerAnswer dispatch(const ServerRequest& request) const;
+
+private:
+    struct Route {
+        const Operation* operation;
+        Handler handler;
+    };
+    std::vector<Route> routes_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// A request and its answer as the routes see them, whatever HTTP library reads and writes them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "server/Outcome.h"
+
+struct ServerRequest {
+    std::string_view method;  // "GET", "POST", "PUT", "DELETE", ...; HEAD comes as "GET"
+    std::string_view path;    // percent-decoded, without the query
+    // The headers the routes read, when sent.
+    std::optional<std::string_view> idUsuario;
+    std::optional<std::string_view> authorization;
+    std::string_view body;
+};
+
+struct ServerAnswer {
+    int status = 200;
+    std::string body;                                          // JSON, sent as application/json
+    std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Type
+};
+
+// The status with the body written as compact JSON (invalid UTF-8 replaced).
+ServerAnswer jsonAnswer(int status, const nlohmann::json& body);
+
+// The refusal's status with {"error": its message}.
+ServerAnswer refusalAnswer(const ApiError& error);
+
+// The short text of a refusal given without an operation's own message ("no such resource").
+const char* refusalText(int status);

@@ -1,0 +1,113 @@
+// The operations table: one entry per operation, patterns that no path can match twice, and
+// paths filled and matched the same way.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "model/Operations.h"
+
+namespace {
+
+std::vector<std::string> segments(std::string_view path) {
+    std::vector<std::string> parts;
+    for (std::size_t at = 1; at <= path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        parts.emplace_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
+bool isPiece(const std::string& segment) { return segment.starts_with('{'); }
+
+// True when some path would match both patterns.
+bool overlap(std::string_view first, std::string_view second) {
+    const std::vector<std::string> a = segments(first);
+    const std::vector<std::string> b = segments(second);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!isPiece(a[i]) && !isPiece(b[i]) && a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+TEST(OperationsTable, HoldsTheSeventeenOperationsOnceEach) {
+    std::set<std::string_view> names;
+    for (const Operation* operation : api::all) {
+        EXPECT_TRUE(names.insert(operation->name).second) << operation->name;
+        EXPECT_TRUE(operation->path.starts_with("/api/")) << operation->name;
+    }
+    EXPECT_EQ(names.size(), 17u);
+    // The account operations are the three of sign-in, credentials and user creation.
+    std::set<std::string_view> account;
+    for (const Operation* operation : api::all) {
+        if (operation->account()) account.insert(operation->name);
+    }
+    EXPECT_EQ(account, (std::set<std::string_view>{"login", "createCredentials", "createUser"}));
+}
+
+TEST(OperationsTable, NoPathMatchesTwoEntriesOfOneMethod) {
+    for (const Operation* first : api::all) {
+        for (const Operation* second : api::all) {
+            if (first == second || first->method != second->method) continue;
+            EXPECT_FALSE(overlap(first->path, second->path))
+                << first->name << " and " << second->name;
+        }
+    }
+    // The check itself tells overlapping patterns apart.
+    EXPECT_TRUE(overlap("/api/abonados/{idAbonado}", "/api/abonados/crear"));
+    EXPECT_FALSE(overlap("/api/abonados/{idAbonado}", "/api/abonados/centro/{idCentro}"));
+}
+
+TEST(OperationsTable, FillsPiecesInOrder) {
+    const std::int64_t ids[] = {4, 3, 2019};
+    EXPECT_EQ(api::getPendingPayments.pathWith(ids), "/api/pagos/pendientes/4/3/2019");
+    const std::int64_t negative[] = {-1};
+    EXPECT_EQ(api::getCenter.pathWith(negative), "/api/centros/usuario/-1");
+    EXPECT_EQ(api::createClient.pathWith({}), "/api/abonados/crear");
+    EXPECT_THROW(api::getCenter.pathWith({}), std::invalid_argument);
+    EXPECT_THROW(api::getPendingPayments.pathWith(negative), std::invalid_argument);
+}
+
+TEST(OperationsTable, MatchesWholeSegmentsOnly) {
+    struct Case {
+        const Operation* operation;
+        const char* path;
+        std::optional<std::vector<std::string_view>> pieces;
+    };
+    using Pieces = std::vector<std::string_view>;
+    const Case cases[] = {
+        {&api::getPaidPayments, "/api/pagos/abonados/4/12/2018", Pieces{"4", "12", "2018"}},
+        {&api::getClientInformation, "/api/abonados/x y", Pieces{"x y"}},
+        {&api::getClientInformation, "/api/abonados/centro", Pieces{"centro"}},
+        {&api::createClient, "/api/abonados/crear", Pieces{}},
+        {&api::getClientInformation, "/api/abonados/", std::nullopt},
+        {&api::getClientInformation, "/api/abonados/12/", std::nullopt},
+        {&api::getClientInformation, "/api/abonados/1/2", std::nullopt},
+        {&api::getClientInformation, "//api/abonados/12", std::nullopt},
+        {&api::getClientInformation, "/api/abonados", std::nullopt},
+        {&api::getClientInformation, "api/abonados/12", std::nullopt},
+        {&api::getPaidPayments, "/api/pagos/abonados/4//2018", std::nullopt},
+        {&api::createClient, "/api/abonados/crea", std::nullopt},
+        {&api::createClient, "/API/abonados/crear", std::nullopt},
+        {&api::createClient, "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.operation->match(c.path), c.pieces) << c.operation->name << " " << c.path;
+    }
+}
+
+TEST(OperationsTable, MatchesEveryPathItFills) {
+    for (const Operation* operation : api::all) {
+        const std::vector<std::int64_t> ids(operation->pieceCount(), 7);
+        const std::string path = operation->pathWith(ids);
+        const auto pieces = operation->match(path);
+        ASSERT_TRUE(pieces) << operation->name;
+        EXPECT_EQ(*pieces, std::vector<std::string_view>(ids.size(), "7")) << operation->name;
+    }
+}
+
+}  // namespace
