@@ -114,12 +114,18 @@ std::string defaultDatabasePath() {
 }
 
 std::string usageText() {
-    return "Usage: centro-server [--listen HOST:PORT] [--database PATH|postgresql://URI]\n"
-           "                     [--demo] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
+    return "Usage: centro-server [--config FILE] [--listen HOST:PORT]\n"
+           "                     [--database PATH|postgresql://URI] [--demo]\n"
+           "                     [--tls-cert FILE --tls-key FILE] [--threads N]\n"
+           "       centro-server backup [--database PATH] --to FILE\n"
+           "       centro-server restore --from FILE [--database PATH]\n"
            "       centro-server --help | --version\n"
            "\n"
            "The REST backend of Centro.\n"
            "\n"
+           "  --config FILE        read options from FILE first, one NAME = VALUE per line,\n"
+           "                       named as here without the dashes; the command line wins\n"
+           "                       (default: none; the service reads /etc/centro-server.conf)\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks\n"
            "                       a free port, printed once the server listens)\n"
            "  --database LOCATION  an SQLite file, or a PostgreSQL URI postgresql://...\n"
@@ -127,12 +133,19 @@ std::string usageText() {
            "  --demo               add, once, a demo manager with a centre, clients, fees,\n"
            "                       equipment, reservations and payments; its password is\n"
            "                       $CENTRO_DEMO_PASSWORD or a random one, printed once\n"
-           "  --tls-cert FILE      serve HTTPS with this PEM certificate chain...\n"
-           "  --tls-key FILE       ...and this PEM private key\n"
+           "                       (default: off)\n"
+           "  --tls-cert FILE      PEM certificate chain to serve HTTPS with, beside\n"
+           "                       --tls-key (default: none, plain HTTP)\n"
+           "  --tls-key FILE       PEM private key of that certificate (default: none)\n"
            "  --threads N          worker threads, each serving one connection at a time\n"
            "                       (default 32)\n"
            "  --help               show this text\n"
-           "  --version            show the version\n";
+           "  --version            show the version\n"
+           "\n"
+           "backup copies a live SQLite database consistently into FILE while a server runs;\n"
+           "restore replaces the database with the copy in FILE, and refuses while a server\n"
+           "holds the database. Both take --database or --config as the server does.\n"
+           "PostgreSQL databases are backed up with pg_dump.\n";
 }
 
 std::string versionText() { return std::string("centro-server ") + CENTRO_VERSION + "\n"; }

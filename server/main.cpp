@@ -10,6 +10,8 @@
 #include <iostream>
 #include <thread>
 
+#include "server/ConfigFile.h"
+#include "server/DatabaseCommands.h"
 #include "server/DemoData.h"
 #include "server/ServerOperations.h"
 #include "server/ServerOptions.h"
@@ -34,9 +36,12 @@ sigset_t stopSignals() {
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);  // a peer that went away is an error result, not an exit
 
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && isDatabaseCommand(arguments.front())) {
+        return runDatabaseCommand(arguments);
+    }
     std::string error;
-    const std::optional<ServerOptions> options =
-        parseServerOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    const std::optional<ServerOptions> options = parseServerCommandLine(arguments, error);
     if (!options) {
         std::cerr << "centro-server: " << error << "\n\n" << usageText();
         return 2;

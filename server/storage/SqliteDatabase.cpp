@@ -182,6 +182,14 @@ SqliteDatabase::~SqliteDatabase() = default;
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error) {
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(path));
+    FileLock::Refusal refusal = FileLock::Refusal::none;
+    database->lock_ = FileLock::take(path, FileLock::Mode::shared, refusal, error);
+    if (!database->lock_) {
+        error = refusal == FileLock::Refusal::heldElsewhere
+                    ? path + " is being restored; start again once the restore has ended"
+                    : "cannot open " + path + ": " + error;
+        return nullptr;
+    }
     if (!database->connectionOfThisThread(error)) {
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "server/storage/Database.h"
+#include "server/storage/FileLock.h"
 #include "server/storage/ThreadConnections.h"
 
 class SqliteDatabase final : public Database {
@@ -31,6 +32,9 @@ private:
     std::unique_ptr<Connection> openConnection(std::string& error);
 
     std::string path_;
+    // Held shared while the database is open, so that no restore replaces it meanwhile;
+    // declared before the connections so that it is released after they are closed.
+    std::unique_ptr<FileLock> lock_;
     ThreadConnections<Connection> connections_;
     std::mutex writerMutex_;
 };

@@ -40,10 +40,33 @@ protected:
 TEST_F(CommandLineTest, HelpAndVersion) {
     const ServerProcess::Run help = ServerProcess::run({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    for (const char* option : {"--listen HOST:PORT", "--database", "postgresql://", "--demo",
-                               "--tls-cert FILE", "--tls-key FILE", "--version"}) {
+    for (const char* option : {"--config FILE", "--listen HOST:PORT", "--database", "postgresql://",
+                               "--demo", "--tls-cert FILE", "--tls-key FILE", "--threads N",
+                               "--version", "centro-server backup [--database PATH] --to FILE",
+                               "centro-server restore --from FILE [--database PATH]"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
+    // Each option that sets something says its default, within its own lines.
+    std::istringstream lines(help.output);
+    std::vector<std::string> blocks;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("  --")) {
+            blocks.push_back(line);
+        } else if (line.starts_with("    ") && !blocks.empty()) {
+            blocks.back() += line;
+        } else if (!blocks.empty()) {
+            blocks.push_back("");  // the block ends here
+        }
+    }
+    int options = 0;
+    for (const std::string& block : blocks) {
+        if (block.empty() || block.starts_with("  --help") || block.starts_with("  --version")) {
+            continue;
+        }
+        ++options;
+        EXPECT_NE(block.find("default"), std::string::npos) << block;
+    }
+    EXPECT_GE(options, 7);
     const ServerProcess::Run version = ServerProcess::run({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_THAT(version.output,

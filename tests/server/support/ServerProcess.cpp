@@ -36,9 +36,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return result;
 }
 
-// Spawns the server with its standard output and error on two new pipes.
-pid_t spawn(std::vector<std::string> arguments, const ServerProcess::Environment& extra,
-            int& output, int& error) {
+// Spawns the program with its standard output and error on two new pipes.
+pid_t spawn(const std::string& program, std::vector<std::string> arguments,
+            const ServerProcess::Environment& extra, int& output, int& error) {
     int outputPipe[2];
     int errorPipe[2];
     if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0) {
@@ -48,13 +48,12 @@ pid_t spawn(std::vector<std::string> arguments, const ServerProcess::Environment
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
-    arguments.insert(arguments.begin(), CENTRO_SERVER_EXECUTABLE);
+    arguments.insert(arguments.begin(), program);
     std::vector<char*> argv = pointers(arguments);
     std::vector<std::string> environment = environmentWith(extra);
     std::vector<char*> envp = pointers(environment);
     pid_t pid = -1;
-    if (posix_spawn(&pid, CENTRO_SERVER_EXECUTABLE, &actions, nullptr, argv.data(), envp.data()) !=
-        0) {
+    if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
         pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -69,10 +68,11 @@ pid_t spawn(std::vector<std::string> arguments, const ServerProcess::Environment
 
 std::unique_ptr<ServerProcess> ServerProcess::start(std::vector<std::string> arguments,
                                                     const Environment& extraEnvironment,
-                                                    std::string& failure) {
+                                                    std::string& failure,
+                                                    const std::string& executable) {
     bool namesAddress = false;
     for (const std::string& argument : arguments) {
-        namesAddress = namesAddress || argument == "--listen";
+        namesAddress = namesAddress || argument == "--listen" || argument == "--config";
     }
     if (!namesAddress) {
         arguments.insert(arguments.end(), {"--listen", "127.0.0.1:0"});
@@ -80,9 +80,9 @@ std::unique_ptr<ServerProcess> ServerProcess::start(std::vector<std::string> arg
     std::unique_ptr<ServerProcess> server(new ServerProcess());
     int output = -1;
     int error = -1;
-    server->pid_ = spawn(arguments, extraEnvironment, output, error);
+    server->pid_ = spawn(executable, arguments, extraEnvironment, output, error);
     if (server->pid_ < 0) {
-        failure = "cannot start " CENTRO_SERVER_EXECUTABLE;
+        failure = "cannot start " + executable;
         return nullptr;
     }
     ServerProcess* self = server.get();
@@ -208,10 +208,24 @@ int ServerProcess::stop() {
 
 ServerProcess::Run ServerProcess::run(const std::vector<std::string>& arguments,
                                       const Environment& extraEnvironment) {
+    return runToEnd(CENTRO_SERVER_EXECUTABLE, arguments, extraEnvironment,
+                    std::chrono::seconds(30));
+}
+
+ServerProcess::Run ServerProcess::runProgram(const std::string& program,
+                                             const std::vector<std::string>& arguments,
+                                             std::chrono::seconds limit) {
+    return runToEnd(program, arguments, {}, limit);
+}
+
+ServerProcess::Run ServerProcess::runToEnd(const std::string& program,
+                                           const std::vector<std::string>& arguments,
+                                           const Environment& extraEnvironment,
+                                           std::chrono::seconds limit) {
     ServerProcess server;
     int output = -1;
     int error = -1;
-    server.pid_ = spawn(arguments, extraEnvironment, output, error);
+    server.pid_ = spawn(program, arguments, extraEnvironment, output, error);
     Run result;
     if (server.pid_ < 0) {
         return result;
@@ -220,9 +234,8 @@ ServerProcess::Run ServerProcess::run(const std::vector<std::string>& arguments,
     server.errorReader_ = std::thread([&] { server.collect(error, server.error_); });
     {
         std::unique_lock lock(server.mutex_);
-        if (!server.changed_.wait_for(lock, std::chrono::seconds(30), [&] {
-                return server.outputClosed_ && server.errorClosed_;
-            })) {
+        if (!server.changed_.wait_for(
+                lock, limit, [&] { return server.outputClosed_ && server.errorClosed_; })) {
             lock.unlock();
             server.kill9();
         }

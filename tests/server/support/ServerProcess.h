@@ -18,12 +18,13 @@ class ServerProcess {
 public:
     using Environment = std::map<std::string, std::string>;
 
-    // Starts centro-server with the arguments (plus "--listen 127.0.0.1:0" unless they name
-    // an address) and waits for its "listening on" line. Empty when it exits or stays silent
-    // for 30 seconds; failure then holds its output.
-    static std::unique_ptr<ServerProcess> start(std::vector<std::string> arguments,
-                                                const Environment& extraEnvironment,
-                                                std::string& failure);
+    // Starts centro-server (or the executable given) with the arguments (plus "--listen
+    // 127.0.0.1:0" unless they name an address or a configuration file) and waits for its
+    // "listening on" line. Empty when it exits or stays silent for 30 seconds; failure then
+    // holds its output.
+    static std::unique_ptr<ServerProcess> start(
+        std::vector<std::string> arguments, const Environment& extraEnvironment,
+        std::string& failure, const std::string& executable = CENTRO_SERVER_EXECUTABLE);
 
     // Stops the server with SIGTERM unless it has already ended.
     ~ServerProcess();
@@ -55,9 +56,15 @@ public:
     };
     static Run run(const std::vector<std::string>& arguments,
                    const Environment& extraEnvironment = {});
+    // Runs any program (looked up in PATH unless it names a path) to its end the same way,
+    // killing it after the limit.
+    static Run runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          std::chrono::seconds limit = std::chrono::seconds(30));
 
 private:
     ServerProcess() = default;
+    static Run runToEnd(const std::string& program, const std::vector<std::string>& arguments,
+                        const Environment& extraEnvironment, std::chrono::seconds limit);
     void collect(int descriptor, std::string& into);
     int reap();
 
