@@ -39,7 +39,8 @@ void ClientDetailsController::viewDidLoad() {
         codigoPostal->setText(fromText(client->codigoPostal));
         // Without a session nothing is asked of the backend.
         if (userId) {
-            const ReceiptRef fee = ReceiptsService::getReceiptForUser(*userId, client->idAbonado);
+            const ReceiptRef fee =
+                ReceiptsService::getReceiptForUser(*userId, ClientId(client->idAbonado));
             importeCuota->setText(fromText(amountText(fee->importe)));
         }
     }

@@ -5,6 +5,7 @@
 // is fixed when the screen loads.
 
 #include "model/Client.h"
+#include "model/TypedId.h"
 #include "screens/toolkit/DatePicker.h"
 #include "screens/toolkit/ViewController.h"
 
@@ -19,7 +20,7 @@ class ClientDetailsController : public ViewController {
 public:
     // Set by the list before the screen loads; empty in create mode. Never changed here.
     ClientRef client;
-    std::optional<std::int64_t> userId;
+    std::optional<UserId> userId;
     std::optional<std::int64_t> centerId;
 
     Outlet<QLineEdit> nombre{this, "nombre"};

@@ -25,7 +25,7 @@ void ClientsListControllers::viewWillAppear(bool) {
     sections.clear();  // the old clients then go with the old list
     clients.clear();
     if (const auto userId = signedInUserId()) {
-        const std::int64_t centerId = CenterService::getCenter(*userId)->idCentro;
+        const CenterId centerId(CenterService::getCenter(*userId)->idCentro);
         clients = ClientsService::getClientsCenter(centerId, *userId);
     }
     generateWordsDictionary();

@@ -47,8 +47,8 @@ void EquipmentDetailsViewController::showReservations() {
         QString line = QString::fromStdString(
             formatDate(reservation->reservaDesde, DatePattern::hourMinute) + " - " +
             formatDate(reservation->reservaHasta, DatePattern::hourMinute));
-        const ClientRef client =
-            ClientsService::getClientInformation(reservation->idAbonado, userId.value_or(0));
+        const ClientRef client = ClientsService::getClientInformation(
+            ClientId(reservation->idAbonado), userId.value_or(UserId(0)));
         line += QStringLiteral(": ");
         line += client ? QString::fromStdString(client->apellidos + ", " + client->nombre)
                        : kUnknownClient;
@@ -59,7 +59,7 @@ void EquipmentDetailsViewController::showReservations() {
 
 void EquipmentDetailsViewController::saveButtonTapped() {
     if (receivedEquipment) return;
-    const std::int64_t user = userId.value_or(0);
+    const UserId user = userId.value_or(UserId(0));
     const std::int64_t centerId = CenterService::getCenter(user)->idCentro;
     auto equipment =
         std::make_shared<Equipment>(0, centerId, equipmentNameField->text().toStdString(),

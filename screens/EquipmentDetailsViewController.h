@@ -5,6 +5,7 @@
 // and description with a "Guardar" button. The mode never changes while the screen exists.
 
 #include "model/Equipment.h"
+#include "model/TypedId.h"
 #include "screens/toolkit/ViewController.h"
 
 #include <QLineEdit>
@@ -24,7 +25,7 @@ public:
     // The item shown, the list's own instance; empty in create mode. Set before the screen loads.
     EquipmentRef receivedEquipment;
     // The signed-in user, taken from the stored session on each appearance.
-    std::optional<std::int64_t> userId;
+    std::optional<UserId> userId;
 
     void viewWillAppear(bool animated) override;
     void prepare(Segue& segue, QObject* sender) override;

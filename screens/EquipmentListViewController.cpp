@@ -20,8 +20,8 @@ void EquipmentListViewController::viewWillAppear(bool) {
     navigationItem()->setRightBarButtonItem(
         BarButtonItem(QStringLiteral("Crear"), BarButtonItem::Style::plain, this,
                       &EquipmentListViewController::createButtonTapped));
-    const std::int64_t userId = signedInUserId().value_or(0);
-    const std::int64_t centerId = CenterService::getCenter(userId)->idCentro;
+    const UserId userId = signedInUserId().value_or(UserId(0));
+    const CenterId centerId(CenterService::getCenter(userId)->idCentro);
     equipments = EquipmentsService::getEquipmentsForCenter(centerId, userId);
     tableView->reloadData();
 }

@@ -22,7 +22,8 @@ void PaymentDetailsViewController::viewDidLoad() {
     if (!client) return;  // only the payments list opens this screen, always with a client
     clientField->setText(QString::fromStdString(SurnameSections::rowText(*client)));
     if (userId) {
-        const ReceiptRef fee = ReceiptsService::getReceiptForUser(*userId, client->idAbonado);
+        const ReceiptRef fee =
+            ReceiptsService::getReceiptForUser(*userId, ClientId(client->idAbonado));
         amountField->setText(QString::fromStdString(amountText(fee->importe)));
     }
     if (month && year) {

@@ -3,6 +3,7 @@
 // and sends a payment for the month and year set on the date picker when "Guardar" is tapped.
 
 #include "model/Client.h"
+#include "model/TypedId.h"
 #include "screens/toolkit/DatePicker.h"
 #include "screens/toolkit/ViewController.h"
 
@@ -17,7 +18,7 @@ class PaymentDetailsViewController : public ViewController {
 public:
     // Set by the payments list before the screen loads.
     ClientRef client;
-    std::optional<std::int64_t> userId;
+    std::optional<UserId> userId;
     std::optional<std::int64_t> month;
     std::optional<std::int64_t> year;
 

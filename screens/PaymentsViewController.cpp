@@ -47,7 +47,7 @@ void PaymentsViewController::segmentChanged() {
 
 std::vector<PaymentRef> PaymentsViewController::loadPayments(bool pending) const {
     if (!userId) return {};
-    const std::int64_t center = centerId.value_or(0);
+    const CenterId center(centerId.value_or(0));
     const std::int64_t m = month.value_or(0);
     const std::int64_t y = year.value_or(0);
     return pending ? PaymentsService::getPendingPayments(center, *userId, m, y)

@@ -4,6 +4,7 @@
 // with the month selection popup; a pending client opens the payment details screen.
 
 #include "model/Payment.h"
+#include "model/TypedId.h"
 #include "screens/DateSelectionCustomDelegate.h"
 #include "screens/SurnameSections.h"
 #include "screens/toolkit/SegmentedControl.h"
@@ -31,7 +32,7 @@ public:
     // The list last loaded, and the sections of its clients (the payments' own instances).
     std::vector<PaymentRef> payments;
     SurnameSections sections;
-    std::optional<std::int64_t> userId;
+    std::optional<UserId> userId;
     std::optional<std::int64_t> centerId;
     std::optional<std::int64_t> month;
     std::optional<std::int64_t> year;

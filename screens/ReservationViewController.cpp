@@ -28,8 +28,8 @@ void ReservationViewController::viewDidLoad() {
 
 void ReservationViewController::viewWillAppear(bool) {
     if (const auto signedIn = signedInUserId()) userId = signedIn;
-    const std::int64_t user = userId.value_or(0);
-    const std::int64_t centerId = CenterService::getCenter(user)->idCentro;
+    const UserId user = userId.value_or(UserId(0));
+    const CenterId centerId(CenterService::getCenter(user)->idCentro);
     clientes = ClientsService::getClientsCenter(centerId, user);
     titleLabel->setText(QStringLiteral("Reservar ") +
                         QString::fromStdString(receivedEquipment
@@ -65,7 +65,8 @@ void ReservationViewController::saveButtonTapped() {
                                       fromDatePicker->date(), toDatePicker->date());
     // Kept in the shared item whatever the answer: the details screen lists it on coming back.
     receivedEquipment->reservas.push_back(reservation);
-    if (ReservationService::createReservationForEquipment(userId.value_or(0), reservation)) {
+    if (ReservationService::createReservationForEquipment(userId.value_or(UserId(0)),
+                                                          reservation)) {
         navigationController()->popViewController(true);
     } else {
         showError(QStringLiteral("No se ha podido registrar la reserva"), this);

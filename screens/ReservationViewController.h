@@ -5,6 +5,7 @@
 
 #include "model/Client.h"
 #include "model/Equipment.h"
+#include "model/TypedId.h"
 #include "screens/toolkit/DatePicker.h"
 #include "screens/toolkit/PickerView.h"
 #include "screens/toolkit/PickerViewDataSource.h"
@@ -30,7 +31,7 @@ public:
     // The item to reserve: the instance the details screen and the list hold.
     EquipmentRef receivedEquipment;
     // The signed-in user, taken from the stored session on each appearance.
-    std::optional<std::int64_t> userId;
+    std::optional<UserId> userId;
     // The centre's clients in the backend's order, loaded on each appearance; the picker's rows.
     std::optional<std::vector<ClientRef>> clientes;
 

@@ -2,7 +2,7 @@
 
 #include "model/StoredSession.h"
 
-std::optional<std::int64_t> signedInUserId() {
-    if (CredentialsRef session = StoredSession::readUser()) return session->idUsuario;
+std::optional<UserId> signedInUserId() {
+    if (CredentialsRef session = StoredSession::readUser()) return UserId(session->idUsuario);
     return std::nullopt;
 }

@@ -161,7 +161,7 @@ void UserAccountCreationViewController::createButtonTapped() {
         text(centerCountryField), text(centerZipCodeField), !publicCenterField->isOn(),
         text(centerPhoneNumberField), text(centerEmailField));
     // The centre is created on behalf of the new user, the one who will manage it.
-    CenterRef createdCenter = CenterService::createCenters(center, idUsuario);
+    CenterRef createdCenter = CenterService::createCenters(center, UserId(idUsuario));
     if (createdCenter && createdCenter->idCentro != 0) {
         StoredSession::write(*credentials);
         activityIndicator->stopAnimating();

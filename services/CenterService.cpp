@@ -5,23 +5,21 @@
 
 namespace {
 
-constexpr const char* root = "/api/centros";
-
 const AnswerHandling<CenterRef> idZeroOnFailure = {
     .failed = [](CenterRef& center) { center->idCentro = 0; },
 };
 
 }  // namespace
 
-CenterRef CenterService::createCenters(CenterRef center, std::int64_t idUsuario) {
+CenterRef CenterService::createCenters(CenterRef center, UserId idUsuario) {
     return RequestFrame::exchange(
-        FrameRequest::post({root, "/crear"}, center->jsonRepresentation()).actingUser(idUsuario),
+        FrameRequest::with(api::createCenters, center->jsonRepresentation()).actingUser(idUsuario),
         center, idZeroOnFailure, readIdCentroAnswer,
         [](CenterRef& created, std::int64_t id) { created->idCentro = id; });
 }
 
-CenterRef CenterService::getCenter(std::int64_t idUsuario) {
+CenterRef CenterService::getCenter(UserId idUsuario) {
     return RequestFrame::exchange(
-        FrameRequest::get({root, "/usuario/", idUsuario}).actingUser(idUsuario), Center::empty(),
+        FrameRequest::to(api::getCenter, {idUsuario}).actingUser(idUsuario), Center::empty(),
         idZeroOnFailure, readCenter);
 }

@@ -4,15 +4,16 @@
 #include <cstdint>
 
 #include "model/Center.h"
+#include "model/TypedId.h"
 
 class CenterService {
 public:
     // POST /api/centros/crear with the centre body, acting as idUsuario (whatever the centre's
     // idGestor holds). On 200 the answer's "idCentro" goes into the record; a 200 answer that is
     // not JSON leaves the id as it was; any other outcome sets it to 0. Returns the same record.
-    static CenterRef createCenters(CenterRef center, std::int64_t idUsuario);
+    static CenterRef createCenters(CenterRef center, UserId idUsuario);
 
     // GET /api/centros/usuario/<idUsuario>: the user's centre, or the empty centre (idCentro 0)
     // when it could not be read.
-    static CenterRef getCenter(std::int64_t idUsuario);
+    static CenterRef getCenter(UserId idUsuario);
 };

@@ -6,23 +6,24 @@
 #include <vector>
 
 #include "model/Client.h"
+#include "model/TypedId.h"
 
 class ClientsService {
 public:
     // GET /api/abonados/centro/<idCenter>: the centre's clients in the backend's order; an empty
     // list when they could not be read (never part of a list).
-    static std::vector<ClientRef> getClientsCenter(std::int64_t idCenter, std::int64_t idUser);
+    static std::vector<ClientRef> getClientsCenter(CenterId idCenter, UserId idUser);
 
     // GET /api/abonados/<idClient>: the client, or an empty pointer when none could be read.
-    static ClientRef getClientInformation(std::int64_t idClient, std::int64_t idUser);
+    static ClientRef getClientInformation(ClientId idClient, UserId idUser);
 
     // POST /api/abonados/crear with the client body. True on 200. The answer's "idAbonado" is
     // written into this very client; a 200 answer that is not JSON keeps true and the client's
     // id, one that is JSON of another shape gives false. Any other outcome: false, client
     // unchanged.
-    static bool createClient(ClientRef client, std::int64_t idUser);
+    static bool createClient(ClientRef client, UserId idUser);
 
     // PUT /api/abonados/actualizar with the client body (its idAbonado names the client). True
     // exactly on 200; the answer's body is not read.
-    static bool updateClient(ClientRef client, std::int64_t idUser);
+    static bool updateClient(ClientRef client, UserId idUser);
 };

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr const char* root = "/api/credenciales";
-
 const AnswerHandling<CredentialsRef> idZeroOnFailure = {
     .failed = [](CredentialsRef& credentials) { credentials->idUsuario = 0; },
 };
@@ -15,14 +13,14 @@ const AnswerHandling<CredentialsRef> idZeroOnFailure = {
 
 CredentialsRef CredentialsService::login(CredentialsRef credentials) {
     return RequestFrame::exchange(
-        FrameRequest::post({root, "/login"}, credentials->jsonRepresentation()), credentials,
+        FrameRequest::with(api::login, credentials->jsonRepresentation()), credentials,
         idZeroOnFailure, readIdUsuarioAnswer,
         [](CredentialsRef& result, std::int64_t id) { result->idUsuario = id; });
 }
 
 CredentialsRef CredentialsService::createCredentials(CredentialsRef credentials) {
     return RequestFrame::exchange(
-        FrameRequest::post({root, "/crear"}, credentials->jsonRepresentation())
-            .actingUser(credentials->idUsuario),
+        FrameRequest::with(api::createCredentials, credentials->jsonRepresentation())
+            .actingUser(UserId(credentials->idUsuario)),
         credentials, idZeroOnFailure);
 }

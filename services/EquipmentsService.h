@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "model/Equipment.h"
+#include "model/TypedId.h"
 
 class EquipmentsService {
 public:
     // GET /api/equipamiento/centro/<centerId>: the items with their reservations, both in the
     // backend's order; an empty list when they could not be read (never part of a list).
-    static std::vector<EquipmentRef> getEquipmentsForCenter(std::int64_t centerId,
-                                                            std::int64_t userId);
+    static std::vector<EquipmentRef> getEquipmentsForCenter(CenterId centerId, UserId userId);
 
     // POST /api/equipamiento/crear with the item body. True exactly on 200; the answer's body is
     // not read, so the item's id stays as it was.
-    static bool createEquipment(std::int64_t idUser, EquipmentRef equipment);
+    static bool createEquipment(UserId idUser, EquipmentRef equipment);
 };

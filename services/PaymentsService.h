@@ -6,21 +6,22 @@
 #include <vector>
 
 #include "model/Payment.h"
+#include "model/TypedId.h"
 
 class PaymentsService {
 public:
     // GET /api/pagos/pendientes/<idCenter>/<month>/<year>: the clients who have not paid that
     // month, as payments with id 0, in the backend's order; an empty list when they could not be
     // read (never part of a list).
-    static std::vector<PaymentRef> getPendingPayments(std::int64_t idCenter, std::int64_t idUser,
+    static std::vector<PaymentRef> getPendingPayments(CenterId idCenter, UserId idUser,
                                                       std::int64_t month, std::int64_t year);
 
     // GET /api/pagos/abonados/<idCenter>/<month>/<year>: the payments registered for that month,
     // in the backend's order; an empty list when they could not be read.
-    static std::vector<PaymentRef> getPaidPayments(std::int64_t idCenter, std::int64_t idUser,
+    static std::vector<PaymentRef> getPaidPayments(CenterId idCenter, UserId idUser,
                                                    std::int64_t month, std::int64_t year);
 
     // POST /api/pagos/crear with the payment body. True exactly on 200; the answer's body is not
     // read, so the payment's id is not learnt.
-    static bool createPayment(std::int64_t idUser, PaymentRef payment);
+    static bool createPayment(UserId idUser, PaymentRef payment);
 };

@@ -5,21 +5,18 @@
 
 #include <utility>
 
-namespace {
-constexpr const char* root = "/api/cuotas";
-}  // namespace
-
-bool ReceiptsService::createReceipt(std::int64_t idUser, ReceiptRef receipt) {
+bool ReceiptsService::createReceipt(UserId idUser, ReceiptRef receipt) {
     return flagExchange(
-        FrameRequest::post({root, "/crear"}, receipt->jsonRepresentation()).actingUser(idUser));
+        FrameRequest::with(api::createReceipt, receipt->jsonRepresentation()).actingUser(idUser));
 }
 
-ReceiptRef ReceiptsService::getReceiptForUser(std::int64_t idUser, std::int64_t idClient) {
+ReceiptRef ReceiptsService::getReceiptForUser(UserId idUser, ClientId idClient) {
     // The answer's own client id, if any, is not taken: the fee keeps the one asked for.
-    return RequestFrame::exchange(FrameRequest::get({root, "/", idClient}).actingUser(idUser),
-                                  std::make_shared<Receipt>(idClient, 0.0, ""), {}, readReceipt,
-                                  [](ReceiptRef& fee, ReceiptRef&& read) {
-                                      fee->importe = read->importe;
-                                      fee->periodicidad = std::move(read->periodicidad);
-                                  });
+    return RequestFrame::exchange(
+        FrameRequest::to(api::getReceiptForUser, {idClient}).actingUser(idUser),
+        std::make_shared<Receipt>(idClient.value, 0.0, ""), {}, readReceipt,
+        [](ReceiptRef& fee, ReceiptRef&& read) {
+            fee->importe = read->importe;
+            fee->periodicidad = std::move(read->periodicidad);
+        });
 }

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "model/Receipt.h"
+#include "model/TypedId.h"
 
 class ReceiptsService {
 public:
     // POST /api/cuotas/crear with the fee body. True exactly on 200; the answer's body is not read.
-    static bool createReceipt(std::int64_t idUser, ReceiptRef receipt);
+    static bool createReceipt(UserId idUser, ReceiptRef receipt);
 
     // GET /api/cuotas/<idClient>: the client's fee, always carrying idClient. When no fee could be
     // read it is amount 0 with an empty periodicity.
-    static ReceiptRef getReceiptForUser(std::int64_t idUser, std::int64_t idClient);
+    static ReceiptRef getReceiptForUser(UserId idUser, ClientId idClient);
 };

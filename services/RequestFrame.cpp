@@ -4,16 +4,9 @@
 
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
-
-FrameRequest make(std::string method, std::initializer_list<PathPiece> path, std::string body) {
-    FrameRequest request;
-    request.method = std::move(method);
-    for (const PathPiece& piece : path) request.path += piece.text;
-    request.body = std::move(body);
-    return request;
-}
 
 // True when nothing but white space follows the document's top value.
 bool endsWithTopValue(simdjson::ondemand::document& document, const std::string& body) {
@@ -25,25 +18,31 @@ bool endsWithTopValue(simdjson::ondemand::document& document, const std::string&
 
 }  // namespace
 
-FrameRequest FrameRequest::get(std::initializer_list<PathPiece> path) {
-    return make("GET", path, {});
+FrameRequest FrameRequest::to(const Operation& operation, std::initializer_list<PathPiece> pieces) {
+    std::vector<std::int64_t> values;
+    values.reserve(pieces.size());
+    for (const PathPiece& piece : pieces) values.push_back(piece.value);
+    FrameRequest request;
+    request.method = methodName(operation.method);
+    request.path = operation.pathWith(values);
+    return request;
 }
 
-FrameRequest FrameRequest::post(std::initializer_list<PathPiece> path, std::string body) {
-    return make("POST", path, std::move(body));
+FrameRequest FrameRequest::with(const Operation& operation, std::string body) {
+    FrameRequest request;
+    request.method = methodName(operation.method);
+    request.path = operation.pathWith({});
+    request.body = std::move(body);
+    return request;
 }
 
-FrameRequest FrameRequest::put(std::initializer_list<PathPiece> path, std::string body) {
-    return make("PUT", path, std::move(body));
-}
-
-FrameRequest& FrameRequest::actingUser(std::int64_t id) & {
-    idUsuario = id;
+FrameRequest& FrameRequest::actingUser(UserId id) & {
+    idUsuario = id.value;
     return *this;
 }
 
-FrameRequest FrameRequest::actingUser(std::int64_t id) && {
-    idUsuario = id;
+FrameRequest FrameRequest::actingUser(UserId id) && {
+    idUsuario = id.value;
     return std::move(*this);
 }
 

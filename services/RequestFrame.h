@@ -1,13 +1,14 @@
 #pragma once
 // The request frame: the one way any service operation reaches the backend.
 //
-// An operation describes its request (method, path pieces, body, acting user) and what becomes
-// of its result; the frame sends it through the process-wide HttpSession, blocks the caller on a
-// counting semaphore until the completion has written the result, and returns the result.
-// Only status 200 is success. Example, the centre lookup:
+// An operation describes its request (its entry in the operations table, the pieces of its path
+// or its body, the acting user) and what becomes of its result; the frame sends it through the
+// process-wide HttpSession, blocks the caller on a counting semaphore until the completion has
+// written the result, and returns the result. Only status 200 is success. Example, the centre
+// lookup:
 //
 //   return RequestFrame::exchange(
-//       FrameRequest::get({"/api/centros", "/usuario/", idUsuario}).actingUser(idUsuario),
+//       FrameRequest::to(api::getCenter, {idUsuario}).actingUser(idUsuario),
 //       Center::empty(),
 //       {.failed = [](CenterRef& center) { center->idCentro = 0; }},
 //       readCenter);
@@ -15,10 +16,12 @@
 // and a flag operation:
 //
 //   return RequestFrame::exchange(
-//       FrameRequest::post({"/api/equipamiento", "/crear"}, equipment->jsonRepresentation())
+//       FrameRequest::with(api::createEquipment, equipment->jsonRepresentation())
 //           .actingUser(idUser),
 //       false, {.succeeded = [](bool& done) { done = true; }});
 
+#include "model/Operations.h"
+#include "model/TypedId.h"
 #include "platform/HttpSession.h"
 
 #include <simdjson.h>
@@ -35,28 +38,31 @@
 #include <type_traits>
 #include <utility>
 
-// One piece of a request path: a fixed text beginning with "/" or an integer, written as its
-// decimal text (a negative one keeps its minus sign). Pieces are joined without separator.
-class PathPiece {
-public:
-    PathPiece(const char* fixed) : text(fixed) {}
-    PathPiece(std::string_view fixed) : text(fixed) {}
+// One piece of a request path: an id or a number, written as its decimal text (a negative one
+// keeps its minus sign).
+struct PathPiece {
+    template <class Tag>
+    PathPiece(TypedId<Tag> id) : value(id.value) {}
     template <std::signed_integral Integer>
-    PathPiece(Integer number) : text(std::to_string(static_cast<std::int64_t>(number))) {}
+    PathPiece(Integer number) : value(number) {}
 
-    std::string text;
+    std::int64_t value;
 };
 
 // The request of one exchange. The URL is the backend base URL followed by the path; the headers
-// are Content-Type: application/json and then, when an acting user is set, idUsuario: <id>.
+// are Content-Type: application/json and then, when a user is set, idUsuario: <id>.
 struct FrameRequest {
-    static FrameRequest get(std::initializer_list<PathPiece> path);
-    static FrameRequest post(std::initializer_list<PathPiece> path, std::string body);
-    static FrameRequest put(std::initializer_list<PathPiece> path, std::string body);
+    // The operation's method and its path with these pieces, in the pattern's order; no body.
+    // Throws std::invalid_argument when the pattern has another number of pieces.
+    static FrameRequest to(const Operation& operation,
+                           std::initializer_list<PathPiece> pieces = {});
+    // The operation's method and path (without pieces) with the body of one record.
+    static FrameRequest with(const Operation& operation, std::string body);
 
-    // Sends the idUsuario header with this id (every operation but the account ones).
-    FrameRequest& actingUser(std::int64_t id) &;
-    FrameRequest actingUser(std::int64_t id) &&;
+    // Sends the idUsuario header with this id: the acting user, or the user an account
+    // operation is for.
+    FrameRequest& actingUser(UserId id) &;
+    FrameRequest actingUser(UserId id) &&;
     // Replaces the 30-second timeout.
     FrameRequest& timeoutAfter(std::chrono::seconds interval) &;
     FrameRequest timeoutAfter(std::chrono::seconds interval) &&;

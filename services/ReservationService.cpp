@@ -2,9 +2,8 @@
 
 #include "services/FlagExchange.h"
 
-bool ReservationService::createReservationForEquipment(std::int64_t idUser,
-                                                       ReservationRef reservation) {
+bool ReservationService::createReservationForEquipment(UserId idUser, ReservationRef reservation) {
     return flagExchange(
-        FrameRequest::post({"/api/equipamiento", "/reservar"}, reservation->jsonRepresentation())
+        FrameRequest::with(api::createReservationForEquipment, reservation->jsonRepresentation())
             .actingUser(idUser));
 }

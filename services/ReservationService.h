@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "model/Reservation.h"
+#include "model/TypedId.h"
 
 class ReservationService {
 public:
     // POST /api/equipamiento/reservar with the reservation body, acting as idUser. True exactly
     // on 200; the answer's body is not read, so the reservation's id stays as it was.
-    static bool createReservationForEquipment(std::int64_t idUser, ReservationRef reservation);
+    static bool createReservationForEquipment(UserId idUser, ReservationRef reservation);
 };

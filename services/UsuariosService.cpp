@@ -5,7 +5,7 @@
 
 UserRef UsuariosService::createUser(UserRef user) {
     return RequestFrame::exchange(
-        FrameRequest::post({"/api/usuarios", "/crear"}, user->jsonRepresentation()), user,
+        FrameRequest::with(api::createUser, user->jsonRepresentation()), user,
         {.failed = [](UserRef& created) { created->idUsuario = 0; }}, readIdUsuarioAnswer,
         [](UserRef& created, std::int64_t id) { created->idUsuario = id; });
 }

@@ -53,7 +53,7 @@ void BM_BareCurlEasyLoop(benchmark::State& state) {
 void BM_FrameFlagExchange(benchmark::State& state) {
     for (auto _ : state) {
         const bool ok = RequestFrame::exchange(
-            FrameRequest::get({"/api/centros", "/usuario/", 7}).actingUser(7), false,
+            FrameRequest::to(api::getCenter, {UserId(7)}).actingUser(UserId(7)), false,
             {.succeeded = [](bool& done) { done = true; }});
         if (!ok) {
             state.SkipWithError("frame exchange failed");
@@ -65,8 +65,8 @@ void BM_FrameFlagExchange(benchmark::State& state) {
 void BM_FrameReadingExchange(benchmark::State& state) {
     for (auto _ : state) {
         const std::int64_t id = RequestFrame::exchange(
-            FrameRequest::get({"/api/centros", "/usuario/", 7}).actingUser(7), std::int64_t{0}, {},
-            readIdCentroAnswer);
+            FrameRequest::to(api::getCenter, {UserId(7)}).actingUser(UserId(7)), std::int64_t{0},
+            {}, readIdCentroAnswer);
         if (id != 3) {
             state.SkipWithError("frame exchange failed");
             break;

@@ -162,8 +162,8 @@ void BM_ClientsListAppears(benchmark::State& state) {
             return screen->clients.size() == kClients;
         },
         [] {
-            const std::int64_t centre = CenterService::getCenter(kUser)->idCentro;
-            return ClientsService::getClientsCenter(centre, kUser).size() == kClients;
+            const CenterId centre(CenterService::getCenter(UserId(kUser))->idCentro);
+            return ClientsService::getClientsCenter(centre, UserId(kUser)).size() == kClients;
         });
 }
 
@@ -188,8 +188,8 @@ void BM_PaymentsListAppears(benchmark::State& state) {
             return screen->payments.size() == kClients;
         },
         [] {
-            const std::int64_t centre = CenterService::getCenter(kUser)->idCentro;
-            return PaymentsService::getPaidPayments(centre, kUser, kMonth, kYear).size() ==
+            const CenterId centre(CenterService::getCenter(UserId(kUser))->idCentro);
+            return PaymentsService::getPaidPayments(centre, UserId(kUser), kMonth, kYear).size() ==
                    kClients;
         });
 }
@@ -211,8 +211,9 @@ void BM_PaymentsPendingSegmentShown(benchmark::State& state) {
             return screen->payments.size() == kClients;
         },
         [] {
-            return PaymentsService::getPendingPayments(kCentre, kUser, kMonth, kYear).size() ==
-                   kClients;
+            return PaymentsService::getPendingPayments(CenterId(kCentre), UserId(kUser), kMonth,
+                                                       kYear)
+                       .size() == kClients;
         });
 }
 

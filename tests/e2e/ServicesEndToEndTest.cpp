@@ -69,7 +69,7 @@ protected:
             std::make_shared<Center>(user->idUsuario, "Polideportivo Río", "Polideportivo",
                                      "Paseo de la Ribera 4", "Sevilla", "Sevilla", "España",
                                      "41010", false, "954000111", "info@polideportivo-rio.es");
-        EXPECT_EQ(CenterService::createCenters(centre, user->idUsuario), centre);
+        EXPECT_EQ(CenterService::createCenters(centre, UserId(user->idUsuario)), centre);
         EXPECT_GT(centre->idCentro, 0);
         return {user, centre};
     }
@@ -80,23 +80,23 @@ protected:
 
 TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     const Account account = createAccount("marta@polideportivo-rio.es", "pista-azul-7");
-    const std::int64_t me = account.user->idUsuario;
-    const std::int64_t centre = account.centre->idCentro;
+    const UserId me(account.user->idUsuario);
+    const CenterId centre(account.centre->idCentro);
 
     // Sign-in: the right pair gives the user, letter case of the address aside; a wrong
     // password gives 0.
     EXPECT_EQ(CredentialsService::login(
                   Credentials::make(0, "Marta@Polideportivo-Rio.es", "pista-azul-7"))
                   ->idUsuario,
-              me);
+              me.value);
     EXPECT_EQ(CredentialsService::login(
                   Credentials::make(0, "marta@polideportivo-rio.es", "pista-roja-7"))
                   ->idUsuario,
               0);
 
     const CenterRef found = CenterService::getCenter(me);
-    EXPECT_EQ(found->idCentro, centre);
-    EXPECT_EQ(found->idGestor, me);
+    EXPECT_EQ(found->idCentro, centre.value);
+    EXPECT_EQ(found->idGestor, me.value);
     EXPECT_EQ(found->nombreCentro, "Polideportivo Río");
     EXPECT_EQ(found->codigoPostal, "41010");
     EXPECT_FALSE(found->privado);
@@ -105,11 +105,11 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     auto ines = std::make_shared<Client>("Inés", "Ávila Ruiz", "Calle Feria 3", "Sevilla",
                                          "Sevilla", "España", "41003", "ines@correo.example",
                                          "600111222", day("1990-05-12"));
-    ines->idCentroDeportivo = centre;
+    ines->idCentroDeportivo = centre.value;
     auto pablo = std::make_shared<Client>("Pablo", "de la Cruz", "Calle Betis 9", "Sevilla",
                                           "Sevilla", "España", "41010", "pablo@correo.example",
                                           "600333444", day("2001-12-31"));
-    pablo->idCentroDeportivo = centre;
+    pablo->idCentroDeportivo = centre.value;
     ASSERT_TRUE(ClientsService::createClient(ines, me));
     ASSERT_TRUE(ClientsService::createClient(pablo, me));
     EXPECT_GT(ines->idAbonado, 0);
@@ -121,29 +121,29 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     EXPECT_EQ(clients[0]->apellidos, "Ávila Ruiz");
     EXPECT_EQ(formatDate(clients[0]->fechaNacimiento, DatePattern::day), "1990-05-12");
     EXPECT_EQ(clients[1]->apellidos, "de la Cruz");
-    EXPECT_EQ(clients[1]->idCentroDeportivo, centre);
+    EXPECT_EQ(clients[1]->idCentroDeportivo, centre.value);
 
     pablo->email = "pablo.cruz@correo.example";
     EXPECT_TRUE(ClientsService::updateClient(pablo, me));
-    const ClientRef readBack = ClientsService::getClientInformation(pablo->idAbonado, me);
+    const ClientRef readBack = ClientsService::getClientInformation(ClientId(pablo->idAbonado), me);
     ASSERT_TRUE(readBack);
     EXPECT_EQ(readBack->email, "pablo.cruz@correo.example");
     EXPECT_EQ(formatDate(readBack->fechaNacimiento, DatePattern::day), "2001-12-31");
 
     // Fees: one per client, the second replaces the first.
-    EXPECT_EQ(ReceiptsService::getReceiptForUser(me, ines->idAbonado)->importe, 0);
+    EXPECT_EQ(ReceiptsService::getReceiptForUser(me, ClientId(ines->idAbonado))->importe, 0);
     EXPECT_TRUE(ReceiptsService::createReceipt(
         me, std::make_shared<Receipt>(ines->idAbonado, 30.0, "Mensual")));
     EXPECT_TRUE(ReceiptsService::createReceipt(
         me, std::make_shared<Receipt>(ines->idAbonado, 45.5, "Mensual")));
-    const ReceiptRef fee = ReceiptsService::getReceiptForUser(me, ines->idAbonado);
+    const ReceiptRef fee = ReceiptsService::getReceiptForUser(me, ClientId(ines->idAbonado));
     EXPECT_EQ(fee->idAbonado, ines->idAbonado);
     EXPECT_EQ(fee->importe, 45.5);
     EXPECT_EQ(fee->periodicidad, "Mensual");
 
     // Equipment and a reservation; an overlapping one is refused.
     EXPECT_TRUE(EquipmentsService::createEquipment(
-        me, std::make_shared<Equipment>(0, centre, "Pista de pádel", "Cubierta, con luz")));
+        me, std::make_shared<Equipment>(0, centre.value, "Pista de pádel", "Cubierta, con luz")));
     std::vector<EquipmentRef> items = EquipmentsService::getEquipmentsForCenter(centre, me);
     ASSERT_EQ(items.size(), 1u);
     const EquipmentRef court = items[0];
@@ -194,24 +194,22 @@ TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCentre) {
     auto client = std::make_shared<Client>("Ana", "Abad", "", "", "", "", "", "", "600000000",
                                            day("1999-09-09"));
     client->idCentroDeportivo = first.centre->idCentro;
-    ASSERT_TRUE(ClientsService::createClient(client, first.user->idUsuario));
+    ASSERT_TRUE(ClientsService::createClient(client, UserId(first.user->idUsuario)));
 
     const Account second = createAccount("segunda@correo.example", "clave-dos");
-    const std::int64_t other = second.user->idUsuario;
-    EXPECT_EQ(CenterService::getCenter(first.user->idUsuario)->idCentro, first.centre->idCentro);
-    EXPECT_TRUE(ClientsService::getClientsCenter(first.centre->idCentro, other).empty());
-    EXPECT_FALSE(ClientsService::getClientInformation(client->idAbonado, other));
+    const UserId other(second.user->idUsuario);
+    const CenterId firstCentre(first.centre->idCentro);
+    EXPECT_EQ(CenterService::getCenter(UserId(first.user->idUsuario))->idCentro, firstCentre.value);
+    EXPECT_TRUE(ClientsService::getClientsCenter(firstCentre, other).empty());
+    EXPECT_FALSE(ClientsService::getClientInformation(ClientId(client->idAbonado), other));
     EXPECT_FALSE(ReceiptsService::createReceipt(
         other, std::make_shared<Receipt>(client->idAbonado, 1.0, "Mensual")));
     EXPECT_FALSE(PaymentsService::createPayment(other, Payment::make(0, client, 1, 2020)));
-    EXPECT_TRUE(
-        PaymentsService::getPendingPayments(first.centre->idCentro, other, 1, 2020).empty());
+    EXPECT_TRUE(PaymentsService::getPendingPayments(firstCentre, other, 1, 2020).empty());
     // The first manager still sees its client unpaid and without a fee.
-    EXPECT_EQ(
-        PaymentsService::getPendingPayments(first.centre->idCentro, first.user->idUsuario, 1, 2020)
-            .size(),
-        1u);
-    EXPECT_EQ(ReceiptsService::getReceiptForUser(first.user->idUsuario, client->idAbonado)->importe,
+    const UserId firstUser(first.user->idUsuario);
+    EXPECT_EQ(PaymentsService::getPendingPayments(firstCentre, firstUser, 1, 2020).size(), 1u);
+    EXPECT_EQ(ReceiptsService::getReceiptForUser(firstUser, ClientId(client->idAbonado))->importe,
               0);
 }
 

@@ -85,7 +85,7 @@ TEST_F(ClientDetailsControllerTest, UpdateModeShowsTheClientAndItsFeeAfterAsking
     EXPECT_EQ(loaded[0].header("idUsuario"), "7");
     EXPECT_EQ(loaded[1].path, "/api/centros/usuario/7");
     auto* details = driver().topScreenAs<ClientDetailsController>();
-    EXPECT_EQ(details->userId, 7);
+    EXPECT_EQ(details->userId, UserId(7));
     EXPECT_EQ(details->centerId, 3);
 }
 

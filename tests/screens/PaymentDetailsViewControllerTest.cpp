@@ -46,7 +46,7 @@ TEST_F(PaymentDetailsViewControllerTest, ItShowsTheClientItsFeeAndTheFirstOfTheL
     EXPECT_EQ(driver().widget<DatePicker>("amountDateField")->date(),
               *parseDate("2019-03-01", DatePattern::day));
     EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
-    EXPECT_EQ(details->userId, 7);
+    EXPECT_EQ(details->userId, UserId(7));
     const auto sent = requestsSinceOpening();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "GET");

@@ -19,7 +19,7 @@ void expectEmptyCenter(const CenterRef& center) {
 TEST_F(CenterServiceTest, CreationSendsTheGivenUserAndWritesTheNewIdIntoTheCentre) {
     backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3, "idGestor": 77})");
     CenterRef center = sampleCenter(5);
-    EXPECT_EQ(CenterService::createCenters(center, 9), center);
+    EXPECT_EQ(CenterService::createCenters(center, UserId(9)), center);
     EXPECT_EQ(center->idCentro, 3);
     EXPECT_EQ(center->idGestor, 5);
     EXPECT_EQ(backend.requests().at(0).header("idUsuario"), "9");
@@ -29,7 +29,7 @@ TEST_F(CenterServiceTest, CreationAnsweredWithTextLeavesTheIdAsItWas) {
     backend.on("POST", "/api/centros/crear").reply(200, "creado");
     CenterRef center = sampleCenter();
     center->idCentro = 6;
-    EXPECT_EQ(jsonErrorLines([&] { CenterService::createCenters(center, 9); }), 1);
+    EXPECT_EQ(jsonErrorLines([&] { CenterService::createCenters(center, UserId(9)); }), 1);
     EXPECT_EQ(center->idCentro, 6);
 }
 
@@ -37,7 +37,7 @@ TEST_F(CenterServiceTest, LookupReadsEveryMemberOfTheCentre) {
     Json answer = centerJson(5);
     answer["extra"] = Json::object({{"ignored", true}});
     backend.on("GET", "/api/centros/usuario/7").reply(200, answer.dump(2));
-    CenterRef center = CenterService::getCenter(7);
+    CenterRef center = CenterService::getCenter(UserId(7));
     EXPECT_EQ(center->idCentro, 5);
     EXPECT_EQ(center->idGestor, 7);
     EXPECT_EQ(center->nombreCentro, "Centro Norte");
@@ -71,7 +71,8 @@ TEST_F(CenterServiceTest, FailedLookupGivesTheEmptyCentre) {
         SCOPED_TRACE(c.body);
         backend.on("GET", "/api/centros/usuario/7").reply(c.status, c.body);
         CenterRef center;
-        EXPECT_EQ(jsonErrorLines([&] { center = CenterService::getCenter(7); }), c.jsonErrors);
+        EXPECT_EQ(jsonErrorLines([&] { center = CenterService::getCenter(UserId(7)); }),
+                  c.jsonErrors);
         expectEmptyCenter(center);
     }
 }

@@ -20,7 +20,7 @@ TEST_F(ClientsServiceTest, ListKeepsTheBackendsOrder) {
         .reply(200, Json::array(
                         {clientJson(2, "Bravo"), clientJson(1, "Alfa"), clientJson(3, "Charlie")})
                         .dump());
-    const std::vector<ClientRef> clients = ClientsService::getClientsCenter(3, 7);
+    const std::vector<ClientRef> clients = ClientsService::getClientsCenter(CenterId(3), UserId(7));
     EXPECT_THAT(surnames(clients), ElementsAre("Bravo", "Alfa", "Charlie"));
     ASSERT_EQ(clients.size(), 3u);
     EXPECT_EQ(clients[0]->idAbonado, 2);
@@ -39,14 +39,16 @@ TEST_F(ClientsServiceTest, ListWithOneBadClientGivesNoClientAtAll) {
         SCOPED_TRACE(bad.dump());
         backend.on("GET", "/api/abonados/centro/3")
             .reply(200, Json::array({clientJson(1, "Alfa"), bad, clientJson(3, "Charlie")}).dump());
-        EXPECT_TRUE(ClientsService::getClientsCenter(3, 7).empty());
+        EXPECT_TRUE(ClientsService::getClientsCenter(CenterId(3), UserId(7)).empty());
     }
 }
 
 TEST_F(ClientsServiceTest, ListAnsweredWithTextIsEmptyAfterOneJsonErrorLine) {
     backend.on("GET", "/api/abonados/centro/3").reply(200, "Internal error");
     std::vector<ClientRef> clients = {sampleClient()};
-    EXPECT_EQ(jsonErrorLines([&] { clients = ClientsService::getClientsCenter(3, 7); }), 1);
+    EXPECT_EQ(
+        jsonErrorLines([&] { clients = ClientsService::getClientsCenter(CenterId(3), UserId(7)); }),
+        1);
     EXPECT_TRUE(clients.empty());
 }
 
@@ -54,7 +56,7 @@ TEST_F(ClientsServiceTest, OneClientIsReadWithEveryMember) {
     Json answer = clientJson(12, "García Pérez", "Ana");
     answer["cuota"] = 30;
     backend.on("GET", "/api/abonados/12").reply(200, answer.dump());
-    ClientRef client = ClientsService::getClientInformation(12, 7);
+    ClientRef client = ClientsService::getClientInformation(ClientId(12), UserId(7));
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->idAbonado, 12);
     EXPECT_EQ(client->idCentroDeportivo, 3);
@@ -82,7 +84,9 @@ TEST_F(ClientsServiceTest, NoClientWhenNoneCouldBeRead) {
         SCOPED_TRACE(c.body);
         backend.on("GET", "/api/abonados/12").reply(c.status, c.body);
         ClientRef client = sampleClient();
-        EXPECT_EQ(jsonErrorLines([&] { client = ClientsService::getClientInformation(12, 7); }),
+        EXPECT_EQ(jsonErrorLines([&] {
+                      client = ClientsService::getClientInformation(ClientId(12), UserId(7));
+                  }),
                   c.jsonErrors);
         EXPECT_EQ(client, nullptr);
     }
@@ -92,7 +96,7 @@ TEST_F(ClientsServiceTest, CreationWritesTheNewIdIntoTheVeryClientGiven) {
     backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
     ClientRef client = sampleClient();
     ClientRef sameInstance = client;
-    EXPECT_TRUE(ClientsService::createClient(client, 7));
+    EXPECT_TRUE(ClientsService::createClient(client, UserId(7)));
     EXPECT_EQ(sameInstance->idAbonado, 57);
     const Json sent = Json::parse(backend.requests().at(0).body);
     EXPECT_EQ(sent["idAbonado"], 0);
@@ -105,7 +109,8 @@ TEST_F(ClientsServiceTest, CreationAnsweredWithoutJsonIsStillSuccessAndKeepsTheI
         ClientRef client = sampleClient();
         client->idAbonado = 8;
         bool created = false;
-        EXPECT_EQ(jsonErrorLines([&] { created = ClientsService::createClient(client, 7); }), 1);
+        EXPECT_EQ(
+            jsonErrorLines([&] { created = ClientsService::createClient(client, UserId(7)); }), 1);
         EXPECT_TRUE(created);
         EXPECT_EQ(client->idAbonado, 8);
     }
@@ -118,7 +123,7 @@ TEST_F(ClientsServiceTest, CreationAnsweredWithJsonOfAnotherShapeFailsAndKeepsTh
         backend.on("POST", "/api/abonados/crear").reply(200, body);
         ClientRef client = sampleClient();
         client->idAbonado = 8;
-        EXPECT_FALSE(ClientsService::createClient(client, 7));
+        EXPECT_FALSE(ClientsService::createClient(client, UserId(7)));
         EXPECT_EQ(client->idAbonado, 8);
     }
 }
@@ -126,7 +131,7 @@ TEST_F(ClientsServiceTest, CreationAnsweredWithJsonOfAnotherShapeFailsAndKeepsTh
 TEST_F(ClientsServiceTest, CreationAnswered201FailsAndLeavesTheClientUnchanged) {
     backend.on("POST", "/api/abonados/crear").reply(201, R"({"idAbonado": 57})");
     ClientRef client = sampleClient();
-    EXPECT_FALSE(ClientsService::createClient(client, 7));
+    EXPECT_FALSE(ClientsService::createClient(client, UserId(7)));
     EXPECT_EQ(client->idAbonado, 0);
 }
 
@@ -135,7 +140,7 @@ TEST_F(ClientsServiceTest, UpdateSendsTheClientsOwnIdAndLeavesTheClientAlone) {
     ClientRef client = sampleClient();
     client->idAbonado = 12;
     client->idCentroDeportivo = 3;
-    EXPECT_TRUE(ClientsService::updateClient(client, 7));
+    EXPECT_TRUE(ClientsService::updateClient(client, UserId(7)));
     EXPECT_EQ(client->idAbonado, 12);
     const Json sent = Json::parse(backend.requests().at(0).body);
     EXPECT_EQ(sent["idAbonado"], 12);

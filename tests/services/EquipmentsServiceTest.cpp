@@ -16,7 +16,8 @@ TEST_F(EquipmentsServiceTest, ItemsAndTheirReservationsKeepTheBackendsOrder) {
     });
     backend.on("GET", "/api/equipamiento/centro/4").reply(200, answer.dump());
 
-    const std::vector<EquipmentRef> items = EquipmentsService::getEquipmentsForCenter(4, 7);
+    const std::vector<EquipmentRef> items =
+        EquipmentsService::getEquipmentsForCenter(CenterId(4), UserId(7));
 
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0]->idEquipamiento, 9);
@@ -44,14 +45,17 @@ TEST_F(EquipmentsServiceTest, OneBadItemOrReservationGivesNoItemAtAll) {
         SCOPED_TRACE(bad.dump());
         backend.on("GET", "/api/equipamiento/centro/4")
             .reply(200, Json::array({equipmentJson(1), bad}).dump());
-        EXPECT_TRUE(EquipmentsService::getEquipmentsForCenter(4, 7).empty());
+        EXPECT_TRUE(EquipmentsService::getEquipmentsForCenter(CenterId(4), UserId(7)).empty());
     }
 }
 
 TEST_F(EquipmentsServiceTest, ListAnsweredWithTextIsEmptyAfterOneJsonErrorLine) {
     backend.on("GET", "/api/equipamiento/centro/4").reply(200, "[{\"idEquipamiento\": 1,");
     std::vector<EquipmentRef> items;
-    EXPECT_EQ(jsonErrorLines([&] { items = EquipmentsService::getEquipmentsForCenter(4, 7); }), 1);
+    EXPECT_EQ(jsonErrorLines([&] {
+                  items = EquipmentsService::getEquipmentsForCenter(CenterId(4), UserId(7));
+              }),
+              1);
     EXPECT_TRUE(items.empty());
 }
 

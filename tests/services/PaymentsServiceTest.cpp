@@ -12,7 +12,8 @@ const std::string threePayments =
 
 TEST_F(PaymentsServiceTest, PendingListIgnoresThePaymentIdsAndKeepsTheOrder) {
     backend.on("GET", "/api/pagos/pendientes/4/3/2019").reply(200, threePayments);
-    const std::vector<PaymentRef> payments = PaymentsService::getPendingPayments(4, 9, 3, 2019);
+    const std::vector<PaymentRef> payments =
+        PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019);
     ASSERT_EQ(payments.size(), 3u);
     const std::int64_t clientIds[] = {12, 4, 9};
     for (std::size_t i = 0; i < payments.size(); ++i) {
@@ -28,7 +29,8 @@ TEST_F(PaymentsServiceTest, PendingListIgnoresThePaymentIdsAndKeepsTheOrder) {
 
 TEST_F(PaymentsServiceTest, PaidListReadsThePaymentIds) {
     backend.on("GET", "/api/pagos/abonados/4/12/2018").reply(200, threePayments);
-    const std::vector<PaymentRef> payments = PaymentsService::getPaidPayments(4, 9, 12, 2018);
+    const std::vector<PaymentRef> payments =
+        PaymentsService::getPaidPayments(CenterId(4), UserId(9), 12, 2018);
     ASSERT_EQ(payments.size(), 3u);
     EXPECT_EQ(payments[0]->idPagoAbonado, 77);
     EXPECT_EQ(payments[1]->idPagoAbonado, 78);
@@ -42,8 +44,8 @@ TEST_F(PaymentsServiceTest, PaidListNeedsEveryPaymentId) {
     const std::string body = Json::array({paymentJson(77, 12), withoutId}).dump();
     backend.on("GET", "/api/pagos/abonados/4/3/2019").reply(200, body);
     backend.on("GET", "/api/pagos/pendientes/4/3/2019").reply(200, body);
-    EXPECT_TRUE(PaymentsService::getPaidPayments(4, 9, 3, 2019).empty());
-    EXPECT_EQ(PaymentsService::getPendingPayments(4, 9, 3, 2019).size(), 2u);
+    EXPECT_TRUE(PaymentsService::getPaidPayments(CenterId(4), UserId(9), 3, 2019).empty());
+    EXPECT_EQ(PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019).size(), 2u);
 }
 
 TEST_F(PaymentsServiceTest, OneBadPaymentGivesNoPaymentAtAll) {
@@ -57,14 +59,16 @@ TEST_F(PaymentsServiceTest, OneBadPaymentGivesNoPaymentAtAll) {
         SCOPED_TRACE(bad.dump());
         backend.on("GET", "/api/pagos/pendientes/4/3/2019")
             .reply(200, Json::array({paymentJson(77, 12), bad}).dump());
-        EXPECT_TRUE(PaymentsService::getPendingPayments(4, 9, 3, 2019).empty());
+        EXPECT_TRUE(PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019).empty());
     }
 }
 
 TEST_F(PaymentsServiceTest, ListAnsweredWithTextIsEmptyAfterOneJsonErrorLine) {
     backend.on("GET", "/api/pagos/abonados/4/3/2019").reply(200, "Bad Gateway");
     std::vector<PaymentRef> payments;
-    EXPECT_EQ(jsonErrorLines([&] { payments = PaymentsService::getPaidPayments(4, 9, 3, 2019); }),
+    EXPECT_EQ(jsonErrorLines([&] {
+                  payments = PaymentsService::getPaidPayments(CenterId(4), UserId(9), 3, 2019);
+              }),
               1);
     EXPECT_TRUE(payments.empty());
 }
@@ -73,7 +77,7 @@ TEST_F(PaymentsServiceTest, RegistrationSendsTheClientIdAndMonthAsText) {
     backend.on("POST", "/api/pagos/crear").reply(200);
     ClientRef client = sampleClient();
     client->idAbonado = 12;
-    EXPECT_TRUE(PaymentsService::createPayment(7, Payment::make(0, client, 3, 2019)));
+    EXPECT_TRUE(PaymentsService::createPayment(UserId(7), Payment::make(0, client, 3, 2019)));
     const Json sent = Json::parse(backend.requests().at(0).body);
     EXPECT_EQ(sent, Json::parse(R"({"idAbonado": {"idAbonado": 12}, "mes": "3", "anio": "2019"})"));
 }

@@ -16,7 +16,7 @@ TEST_F(ReceiptsServiceTest, FeeReadCarriesTheRequestedClientNotTheAnswersOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         backend.on("GET", "/api/cuotas/12").reply(200, c.body);
-        ReceiptRef fee = ReceiptsService::getReceiptForUser(7, 12);
+        ReceiptRef fee = ReceiptsService::getReceiptForUser(UserId(7), ClientId(12));
         EXPECT_EQ(fee->idAbonado, 12);
         EXPECT_EQ(fee->importe, c.importe);
         EXPECT_EQ(fee->periodicidad, Json::parse(c.body)["periodicidad"]);
@@ -40,7 +40,8 @@ TEST_F(ReceiptsServiceTest, UnreadFeeIsAmountZeroWithoutPeriodicityForTheRequest
         SCOPED_TRACE(c.body);
         backend.on("GET", "/api/cuotas/-12").reply(c.status, c.body);
         ReceiptRef fee;
-        EXPECT_EQ(jsonErrorLines([&] { fee = ReceiptsService::getReceiptForUser(7, -12); }),
+        EXPECT_EQ(jsonErrorLines(
+                      [&] { fee = ReceiptsService::getReceiptForUser(UserId(7), ClientId(-12)); }),
                   c.jsonErrors);
         ASSERT_NE(fee, nullptr);
         EXPECT_EQ(fee->idAbonado, -12);
@@ -51,7 +52,8 @@ TEST_F(ReceiptsServiceTest, UnreadFeeIsAmountZeroWithoutPeriodicityForTheRequest
 
 TEST_F(ReceiptsServiceTest, CreationSendsTheFeeAsStrings) {
     backend.on("POST", "/api/cuotas/crear").reply(200);
-    EXPECT_TRUE(ReceiptsService::createReceipt(7, std::make_shared<Receipt>(57, 30.0, "Mensual")));
+    EXPECT_TRUE(
+        ReceiptsService::createReceipt(UserId(7), std::make_shared<Receipt>(57, 30.0, "Mensual")));
     const Json sent = Json::parse(backend.requests().at(0).body);
     EXPECT_EQ(sent,
               Json::parse(R"({"idAbonado": "57", "importe": "30.0", "periodicidad": "Mensual"})"));

@@ -24,7 +24,7 @@ Clock::duration blockedFor(FrameRequest request, bool& result) {
 
 TEST(RequestFrameTimeout, AnUnansweredRequestFailsAfterThirtySeconds) {
     bool result = true;
-    const auto blocked = blockedFor(FrameRequest::get({"/api/abonados", "/centro/", 3}), result);
+    const auto blocked = blockedFor(FrameRequest::to(api::getClientsCenter, {CenterId(3)}), result);
     EXPECT_FALSE(result);
     EXPECT_GE(blocked, std::chrono::seconds(30));
     EXPECT_LT(blocked, std::chrono::seconds(35));
@@ -33,8 +33,7 @@ TEST(RequestFrameTimeout, AnUnansweredRequestFailsAfterThirtySeconds) {
 TEST(RequestFrameTimeout, AShorterTimeoutEndsSooner) {
     bool result = true;
     const auto blocked = blockedFor(
-        FrameRequest::post({"/api/pagos", "/crear"}, "{}").timeoutAfter(std::chrono::seconds(2)),
-        result);
+        FrameRequest::with(api::createPayment, "{}").timeoutAfter(std::chrono::seconds(2)), result);
     EXPECT_FALSE(result);
     EXPECT_GE(blocked, std::chrono::seconds(2));
     EXPECT_LT(blocked, std::chrono::seconds(5));

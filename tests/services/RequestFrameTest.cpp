@@ -10,11 +10,18 @@
 
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
+
+// Operations of these tests alone, on paths the backend has none of.
+constexpr Operation postFlag{"flag", HttpMethod::post, "/flag", UserHeader::none};
+constexpr Operation getFlag{"flag", HttpMethod::get, "/flag", UserHeader::none};
+constexpr Operation postId{"id", HttpMethod::post, "/id", UserHeader::none};
+constexpr Operation getList{"list", HttpMethod::get, "/list", UserHeader::none};
 
 // A record-like result: the frame's users hand it a shared record and expect the very same one
 // back.
@@ -62,7 +69,7 @@ protected:
 
 TEST_F(RequestFrameTest, GetSendsContentTypeThenUserIdAndNothingElseOfOurs) {
     backend.on("GET", "/api/centros/usuario/7").reply(200, "[]");
-    exchangeList(FrameRequest::get({"/api/centros", "/usuario/", std::int64_t{7}}).actingUser(7));
+    exchangeList(FrameRequest::to(api::getCenter, {UserId(7)}).actingUser(UserId(7)));
 
     ASSERT_EQ(backend.requests().size(), 1u);
     const RecordedRequest request = backend.requests()[0];
@@ -81,8 +88,7 @@ TEST_F(RequestFrameTest, PostWithoutUserSendsOnlyContentTypeAndTheBodyAsGiven) {
     const std::string body = record.dump(4);
     backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 3})");
 
-    NumberedRef result =
-        exchangeReadingId(FrameRequest::post({"/api/credenciales", "/login"}, body));
+    NumberedRef result = exchangeReadingId(FrameRequest::with(api::login, body));
 
     EXPECT_EQ(result->id, 3);
     ASSERT_EQ(backend.requests().size(), 1u);
@@ -96,7 +102,7 @@ TEST_F(RequestFrameTest, PostWithoutUserSendsOnlyContentTypeAndTheBodyAsGiven) {
 TEST_F(RequestFrameTest, PutCarriesItsMethodBodyAndUser) {
     backend.on("PUT", "/api/abonados/actualizar").reply(200);
     EXPECT_TRUE(exchangeFlag(
-        FrameRequest::put({"/api/abonados", "/actualizar"}, "{\n    \"a\": 1\n}").actingUser(-3)));
+        FrameRequest::with(api::updateClient, "{\n    \"a\": 1\n}").actingUser(UserId(-3))));
 
     const RecordedRequest request = backend.requests().at(0);
     EXPECT_EQ(request.method, "PUT");
@@ -106,7 +112,7 @@ TEST_F(RequestFrameTest, PutCarriesItsMethodBodyAndUser) {
     EXPECT_EQ(request.body, "{\n    \"a\": 1\n}");
 }
 
-TEST_F(RequestFrameTest, PathPiecesAreJoinedWithIdsAsDecimalText) {
+TEST_F(RequestFrameTest, PathPiecesAreFilledInWithIdsAsDecimalText) {
     const struct {
         std::int64_t id;
         const char* path;
@@ -118,14 +124,18 @@ TEST_F(RequestFrameTest, PathPiecesAreJoinedWithIdsAsDecimalText) {
         {std::numeric_limits<std::int64_t>::min(), "/api/centros/usuario/-9223372036854775808"},
     };
     for (const auto& c : cases) {
-        exchangeFlag(FrameRequest::get({"/api/centros", "/usuario/", c.id}).actingUser(1));
+        exchangeFlag(FrameRequest::to(api::getCenter, {c.id}).actingUser(UserId(1)));
     }
     const auto requests = backend.requests();
     ASSERT_EQ(requests.size(), std::size(cases));
     for (std::size_t i = 0; i < requests.size(); ++i) EXPECT_EQ(requests[i].path, cases[i].path);
 
-    exchangeFlag(FrameRequest::get({"/api/pagos", "/pendientes/", 3, "/", 12, "/", 2024}));
+    exchangeFlag(FrameRequest::to(api::getPendingPayments, {CenterId(3), 12, 2024}));
     EXPECT_EQ(backend.requests().back().path, "/api/pagos/pendientes/3/12/2024");
+    // A request whose pieces do not fit its operation is never sent.
+    EXPECT_THROW(FrameRequest::to(api::getPendingPayments, {CenterId(3), 12}),
+                 std::invalid_argument);
+    EXPECT_EQ(backend.requests().size(), std::size(cases) + 1);
 }
 
 TEST_F(RequestFrameTest, OnlyStatus200Succeeds) {
@@ -139,8 +149,8 @@ TEST_F(RequestFrameTest, OnlyStatus200Succeeds) {
         SCOPED_TRACE(c.status);
         backend.on("POST", "/flag").reply(c.status, R"({"idUsuario": 9})");
         backend.on("POST", "/id").reply(c.status, R"({"idUsuario": 9})");
-        EXPECT_EQ(exchangeFlag(FrameRequest::post({"/flag"}, "{}")), c.flag);
-        EXPECT_EQ(exchangeReadingId(FrameRequest::post({"/id"}, "{}"))->id, c.id);
+        EXPECT_EQ(exchangeFlag(FrameRequest::with(postFlag, "{}")), c.flag);
+        EXPECT_EQ(exchangeReadingId(FrameRequest::with(postId, "{}"))->id, c.id);
     }
 }
 
@@ -148,15 +158,15 @@ TEST_F(RequestFrameTest, FlagIsTrueOnAnEmpty200BodyWhichIsNeverRead) {
     backend.on("POST", "/api/equipamiento/crear").reply(200, "");
     backend.on("POST", "/api/equipamiento/reservar").reply(200, "this is not JSON");
     ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(exchangeFlag(FrameRequest::post({"/api/equipamiento", "/crear"}, "{}")));
-    EXPECT_TRUE(exchangeFlag(FrameRequest::post({"/api/equipamiento", "/reservar"}, "{}")));
+    EXPECT_TRUE(exchangeFlag(FrameRequest::with(api::createEquipment, "{}")));
+    EXPECT_TRUE(exchangeFlag(FrameRequest::with(api::createReservationForEquipment, "{}")));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(RequestFrameTest, Non200AnswersPrintNothingAndTheirBodyIsNotRead) {
     backend.on("GET", "/list").reply(500, "not JSON at all");
     ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(exchangeList(FrameRequest::get({"/list"})).empty());
+    EXPECT_TRUE(exchangeList(FrameRequest::to(getList)).empty());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
@@ -188,7 +198,7 @@ TEST_F(RequestFrameTest, BodiesThatAreNotJsonPrintOneLineAndKeepTheStartingResul
         SCOPED_TRACE(c.body);
         backend.on("POST", "/id").reply(200, c.body);
         ::testing::internal::CaptureStdout();
-        NumberedRef result = exchangeReadingId(FrameRequest::post({"/id"}, "{}"));
+        NumberedRef result = exchangeReadingId(FrameRequest::with(postId, "{}"));
         const std::string printed = ::testing::internal::GetCapturedStdout();
         if (c.json) {
             EXPECT_EQ(result->id, 0) << "another shape is a failure";
@@ -205,14 +215,14 @@ TEST_F(RequestFrameTest, BodiesThatAreNotJsonPrintOneLineAndKeepTheStartingResul
 
 TEST_F(RequestFrameTest, ListReadKeepsBackendOrderAndFailsWhole) {
     backend.on("GET", "/list").reply(200, " [3, 1, 2]\n");
-    EXPECT_THAT(exchangeList(FrameRequest::get({"/list"})), ElementsAre(3, 1, 2));
+    EXPECT_THAT(exchangeList(FrameRequest::to(getList)), ElementsAre(3, 1, 2));
 
     backend.on("GET", "/list").reply(200, "[3, 1, \"two\"]");
-    EXPECT_TRUE(exchangeList(FrameRequest::get({"/list"})).empty());
+    EXPECT_TRUE(exchangeList(FrameRequest::to(getList)).empty());
 
     backend.on("GET", "/list").reply(200, "not json");
     ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(exchangeList(FrameRequest::get({"/list"})).empty());
+    EXPECT_TRUE(exchangeList(FrameRequest::to(getList)).empty());
     EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::StartsWith("JSON Error "));
 }
 
@@ -221,7 +231,7 @@ TEST_F(RequestFrameTest, ListReadKeepsBackendOrderAndFailsWhole) {
 TEST_F(RequestFrameTest, FlagAndReadTogether) {
     auto created = std::make_shared<Numbered>();
     const auto exchange = [&] {
-        return RequestFrame::exchange(FrameRequest::post({"/api/abonados", "/crear"}, "{}"), false,
+        return RequestFrame::exchange(FrameRequest::with(api::createClient, "{}"), false,
                                       {.succeeded = [](bool& done) { done = true; }},
                                       readIdAbonadoAnswer,
                                       [created](bool&, std::int64_t id) { created->id = id; });
@@ -250,7 +260,7 @@ TEST_F(RequestFrameTest, TheResultIsTheVeryRecordPassedIn) {
     backend.on("POST", "/id").reply(200, R"({"idUsuario": 77})");
     auto record = std::make_shared<Numbered>();
     NumberedRef result = RequestFrame::exchange(
-        FrameRequest::post({"/id"}, "{}"), record, idZeroOnFailure, readIdUsuarioAnswer,
+        FrameRequest::with(postId, "{}"), record, idZeroOnFailure, readIdUsuarioAnswer,
         [](NumberedRef& r, std::int64_t id) { r->id = id; });
     EXPECT_EQ(result.get(), record.get());
     EXPECT_EQ(record->id, 77);
@@ -258,7 +268,7 @@ TEST_F(RequestFrameTest, TheResultIsTheVeryRecordPassedIn) {
 
 TEST_F(RequestFrameTest, AConnectionClosedWithoutAnswerIsAFailure) {
     backend.on("POST", "/id").closeWithoutAnswer();
-    EXPECT_EQ(exchangeReadingId(FrameRequest::post({"/id"}, "{}"))->id, 0);
+    EXPECT_EQ(exchangeReadingId(FrameRequest::with(postId, "{}"))->id, 0);
     ASSERT_TRUE(backend.waitForRequest(0));
 }
 
@@ -269,8 +279,8 @@ TEST_F(RequestFrameTest, ABackendThatIsGoneIsAFailure) {
         url = gone.url();
     }
     ::setenv("CENTRO_BACKEND_URL", url.c_str(), 1);
-    EXPECT_EQ(exchangeReadingId(FrameRequest::post({"/id"}, "{}"))->id, 0);
-    EXPECT_FALSE(exchangeFlag(FrameRequest::get({"/flag"})));
+    EXPECT_EQ(exchangeReadingId(FrameRequest::with(postId, "{}"))->id, 0);
+    EXPECT_FALSE(exchangeFlag(FrameRequest::to(getFlag)));
 }
 
 TEST_F(RequestFrameTest, ARefusedBaseUrlSendsNothingAndFails) {
@@ -280,18 +290,18 @@ TEST_F(RequestFrameTest, ARefusedBaseUrlSendsNothingAndFails) {
          std::vector<std::string>{"ftp://127.0.0.1:" + port, "127.0.0.1:" + port, "not a url"}) {
         SCOPED_TRACE(url);
         ::setenv("CENTRO_BACKEND_URL", url.c_str(), 1);
-        EXPECT_FALSE(exchangeFlag(FrameRequest::get({"/flag"})));
-        EXPECT_EQ(exchangeReadingId(FrameRequest::post({"/id"}, "{}"))->id, 0);
+        EXPECT_FALSE(exchangeFlag(FrameRequest::to(getFlag)));
+        EXPECT_EQ(exchangeReadingId(FrameRequest::with(postId, "{}"))->id, 0);
     }
     EXPECT_EQ(backend.connectionCount(), 0u);
 
     backend.useAsBackend();
-    EXPECT_TRUE(exchangeFlag(FrameRequest::get({"/flag"})));
+    EXPECT_TRUE(exchangeFlag(FrameRequest::to(getFlag)));
 }
 
 TEST_F(RequestFrameTest, ExchangesReuseOneConnection) {
     backend.on("GET", "/flag").reply(200);
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(exchangeFlag(FrameRequest::get({"/flag"})));
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(exchangeFlag(FrameRequest::to(getFlag)));
     EXPECT_EQ(backend.connectionCount(), 1u);
 }
 
