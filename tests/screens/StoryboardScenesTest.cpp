@@ -1,13 +1,13 @@
-// The application's storyboard: every scene whose controller is written loads its layout with
-// every outlet, action and segue trigger in place.
+// The application's storyboard: each of its screens loads its layout with every outlet, action
+// and segue trigger in place.
 
 #include "screens/toolkit/Storyboard.h"
 #include "screens/toolkit/ViewController.h"
-#include "screens/toolkit/ViewControllerRegistry.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -27,14 +27,29 @@ TEST(StoryboardScenesTest, TheStoryboardReadsWithoutProblemsAndStartsAtTheLogin)
     EXPECT_EQ(initial->rootScene, "LoginViewController");
 }
 
-TEST(StoryboardScenesTest, EveryWrittenSceneLoadsWithItsWholeLayout) {
+// Every screen of the application: identifier in the storyboard and controller class.
+const std::map<QString, QString> applicationScenes = {
+    {"LoginViewController", "LoginViewController"},
+    {"MainMenuViewController", "MainMenuViewController"},
+    {"UserAccountCreationViewController", "UserAccountCreationViewController"},
+    {"ClientsListControllers", "ClientsListControllers"},
+    {"ClientDetailsController", "ClientDetailsController"},
+    {"EquipmentListViewController", "EquipmentListViewController"},
+    {"EquipmentDetailsViewController", "EquipmentDetailsViewController"},
+    {"ReservationViewController", "ReservationViewController"},
+    {"PaymentsViewController", "PaymentsViewController"},
+    {"dateSelectionModalDialog", "DateSelectionPopupController"},
+    {"PaymentDetailsViewController", "PaymentDetailsViewController"},
+};
+
+TEST(StoryboardScenesTest, EverySceneLoadsWithItsWholeLayout) {
     const auto storyboard = applicationStoryboard();
     ASSERT_TRUE(storyboard);
-    int loaded = 0;
-    for (const QString& identifier : storyboard->sceneIdentifiers()) {
-        const StoryboardScene* scene = storyboard->scene(identifier);
-        if (!ViewControllerRegistry::contains(scene->className)) continue;  // not written yet
+    for (const auto& [identifier, className] : applicationScenes) {
         SCOPED_TRACE(identifier.toStdString());
+        const StoryboardScene* scene = storyboard->scene(identifier);
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene->className, className);
         EXPECT_EQ(storyboard->unavailableReason(identifier), "");
         std::unique_ptr<ViewController> controller(
             storyboard->instantiateViewController(identifier));
@@ -42,9 +57,18 @@ TEST(StoryboardScenesTest, EveryWrittenSceneLoadsWithItsWholeLayout) {
         controller->loadViewIfNeeded();
         EXPECT_TRUE(controller->layoutProblems().isEmpty())
             << controller->layoutProblems().join('\n').toStdString();
-        ++loaded;
     }
-    EXPECT_GE(loaded, 3);
+}
+
+TEST(StoryboardScenesTest, TheStoryboardHoldsNoOtherScreen) {
+    const auto storyboard = applicationStoryboard();
+    ASSERT_TRUE(storyboard);
+    for (const QString& identifier : storyboard->sceneIdentifiers()) {
+        if (identifier == storyboard->initialSceneIdentifier()) continue;  // the navigation stack
+        EXPECT_TRUE(applicationScenes.contains(identifier)) << identifier.toStdString();
+    }
+    EXPECT_EQ(storyboard->sceneIdentifiers().size(),
+              static_cast<qsizetype>(applicationScenes.size()) + 1);
 }
 
 TEST(StoryboardScenesTest, EverySegueLeadsToASceneOfTheStoryboard) {
