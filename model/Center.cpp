@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "model/JsonRead.h"
-#include "model/JsonWrite.h"
+#include "model/JsonKeys.h"
 
 Center::Center(std::int64_t idGestor, std::string nombreCentro, std::string tipoCentro,
                std::string direccion, std::string ciudad, std::string provincia, std::string pais,
@@ -25,46 +24,31 @@ CenterRef Center::empty() {
     return std::make_shared<Center>(0, "", "", "", "", "", "", "", false, "", "");
 }
 
-std::string Center::jsonRepresentation() const {
-    return prettyJson({
-        {"idGestor", idGestor},
-        {"nombreCentro", nombreCentro},
-        {"tipoCentro", tipoCentro},
-        {"direccion", direccion},
-        {"ciudad", ciudad},
-        {"provincia", provincia},
-        {"pais", pais},
-        {"codigoPostal", codigoPostal},
-        {"privado", privado},
-        {"numeroTelefono", numeroTelefono},
-        {"emailContacto", emailContacto},
-    });
-}
+namespace {
+
+using namespace jsonkeys;
+
+// The creation body leaves the id out; the lookup answer carries every key.
+enum : Forms { body = 1, answer = 2 };
+
+constexpr auto centerKeys = table(
+    key("idCentro", &Center::idCentro, answer), key("idGestor", &Center::idGestor, body | answer),
+    key("nombreCentro", &Center::nombreCentro, body | answer),
+    key("tipoCentro", &Center::tipoCentro, body | answer),
+    key("direccion", &Center::direccion, body | answer),
+    key("ciudad", &Center::ciudad, body | answer),
+    key("provincia", &Center::provincia, body | answer), key("pais", &Center::pais, body | answer),
+    key("codigoPostal", &Center::codigoPostal, body | answer),
+    key("privado", &Center::privado, body | answer),
+    key("numeroTelefono", &Center::numeroTelefono, body | answer),
+    key("emailContacto", &Center::emailContacto, body | answer));
+
+}  // namespace
+
+std::string Center::jsonRepresentation() const { return write<centerKeys, body>(*this); }
 
 std::optional<CenterRef> readCenter(simdjson::ondemand::value value) {
-    using namespace jsonread;
-    static constexpr Names<12> names = {
-        "idGestor", "nombreCentro", "tipoCentro", "direccion",      "ciudad",        "provincia",
-        "pais",     "codigoPostal", "privado",    "numeroTelefono", "emailContacto", "idCentro",
-    };
     CenterRef center = Center::empty();
-    Center& c = *center;
-    const auto seen = readMembers(value, names, [&c](int index, Value& member) {
-        switch (index) {
-            case 0: return readInteger(member, c.idGestor);
-            case 1: return readText(member, c.nombreCentro);
-            case 2: return readText(member, c.tipoCentro);
-            case 3: return readText(member, c.direccion);
-            case 4: return readText(member, c.ciudad);
-            case 5: return readText(member, c.provincia);
-            case 6: return readText(member, c.pais);
-            case 7: return readText(member, c.codigoPostal);
-            case 8: return readFlag(member, c.privado);
-            case 9: return readText(member, c.numeroTelefono);
-            case 10: return readText(member, c.emailContacto);
-            default: return readInteger(member, c.idCentro);
-        }
-    });
-    if (!seen || *seen != firstMembers(names.size())) return std::nullopt;
+    if (!read<centerKeys, answer>(value, *center)) return std::nullopt;
     return center;
 }

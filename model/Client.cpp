@@ -1,11 +1,8 @@
 #include "model/Client.h"
 
-#include <array>
-#include <string_view>
 #include <utility>
 
-#include "model/JsonRead.h"
-#include "model/JsonWrite.h"
+#include "model/JsonKeys.h"
 
 Client::Client(std::string nombre, std::string apellidos, std::string direccion, std::string ciudad,
                std::string provincia, std::string pais, std::string codigoPostal, std::string email,
@@ -21,77 +18,47 @@ Client::Client(std::string nombre, std::string apellidos, std::string direccion,
       numeroTelefono(std::move(numeroTelefono)),
       fechaNacimiento(fechaNacimiento) {}
 
-std::string Client::jsonRepresentation() const {
-    return prettyJson({
-        {"idAbonado", idAbonado},
-        {"idCentroDeportivo", idCentroDeportivo},
-        {"nombre", nombre},
-        {"apellidos", apellidos},
-        {"direccion", direccion},
-        {"ciudad", ciudad},
-        {"provincia", provincia},
-        {"pais", pais},
-        {"codigoPostal", codigoPostal},
-        {"email", email},
-        {"numeroTelefono", numeroTelefono},
-        {"fechaNacimiento", formatDate(fechaNacimiento, DatePattern::day)},
-    });
-}
-
 namespace {
 
-using namespace jsonread;
+using namespace jsonkeys;
 
-// Every member of a client object. The client embedded in a payment reads only the first
-// eleven ("provincia" is not part of that form) and needs only the first four.
-constexpr Names<12> clientNames = {
-    "nombre", "apellidos",    "numeroTelefono", "fechaNacimiento", "direccion",         "ciudad",
-    "pais",   "codigoPostal", "email",          "idAbonado",       "idCentroDeportivo", "provincia",
-};
-constexpr Names<11> embeddedNames = {
-    "nombre", "apellidos",    "numeroTelefono", "fechaNacimiento", "direccion",         "ciudad",
-    "pais",   "codigoPostal", "email",          "idAbonado",       "idCentroDeportivo",
-};
-constexpr std::uint32_t embeddedRequired = firstMembers(4);
+// The body and the client object carry every key. The client embedded in a payment takes the
+// keys of inPayment when present and needs those of requiredInPayment.
+enum : Forms { body = 1, answer = 2, inPayment = 4, requiredInPayment = 8 };
+constexpr Forms everywhere = body | answer | inPayment;
+constexpr Forms needed = everywhere | requiredInPayment;
 
-// Reads the named members of a client object; the members of `required` must all be there,
-// the others keep their starting value (empty text, id 0) when absent. The texts are gathered
-// first and the client is built once at the end.
-template <std::size_t N>
-std::optional<ClientRef> readClientMembers(Value& value, const Names<N>& names,
-                                           std::uint32_t required) {
-    std::array<std::string_view, 12> texts{};  // by name index; the date and ids stay unused
-    Date fechaNacimiento{};
-    std::int64_t idAbonado = 0;
-    std::int64_t idCentroDeportivo = 0;
-    const auto seen = readMembers(value, names, [&](int index, Value& member) {
-        switch (index) {
-            case 3: return readDate(member, DatePattern::day, fechaNacimiento);
-            case 9: return readInteger(member, idAbonado);
-            case 10: return readInteger(member, idCentroDeportivo);
-            default: return readTextView(member, texts[static_cast<std::size_t>(index)]);
-        }
-    });
-    if (!seen || (*seen & required) != required) return std::nullopt;
-    auto client = std::make_shared<Client>(
-        std::string(texts[0]), std::string(texts[1]), std::string(texts[4]), std::string(texts[5]),
-        std::string(texts[11]), std::string(texts[6]), std::string(texts[7]), std::string(texts[8]),
-        std::string(texts[2]), fechaNacimiento);
-    client->idCentroDeportivo = idCentroDeportivo;
-    client->idAbonado = idAbonado;
+constexpr auto clientKeys = table(
+    key("idAbonado", &Client::idAbonado, everywhere),
+    key("idCentroDeportivo", &Client::idCentroDeportivo, everywhere),
+    key("nombre", &Client::nombre, needed), key("apellidos", &Client::apellidos, needed),
+    key("direccion", &Client::direccion, everywhere), key("ciudad", &Client::ciudad, everywhere),
+    key("provincia", &Client::provincia, body | answer), key("pais", &Client::pais, everywhere),
+    key("codigoPostal", &Client::codigoPostal, everywhere),
+    key("email", &Client::email, everywhere),
+    key("numeroTelefono", &Client::numeroTelefono, needed),
+    key<Day>("fechaNacimiento", &Client::fechaNacimiento, needed));
+
+template <Forms form, Forms required>
+std::optional<ClientRef> readClientForm(jsonread::Value& value) {
+    auto client = std::make_shared<Client>();
+    if (!read<clientKeys, form, required>(value, *client)) return std::nullopt;
     return client;
 }
 
 }  // namespace
 
+std::string Client::jsonRepresentation() const { return write<clientKeys, body>(*this); }
+
 std::optional<ClientRef> readClient(simdjson::ondemand::value value) {
-    return readClientMembers(value, clientNames, firstMembers(clientNames.size()));
+    return readClientForm<answer, answer>(value);
 }
 
 std::optional<std::vector<ClientRef>> readClients(simdjson::ondemand::value value) {
-    return readList<ClientRef>(value, [](Value& item) { return readClient(item); });
+    return jsonread::readList<ClientRef>(value,
+                                         [](jsonread::Value& item) { return readClient(item); });
 }
 
 std::optional<ClientRef> readEmbeddedClient(simdjson::ondemand::value value) {
-    return readClientMembers(value, embeddedNames, embeddedRequired);
+    return readClientForm<inPayment, requiredInPayment>(value);
 }

@@ -28,8 +28,10 @@ public:
     std::string codigoPostal;
     std::string email;
     std::string numeroTelefono;
-    Date fechaNacimiento;  // only its calendar date is exchanged
+    Date fechaNacimiento{};  // only its calendar date is exchanged
 
+    // An empty client: texts empty, ids 0, the date the clock's epoch. What a reader fills in.
+    Client() = default;
     Client(std::string nombre, std::string apellidos, std::string direccion, std::string ciudad,
            std::string provincia, std::string pais, std::string codigoPostal, std::string email,
            std::string numeroTelefono, Date fechaNacimiento);

@@ -1,6 +1,6 @@
 #include "model/Credentials.h"
 
-#include "model/JsonWrite.h"
+#include "model/JsonKeys.h"
 
 #include <charconv>
 #include <optional>
@@ -16,6 +16,17 @@ std::optional<std::int64_t> decimal(const std::string& text) {
     return value;
 }
 
+using namespace jsonkeys;
+
+// The body of a sign-in or a credential creation: never the id. The stored session's archive:
+// the e-mail address and the id as a decimal text, never the password.
+enum : Forms { body = 1, sessionArchive = 2 };
+
+constexpr auto credentialsKeys =
+    table(key<DecimalText>("idUsuario", &Credentials::idUsuario, sessionArchive),
+          key("email", &Credentials::email, body | sessionArchive),
+          key("password", &Credentials::password, body));
+
 }  // namespace
 
 CredentialsRef Credentials::make(std::int64_t idUsuario, std::string email, std::string password) {
@@ -27,13 +38,11 @@ CredentialsRef Credentials::make(std::int64_t idUsuario, std::string email, std:
     return credentials;
 }
 
-std::string Credentials::jsonRepresentation() const {
-    return prettyJson({{"email", email}, {"password", password}});
-}
+std::string Credentials::jsonRepresentation() const { return write<credentialsKeys, body>(*this); }
 
 std::string Credentials::encodeArchive() const {
-    const JsonBody archive = {{"email", email}, {"idUsuario", std::to_string(idUsuario)}};
-    return archive.dump(-1, ' ', false, JsonBody::error_handler_t::replace);
+    return object<credentialsKeys, sessionArchive>(*this).dump(-1, ' ', false,
+                                                               JsonBody::error_handler_t::replace);
 }
 
 CredentialsRef Credentials::decodeArchive(std::string_view bytes) {

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "model/JsonRead.h"
-#include "model/JsonWrite.h"
+#include "model/JsonKeys.h"
 
 Equipment::Equipment(std::int64_t idEquipamiento, std::int64_t idCentroDeportivo,
                      std::string nombreEquipamiento, std::string descripcionEquipamiento)
@@ -12,44 +11,31 @@ Equipment::Equipment(std::int64_t idEquipamiento, std::int64_t idCentroDeportivo
       nombreEquipamiento(std::move(nombreEquipamiento)),
       descripcionEquipamiento(std::move(descripcionEquipamiento)) {}
 
-std::string Equipment::jsonRepresentation() const {
-    return prettyJson({
-        {"idCentroDeportivo", std::to_string(idCentroDeportivo)},
-        {"nombreEquipamiento", nombreEquipamiento},
-        {"descripcionEquipamiento", descripcionEquipamiento},
-    });
-}
-
 namespace {
 
-using namespace jsonread;
+using namespace jsonkeys;
 
-std::optional<EquipmentRef> readEquipment(Value& value) {
-    static constexpr Names<5> names = {"idEquipamiento", "idCentroDeportivo", "nombreEquipamiento",
-                                       "descripcionEquipamiento", "reservas"};
-    EquipmentRef equipment = std::make_shared<Equipment>(0, 0, "", "");
-    Equipment& e = *equipment;
-    const auto seen = readMembers(value, names, [&e](int index, Value& member) {
-        switch (index) {
-            case 0: return readInteger(member, e.idEquipamiento);
-            case 1: return readInteger(member, e.idCentroDeportivo);
-            case 2: return readText(member, e.nombreEquipamiento);
-            case 3: return readText(member, e.descripcionEquipamiento);
-            default: {
-                auto reservas = readList<ReservationRef>(
-                    member, [](Value& item) { return readReservation(item); });
-                if (!reservas) return false;
-                e.reservas = std::move(*reservas);
-                return true;
-            }
-        }
-    });
-    if (!seen || *seen != firstMembers(names.size())) return std::nullopt;
+// The creation body: the centre's id as a decimal string, name and description. The list
+// carries every key, with the item's reservations.
+enum : Forms { body = 1, answer = 2 };
+
+constexpr auto equipmentKeys =
+    table(key("idEquipamiento", &Equipment::idEquipamiento, answer),
+          key<DecimalText>("idCentroDeportivo", &Equipment::idCentroDeportivo, body | answer),
+          key("nombreEquipamiento", &Equipment::nombreEquipamiento, body | answer),
+          key("descripcionEquipamiento", &Equipment::descripcionEquipamiento, body | answer),
+          key<ListOf<readReservation>>("reservas", &Equipment::reservas, answer));
+
+std::optional<EquipmentRef> readEquipment(jsonread::Value& value) {
+    auto equipment = std::make_shared<Equipment>(0, 0, "", "");
+    if (!read<equipmentKeys, answer>(value, *equipment)) return std::nullopt;
     return equipment;
 }
 
 }  // namespace
 
+std::string Equipment::jsonRepresentation() const { return write<equipmentKeys, body>(*this); }
+
 std::optional<std::vector<EquipmentRef>> readEquipments(simdjson::ondemand::value value) {
-    return readList<EquipmentRef>(value, [](Value& item) { return readEquipment(item); });
+    return jsonread::readList<EquipmentRef>(value, readEquipment);
 }

@@ -31,9 +31,7 @@ class Names {
 public:
     static constexpr std::size_t maxLength = 24;
 
-    template <class... Text>
-    consteval Names(Text... texts) : texts_{std::string_view(texts)...} {
-        static_assert(sizeof...(Text) == N);
+    consteval explicit Names(const std::array<std::string_view, N>& texts) : texts_(texts) {
         for (std::size_t i = 0; i < N; ++i) {
             if (texts_[i].size() > maxLength) throw "member name too long";
             for (std::size_t k = 0; k < texts_[i].size(); ++k) {
@@ -84,9 +82,6 @@ private:
     std::array<std::array<std::uint64_t, 3>, N> masks_{};
 };
 
-template <class... Text>
-Names(Text...) -> Names<sizeof...(Text)>;
-
 // Reads an object: for every member named in names, read(index, value) must return true.
 // Gives the bit mask (bit i for names[i]) of the members met, or nothing when the value is not
 // an object, a member fails, or a named member appears twice.
@@ -119,15 +114,16 @@ std::optional<std::uint32_t> readMembers(Value& value, const Names<N>& names, Re
     return seen;
 }
 
-// Mask with the bits of the first n names.
-constexpr std::uint32_t firstMembers(std::size_t n) {
-    return n >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << n) - 1;
-}
-
+// A text that fits the member's room is copied into it; a longer one gets a block of its exact
+// size (assigning would grow the room to at least twice the old one: 30 bytes for a text of 16).
 inline bool readText(Value& value, std::string& out) {
     std::string_view text;
     if (value.get_string().get(text)) return false;
-    out.assign(text);
+    if (text.size() <= out.capacity()) {
+        out.assign(text);
+    } else {
+        out = std::string(text);
+    }
     return true;
 }
 

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "model/JsonRead.h"
-#include "model/JsonWrite.h"
+#include "model/JsonKeys.h"
 
 Payment::Payment(std::int64_t idPagoAbonado, ClientRef idAbonado, std::int64_t mes,
                  std::int64_t anio)
@@ -15,53 +14,51 @@ PaymentRef Payment::make(std::int64_t idPagoAbonado, ClientRef idAbonado, std::i
     return std::make_shared<Payment>(idPagoAbonado, std::move(idAbonado), mes, anio);
 }
 
-std::string Payment::jsonRepresentation() const {
-    return prettyJson({
-        // A payment whose client was taken away still writes a whole body, with client id 0.
-        {"idAbonado", JsonBody{{"idAbonado", idAbonado ? idAbonado->idAbonado : 0}}},
-        {"mes", std::to_string(mes)},
-        {"anio", std::to_string(anio)},
-    });
-}
-
 namespace {
 
-using namespace jsonread;
+using namespace jsonkeys;
 
-// The paid list's members; the pending list reads only the first three and leaves
-// "idPagoAbonado" unread, whatever it holds.
-constexpr Names<4> paidNames = {"idAbonado", "mes", "anio", "idPagoAbonado"};
-constexpr Names<3> pendingNames = {"idAbonado", "mes", "anio"};
+// The client of a payment: embedded whole in the lists, only its id in the registration body.
+// A payment whose client was taken away still writes a whole body, with client id 0.
+struct EmbeddedClient {
+    static bool read(jsonread::Value& value, ClientRef& out) {
+        std::optional<ClientRef> client = readEmbeddedClient(value);
+        if (!client) return false;
+        out = std::move(*client);
+        return true;
+    }
+    static JsonBody write(const ClientRef& client) {
+        return {{"idAbonado", client ? client->idAbonado : 0}};
+    }
+};
 
-template <std::size_t N>
-std::optional<PaymentRef> readPayment(Value& value, const Names<N>& names) {
-    ClientRef client;
-    std::int64_t idPagoAbonado = 0;
-    std::int64_t mes = 0;
-    std::int64_t anio = 0;
-    const auto seen = readMembers(value, names, [&](int index, Value& member) {
-        switch (index) {
-            case 0: {
-                std::optional<ClientRef> embedded = readEmbeddedClient(member);
-                if (!embedded) return false;
-                client = std::move(*embedded);
-                return true;
-            }
-            case 1: return readInteger(member, mes);
-            case 2: return readInteger(member, anio);
-            default: return readInteger(member, idPagoAbonado);
-        }
-    });
-    if (!seen || *seen != firstMembers(names.size())) return std::nullopt;
-    return std::make_shared<Payment>(idPagoAbonado, std::move(client), mes, anio);
+// The registration body writes month and year as strings and leaves the payment's id out; the
+// paid list carries every key, the pending list every key but the payment's id, which it
+// leaves unread whatever it holds.
+enum : Forms { body = 1, paid = 2, pending = 4 };
+constexpr Forms everywhere = body | paid | pending;
+
+constexpr auto paymentKeys =
+    table(key("idPagoAbonado", &Payment::idPagoAbonado, paid),
+          key<EmbeddedClient>("idAbonado", &Payment::idAbonado, everywhere),
+          key<DecimalText>("mes", &Payment::mes, everywhere),
+          key<DecimalText>("anio", &Payment::anio, everywhere));
+
+template <Forms form>
+std::optional<PaymentRef> readPayment(jsonread::Value& value) {
+    auto payment = std::make_shared<Payment>(0, nullptr, 0, 0);
+    if (!read<paymentKeys, form>(value, *payment)) return std::nullopt;
+    return payment;
 }
 
 }  // namespace
 
+std::string Payment::jsonRepresentation() const { return write<paymentKeys, body>(*this); }
+
 std::optional<std::vector<PaymentRef>> readPaidPayments(simdjson::ondemand::value value) {
-    return readList<PaymentRef>(value, [](Value& item) { return readPayment(item, paidNames); });
+    return jsonread::readList<PaymentRef>(value, readPayment<paid>);
 }
 
 std::optional<std::vector<PaymentRef>> readPendingPayments(simdjson::ondemand::value value) {
-    return readList<PaymentRef>(value, [](Value& item) { return readPayment(item, pendingNames); });
+    return jsonread::readList<PaymentRef>(value, readPayment<pending>);
 }

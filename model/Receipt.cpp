@@ -2,29 +2,29 @@
 
 #include <utility>
 
-#include "model/AmountText.h"
-#include "model/JsonRead.h"
-#include "model/JsonWrite.h"
+#include "model/JsonKeys.h"
 
 Receipt::Receipt(std::int64_t idAbonado, double importe, std::string periodicidad)
     : idAbonado(idAbonado), importe(importe), periodicidad(std::move(periodicidad)) {}
 
-std::string Receipt::jsonRepresentation() const {
-    return prettyJson({
-        {"idAbonado", std::to_string(idAbonado)},
-        {"importe", amountText(importe)},
-        {"periodicidad", periodicidad},
-    });
-}
+namespace {
+
+using namespace jsonkeys;
+
+// The creation body writes all three as strings. The fee object read back carries the amount
+// as a number and its "idAbonado" is not read: the caller keeps the client id it asked for.
+enum : Forms { body = 1, answer = 2 };
+
+constexpr auto receiptKeys = table(key<DecimalText>("idAbonado", &Receipt::idAbonado, body),
+                                   key<AmountString>("importe", &Receipt::importe, body | answer),
+                                   key("periodicidad", &Receipt::periodicidad, body | answer));
+
+}  // namespace
+
+std::string Receipt::jsonRepresentation() const { return write<receiptKeys, body>(*this); }
 
 std::optional<ReceiptRef> readReceipt(simdjson::ondemand::value value) {
-    using namespace jsonread;
-    static constexpr Names<2> names = {"importe", "periodicidad"};
-    ReceiptRef receipt = std::make_shared<Receipt>(0, 0.0, "");
-    Receipt& r = *receipt;
-    const auto seen = readMembers(value, names, [&r](int index, Value& member) {
-        return index == 0 ? readNumber(member, r.importe) : readText(member, r.periodicidad);
-    });
-    if (!seen || *seen != firstMembers(names.size())) return std::nullopt;
+    auto receipt = std::make_shared<Receipt>(0, 0.0, "");
+    if (!read<receiptKeys, answer>(value, *receipt)) return std::nullopt;
     return receipt;
 }

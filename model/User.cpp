@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "model/JsonWrite.h"
+#include "model/JsonKeys.h"
 
 User::User(std::string nombre, std::string apellidos, Date fechaNacimiento, std::string pais)
     : nombre(std::move(nombre)),
@@ -10,14 +10,19 @@ User::User(std::string nombre, std::string apellidos, Date fechaNacimiento, std:
       fechaNacimiento(fechaNacimiento),
       pais(std::move(pais)) {}
 
-std::string User::jsonRepresentation() const {
-    return prettyJson({
-        {"nombre", nombre},
-        {"apellidos", apellidos},
-        {"fechaNacimiento", formatDate(fechaNacimiento, DatePattern::day)},
-        {"codigoPostal", codigoPostal},
-        {"ciudad", ciudad},
-        {"provincia", provincia},
-        {"pais", pais},
-    });
-}
+namespace {
+
+using namespace jsonkeys;
+
+// The creation body; the user is never read back, and its id is never sent.
+enum : Forms { body = 1 };
+
+constexpr auto userKeys =
+    table(key("nombre", &User::nombre, body), key("apellidos", &User::apellidos, body),
+          key<Day>("fechaNacimiento", &User::fechaNacimiento, body),
+          key("codigoPostal", &User::codigoPostal, body), key("ciudad", &User::ciudad, body),
+          key("provincia", &User::provincia, body), key("pais", &User::pais, body));
+
+}  // namespace
+
+std::string User::jsonRepresentation() const { return write<userKeys, body>(*this); }
