@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -50,22 +52,17 @@ public:
     template <class Result, class... Ids, class Form>
     void add(const Operation& operation, Outcome<Result> (ServerOperations::*run)(UserId, Ids...),
              Form form) {
-        using namespace route_adaptor_detail;
-        checkFit(operation, true, sizeof...(Ids));
-        router_.add(operation,
-                    [ops = &operations_, run, form](
-                        const ServerRequest& request,
-                        std::span<const std::string_view> pieces) -> ServerAnswer {
-                        const Outcome<UserId> user = headerUser(request);
-                        if (!user.ok()) return refusalAnswer(user.error());
-                        std::array<std::int64_t, sizeof...(Ids)> ids{};
-                        if (auto refused = readIds(pieces, ids)) return refusalAnswer(*refused);
-                        return [&]<std::size_t... index>(std::index_sequence<index...>) {
-                            return answerOf(
-                                (ops->*run)(user.value(), std::decay_t<Ids>(ids[index])...), form);
-                        }
-                        (std::index_sequence_for<Ids...>{});
-                    });
+        serve(operation, true, sizeof...(Ids),
+              [run, form](ServerOperations& ops, const Call& call) {
+                  std::array<std::int64_t, sizeof...(Ids)> ids{};
+                  if (auto refused = route_adaptor_detail::readIds(call.pieces, ids)) {
+                      return refusalAnswer(*refused);
+                  }
+                  const auto outcome = std::apply(
+                      [&](auto... id) { return (ops.*run)(*call.user, std::decay_t<Ids>(id)...); },
+                      ids);
+                  return route_adaptor_detail::answerOf(outcome, form);
+              });
     }
 
     // run(user, body) with the body as `read` gives it.
@@ -73,37 +70,50 @@ public:
     void add(const Operation& operation,
              Outcome<Result> (ServerOperations::*run)(UserId, const Body&),
              Outcome<Body> (*read)(std::string_view), Form form) {
-        using namespace route_adaptor_detail;
-        checkFit(operation, true, 0);
-        router_.add(
-            operation,
-            [ops = &operations_, run, read, form](
-                const ServerRequest& request, std::span<const std::string_view>) -> ServerAnswer {
-                const Outcome<UserId> user = headerUser(request);
-                if (!user.ok()) return refusalAnswer(user.error());
-                const Outcome<Body> body = read(request.body);
-                if (!body.ok()) return refusalAnswer(body.error());
-                return answerOf((ops->*run)(user.value(), body.value()), form);
-            });
+        serve(operation, true, 0, [run, read, form](ServerOperations& ops, const Call& call) {
+            const Outcome<Body> body = read(call.request.body);
+            if (!body.ok()) return refusalAnswer(body.error());
+            return route_adaptor_detail::answerOf((ops.*run)(*call.user, body.value()), form);
+        });
     }
 
     // run(body) for an account operation that names no user.
     template <class Result, class Body, class Form>
     void add(const Operation& operation, Outcome<Result> (ServerOperations::*run)(const Body&),
              Outcome<Body> (*read)(std::string_view), Form form) {
-        using namespace route_adaptor_detail;
-        checkFit(operation, false, 0);
-        router_.add(
-            operation,
-            [ops = &operations_, run, read, form](
-                const ServerRequest& request, std::span<const std::string_view>) -> ServerAnswer {
-                const Outcome<Body> body = read(request.body);
-                if (!body.ok()) return refusalAnswer(body.error());
-                return answerOf((ops->*run)(body.value()), form);
-            });
+        serve(operation, false, 0, [run, read, form](ServerOperations& ops, const Call& call) {
+            const Outcome<Body> body = read(call.request.body);
+            if (!body.ok()) return refusalAnswer(body.error());
+            return route_adaptor_detail::answerOf((ops.*run)(body.value()), form);
+        });
     }
 
 private:
+    // A request on its way to its operation, the header's user read when the operation names one.
+    struct Call {
+        const ServerRequest& request;
+        std::span<const std::string_view> pieces;
+        std::optional<UserId> user;
+    };
+
+    // Routes the operation to `handle(operations, call)` once the user it names, if any, is read.
+    template <class Handle>
+    void serve(const Operation& operation, bool namesUser, std::size_t ids, Handle handle) {
+        route_adaptor_detail::checkFit(operation, namesUser, ids);
+        router_.add(operation,
+                    [ops = &operations_, namesUser, handle](
+                        const ServerRequest& request,
+                        std::span<const std::string_view> pieces) -> ServerAnswer {
+                        Call call{request, pieces, std::nullopt};
+                        if (namesUser) {
+                            const Outcome<UserId> user = route_adaptor_detail::headerUser(request);
+                            if (!user.ok()) return refusalAnswer(user.error());
+                            call.user = user.value();
+                        }
+                        return handle(*ops, call);
+                    });
+    }
+
     Router& router_;
     ServerOperations& operations_;
 };
