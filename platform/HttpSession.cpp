@@ -21,20 +21,13 @@ struct Transfer {
     std::string extraCa;
     curl_slist* headers = nullptr;
     std::string received;
-    Clock::time_point lastHeard;  // when the backend last sent anything (or the start)
+    Clock::time_point started;
 
-    Clock::time_point deadline() const { return lastHeard + request.timeout; }
+    Clock::time_point deadline() const { return started + request.timeout; }
 };
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    auto* transfer = static_cast<Transfer*>(target);
-    transfer->received.append(data, size * count);
-    transfer->lastHeard = Clock::now();
-    return size * count;
-}
-
-std::size_t noteHeader(char*, std::size_t size, std::size_t count, void* target) {
-    static_cast<Transfer*>(target)->lastHeard = Clock::now();
+    static_cast<Transfer*>(target)->received.append(data, size * count);
     return size * count;
 }
 
@@ -150,15 +143,13 @@ struct HttpSession::Engine {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, noteHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!transfer->extraCa.empty()) {
             // Replaces the default bundle file; the system's certificate folder stays trusted.
             curl_easy_setopt(easy, CURLOPT_CAINFO, transfer->extraCa.c_str());
         }
-        transfer->lastHeard = Clock::now();
+        transfer->started = Clock::now();
 
         if (request.method == "GET") {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -190,8 +181,8 @@ struct HttpSession::Engine {
         running.emplace(easy, std::move(transfer));
     }
 
-    // Ends, without a response, every transfer from which nothing has arrived for its timeout
-    // (connecting included); returns how long the loop may wait before the next one is due.
+    // Ends, without a response, every transfer that has run for its timeout (connecting
+    // included); returns how long the loop may wait before the next one is due.
     int expireSilent() {
         const Clock::time_point now = Clock::now();
         Clock::time_point next = now + std::chrono::minutes(1);

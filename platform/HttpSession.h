@@ -20,9 +20,10 @@ struct HttpRequest {
     std::string method = "GET";       // "GET", "POST", "PUT", ...
     std::vector<HttpHeader> headers;  // sent in this order, each as given; nothing else is added
     std::string body;                 // sent for every method but GET
-    // The exchange fails when nothing arrives from the backend for this long (connecting
-    // included): a slow answer that keeps coming is not cut off.
-    std::chrono::seconds timeout{30};
+    // The exchange fails when it has not ended this long after it was started (connecting
+    // included), however the answer comes: a backend that drips its answer cannot hold the caller
+    // any longer than one that sends nothing.
+    std::chrono::milliseconds timeout{std::chrono::seconds(30)};
 };
 
 struct HttpResponse {

@@ -46,12 +46,12 @@ FrameRequest FrameRequest::actingUser(UserId id) && {
     return std::move(*this);
 }
 
-FrameRequest& FrameRequest::timeoutAfter(std::chrono::seconds interval) & {
+FrameRequest& FrameRequest::timeoutAfter(std::chrono::milliseconds interval) & {
     timeout = interval;
     return *this;
 }
 
-FrameRequest FrameRequest::timeoutAfter(std::chrono::seconds interval) && {
+FrameRequest FrameRequest::timeoutAfter(std::chrono::milliseconds interval) && {
     timeout = interval;
     return std::move(*this);
 }

@@ -23,6 +23,7 @@
 #include "model/Operations.h"
 #include "model/TypedId.h"
 #include "platform/HttpSession.h"
+#include "services/RequestTimeout.h"
 
 #include <simdjson.h>
 
@@ -63,15 +64,15 @@ struct FrameRequest {
     // operation is for.
     FrameRequest& actingUser(UserId id) &;
     FrameRequest actingUser(UserId id) &&;
-    // Replaces the 30-second timeout.
-    FrameRequest& timeoutAfter(std::chrono::seconds interval) &;
-    FrameRequest timeoutAfter(std::chrono::seconds interval) &&;
+    // Replaces the standard timeout (standardRequestTimeout(), 30 seconds).
+    FrameRequest& timeoutAfter(std::chrono::milliseconds interval) &;
+    FrameRequest timeoutAfter(std::chrono::milliseconds interval) &&;
 
     std::string method;
     std::string path;
     std::optional<std::int64_t> idUsuario;
     std::string body;  // the pretty-printed JSON of one record; empty for GET
-    std::chrono::seconds timeout{30};
+    std::chrono::milliseconds timeout = standardRequestTimeout();
 };
 
 // What an operation does to its result, besides reading the body.

@@ -98,6 +98,32 @@ TEST(HttpSession, NoAnswerIsNoResponse) {
     EXPECT_FALSE(perform(toNobody).response);
 }
 
+TEST(HttpSession, AnAnswerStillComingAtTheTimeoutIsNoResponse) {
+    TestBackend backend;
+    // A byte every 100 ms: the backend is never silent for long, but the answer would take 4 s.
+    backend.on("GET", "/drip")
+        .reply(200, std::string(40, 'x'))
+        .drip(std::chrono::milliseconds(100));
+    HttpRequest slow = request(backend, "GET", "/drip");
+    slow.timeout = std::chrono::milliseconds(500);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(perform(slow).response);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(500));
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+}
+
+TEST(HttpSession, AnAnswerCutOffByAResetIsNoResponse) {
+    TestBackend backend;
+    backend.on("GET", "/reset").reply(200, std::string(100000, 'x')).resetHalfway();
+    EXPECT_FALSE(perform(request(backend, "GET", "/reset")).response);
+    // The session is not hurt: the next exchange on the same backend goes through.
+    backend.on("GET", "/reset").reply(200, "whole");
+    const Outcome next = perform(request(backend, "GET", "/reset"));
+    ASSERT_TRUE(next.response);
+    EXPECT_EQ(next.response->body, "whole");
+}
+
 TEST(HttpSession, ManyRequestsAtOnceEachCompleteOnceWithTheirOwnAnswer) {
     TestBackend backend;
     constexpr int count = 24;

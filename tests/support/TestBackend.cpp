@@ -18,13 +18,14 @@
 
 namespace {
 
-enum class Action { reply, close, hold };
+enum class Action { reply, close, hold, reset, drip };
 
 struct Answer {
     Action action = Action::reply;
     int status = 200;
     std::string body;
     std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds dripInterval{0};
 };
 
 // A connection's byte stream as httplib reads it. It keeps every byte handed to httplib since the
@@ -43,6 +44,22 @@ public:
     const std::string& bytesOfRequest() const { return consumed; }
     void silence() { silenced = true; }
     bool isSilenced() const { return silenced; }
+    // Silences the stream and has the connection reset instead of closed.
+    void resetConnection() {
+        silenced = true;
+        reset = true;
+    }
+    bool isReset() const { return reset; }
+
+    // Writes all of `bytes` straight to the socket; false when the client has gone.
+    bool sendAll(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+        return true;
+    }
 
     bool is_readable() const override { return waitForData(readTimeoutMs); }
     bool is_writable() const override { return !silenced; }
@@ -92,6 +109,7 @@ private:
     std::size_t offset = 0;
     std::string consumed;
     bool silenced = false;
+    bool reset = false;
 };
 
 thread_local RecordingStream* currentStream = nullptr;
@@ -161,7 +179,13 @@ private:
             if (!ok || closed || stream.isSilenced()) break;
         }
         currentStream = nullptr;
-        ::shutdown(socket, SHUT_RDWR);
+        if (stream.isReset()) {
+            // Closing with a zero linger time sends a reset in place of the orderly end.
+            const linger abort = {1, 0};
+            ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        } else {
+            ::shutdown(socket, SHUT_RDWR);
+        }
         ::close(socket);
         return ok;
     }
@@ -251,12 +275,42 @@ struct TestBackend::Server {
         if (answer.delay.count() > 0)
             changed.wait_for(lock, answer.delay, [this] { return stopping; });
         if (answer.action == Action::hold) changed.wait(lock, [this] { return stopping; });
-        if (answer.action != Action::reply || stopping) {
+        if (stopping || answer.action == Action::close || answer.action == Action::hold) {
             stream.silence();
+            return;
+        }
+        if (answer.action == Action::reset || answer.action == Action::drip) {
+            lock.unlock();
+            sendByHand(stream, answer);
             return;
         }
         response.status = answer.status;
         response.set_content(answer.body, "application/json");
+    }
+
+    // The answers httplib cannot give: cut off by a reset, or a body handed over byte by byte.
+    void sendByHand(RecordingStream& stream, const Answer& answer) {
+        // The reason phrase is free text; clients go by the code.
+        const std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
+                                 " Scripted\r\nContent-Type: application/json\r\nContent-Length: " +
+                                 std::to_string(answer.body.size()) + "\r\n\r\n";
+        if (!stream.sendAll(head)) {
+            stream.silence();
+            return;
+        }
+        if (answer.action == Action::reset) {
+            stream.sendAll(std::string_view(answer.body).substr(0, answer.body.size() / 2));
+            stream.resetConnection();
+            return;
+        }
+        for (char byte : answer.body) {
+            {
+                std::unique_lock lock(mutex);
+                if (changed.wait_for(lock, answer.dripInterval, [this] { return stopping; })) break;
+            }
+            if (!stream.sendAll(std::string_view(&byte, 1))) break;
+        }
+        stream.silence();
     }
 };
 
@@ -287,6 +341,20 @@ TestBackend::Script& TestBackend::Script::closeWithoutAnswer() {
 TestBackend::Script& TestBackend::Script::neverAnswer() {
     std::lock_guard lock(backend->server->mutex);
     backend->server->scripts[{method, path}].action = Action::hold;
+    return *this;
+}
+
+TestBackend::Script& TestBackend::Script::resetHalfway() {
+    std::lock_guard lock(backend->server->mutex);
+    backend->server->scripts[{method, path}].action = Action::reset;
+    return *this;
+}
+
+TestBackend::Script& TestBackend::Script::drip(std::chrono::milliseconds interval) {
+    std::lock_guard lock(backend->server->mutex);
+    Answer& answer = backend->server->scripts[{method, path}];
+    answer.action = Action::drip;
+    answer.dripInterval = interval;
     return *this;
 }
 

@@ -7,6 +7,8 @@
 //   backend.on("POST", "/api/abonados/crear").after(std::chrono::milliseconds(50)).reply(200);
 //   backend.on("POST", "/api/credenciales/login").closeWithoutAnswer();
 //   backend.on("GET", "/api/abonados/centro/3").neverAnswer();  // held until the backend ends
+//   backend.on("GET", "/api/cuotas/12").reply(200, body).resetHalfway();
+//   backend.on("GET", "/api/cuotas/12").reply(200, body).drip(std::chrono::seconds(1));
 //   ... call the operation ...
 //   RecordedRequest request = backend.requests().at(0);
 //   request.method, request.path, request.headers (in arrival order), request.body
@@ -54,6 +56,12 @@ public:
         Script& closeWithoutAnswer();
         // Reads the request and sends nothing until the backend is destroyed.
         Script& neverAnswer();
+        // Sends the status line, the headers (the whole body's Content-Length) and the first half
+        // of the body, then resets the connection (a TCP RST, not an orderly close).
+        Script& resetHalfway();
+        // Sends the status line and the headers at once, then the body one byte per interval,
+        // until it is all sent, the client has gone or the backend is destroyed.
+        Script& drip(std::chrono::milliseconds interval);
 
     private:
         friend class TestBackend;
