@@ -2,6 +2,8 @@
 
 #include "services/BackendBaseUrl.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -89,6 +91,11 @@ BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand
     simdjson::dom::parser validator;
     const simdjson::error_code error = validator.parse(body.data(), body.size()).error();
     if (!error) return BodyRead::otherShape;
+    // simdjson also refuses JSON it cannot hold (an integer beyond 64 bits, nesting deeper than
+    // 1024 levels); for those a reader without such limits decides.
+    if ((error == simdjson::NUMBER_ERROR || error == simdjson::DEPTH_ERROR) &&
+        nlohmann::json::accept(body))
+        return BodyRead::otherShape;
     std::printf("JSON Error %s\n", simdjson::error_message(error));
     std::fflush(stdout);
     return BodyRead::notJson;

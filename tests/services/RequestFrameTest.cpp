@@ -174,7 +174,7 @@ TEST_F(RequestFrameTest, Non200AnswersPrintNothingAndTheirBodyIsNotRead) {
 // JSON of another shape is the failure result, silently.
 TEST_F(RequestFrameTest, BodiesThatAreNotJsonPrintOneLineAndKeepTheStartingResult) {
     const struct {
-        const char* body;
+        std::string body;
         bool json;
     } cases[] = {
         {"", false},
@@ -192,6 +192,8 @@ TEST_F(RequestFrameTest, BodiesThatAreNotJsonPrintOneLineAndKeepTheStartingResul
         {"null", true},
         {"[{\"idUsuario\": 4}]", true},
         {"{\"idUsuario\": \"4\"}", true},
+        {"{\"idUsuario\": 99999999999999999999}", true},
+        {std::string(1500, '[') + std::string(1500, ']'), true},
         {"{\"other\": 4}", true},
     };
     for (const auto& c : cases) {
