@@ -4,11 +4,12 @@
 // further than the padding allows runs off the allocation), read by the frame's own body reading.
 //
 // The frame never lets a reader accept a body that is not JSON: when the reader takes the body,
-// a full validation must take it too. A reader that does not take it must not have thrown.
+// another JSON reader (nlohmann's) must take it too.
 
 #include "services/RequestFrame.h"
 
 #include <simdjson.h>
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +23,9 @@ int readAsTheFrameDoes(const std::uint8_t* data, std::size_t size, Reader reader
     body.assign(reinterpret_cast<const char*>(data), size);
     const auto outcome = request_frame_detail::readBody(
         body, [&](simdjson::ondemand::value value) { return reader(value).has_value(); });
-    if (outcome == request_frame_detail::BodyRead::read) {
-        simdjson::dom::parser validator;
-        if (validator.parse(reinterpret_cast<const char*>(data), size).error()) std::abort();
-    }
+    if (outcome == request_frame_detail::BodyRead::read &&
+        !nlohmann::json::accept(reinterpret_cast<const char*>(data),
+                                reinterpret_cast<const char*>(data) + size))
+        std::abort();
     return 0;
 }

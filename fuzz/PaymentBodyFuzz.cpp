@@ -1,0 +1,7 @@
+// The payment registration body.
+#include "fuzz/ServerBody.h"
+#include "server/http/RequestBodies.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return readAsTheServerDoes(data, size, readPaymentBody);
+}

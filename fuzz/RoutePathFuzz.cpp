@@ -1,0 +1,77 @@
+// The method, the idUsuario header and the path of a request, as centro-server's router and
+// route adaptor read them. The first byte picks the method; the rest is the header's value, a
+// line feed, then the path (percent-decoded already, as the front end hands it on).
+//
+// No path may match two operations of one method, and every id read from the path or the header
+// must be the very number its text writes.
+#include "model/Operations.h"
+#include "server/http/DecimalId.h"
+#include "server/http/RouteAdaptor.h"
+#include "server/http/Router.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The shortest decimal text of the integer a text of digits (and perhaps a minus) names.
+std::string canonical(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative) text.remove_prefix(1);
+    while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+    if (text == "0") return "0";
+    return (negative ? "-" : "") + std::string(text);
+}
+
+void checkId(std::string_view text) {
+    if (const std::optional<std::int64_t> id = parseDecimalId(text)) {
+        if (std::to_string(*id) != canonical(text)) std::abort();
+    }
+}
+
+const Router& router() {
+    static const Router routes = [] {
+        Router made;
+        for (const Operation* operation : api::all) {
+            made.add(*operation, [operation](const ServerRequest& request,
+                                             std::span<const std::string_view> pieces) {
+                if (pieces.size() != operation->pieceCount()) std::abort();
+                for (std::string_view piece : pieces) checkId(piece);
+                if (request.idUsuario) checkId(*request.idUsuario);
+                route_adaptor_detail::headerUser(request);
+                std::array<std::int64_t, 8> ids{};
+                route_adaptor_detail::readIds(pieces, std::span(ids).first(pieces.size()));
+                return ServerAnswer{};
+            });
+        }
+        return made;
+    }();
+    return routes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    static constexpr std::array<std::string_view, 4> methods = {"GET", "POST", "PUT", "DELETE"};
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::size_t newline = text.find('\n');
+    ServerRequest request;
+    request.method = methods[data[0] % methods.size()];
+    if (newline != std::string_view::npos) request.idUsuario = text.substr(0, newline);
+    request.path = newline == std::string_view::npos ? text : text.substr(newline + 1);
+
+    int matches = 0;
+    for (const Operation* operation : api::all) {
+        if (methodName(operation->method) == request.method && operation->match(request.path))
+            ++matches;
+    }
+    if (matches > 1) std::abort();
+    const ServerAnswer answer = router().dispatch(request);
+    if (matches == 0 && answer.status != 404) std::abort();
+    return 0;
+}
