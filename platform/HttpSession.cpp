@@ -22,12 +22,32 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::string received;
     Clock::time_point started;
+    bool bodilessStatus = false;  // the answer's status allows no body (204, 304)
 
     Clock::time_point deadline() const { return started + request.timeout; }
 };
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
     static_cast<Transfer*>(target)->received.append(data, size * count);
+    return size * count;
+}
+
+// An answer whose status allows no body but that announces one is no valid answer: its body's
+// bytes would stay on the connection and be read as the start of the next answer. Refusing the
+// header ends the transfer without a response and closes its connection.
+std::size_t checkHeader(char* data, std::size_t size, std::size_t count, void* target) {
+    auto* transfer = static_cast<Transfer*>(target);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        const std::size_t space = line.find(' ');
+        const std::string_view code =
+            space == std::string_view::npos ? "" : line.substr(space + 1, 3);
+        transfer->bodilessStatus = code == "204" || code == "304";
+    } else if (transfer->bodilessStatus && line.size() > 15 &&
+               curl_strnequal(line.data(), "Content-Length:", 15)) {
+        const std::string_view value = line.substr(15);
+        if (value.find_first_not_of(" \t\r\n0") != std::string_view::npos) return 0;
+    }
     return size * count;
 }
 
@@ -143,6 +163,8 @@ struct HttpSession::Engine {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, checkHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!transfer->extraCa.empty()) {

@@ -124,6 +124,21 @@ TEST(HttpSession, AnAnswerCutOffByAResetIsNoResponse) {
     EXPECT_EQ(next.response->body, "whole");
 }
 
+TEST(HttpSession, AStatusWithoutBodyThatAnnouncesOneIsNoResponse) {
+    TestBackend backend;
+    backend.on("GET", "/none").reply(204);
+    const Outcome empty = perform(request(backend, "GET", "/none"));
+    ASSERT_TRUE(empty.response);
+    EXPECT_EQ(empty.response->status, 204);
+    // Its five bytes would otherwise be taken for the start of the next answer.
+    backend.on("GET", "/none").reply(204, "hello");
+    EXPECT_FALSE(perform(request(backend, "GET", "/none")).response);
+    backend.on("GET", "/next").reply(200, "next");
+    const Outcome next = perform(request(backend, "GET", "/next"));
+    ASSERT_TRUE(next.response);
+    EXPECT_EQ(next.response->body, "next");
+}
+
 TEST(HttpSession, ManyRequestsAtOnceEachCompleteOnceWithTheirOwnAnswer) {
     TestBackend backend;
     constexpr int count = 24;

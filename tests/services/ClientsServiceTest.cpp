@@ -43,15 +43,6 @@ TEST_F(ClientsServiceTest, ListWithOneBadClientGivesNoClientAtAll) {
     }
 }
 
-TEST_F(ClientsServiceTest, ListAnsweredWithTextIsEmptyAfterOneJsonErrorLine) {
-    backend.on("GET", "/api/abonados/centro/3").reply(200, "Internal error");
-    std::vector<ClientRef> clients = {sampleClient()};
-    EXPECT_EQ(
-        jsonErrorLines([&] { clients = ClientsService::getClientsCenter(CenterId(3), UserId(7)); }),
-        1);
-    EXPECT_TRUE(clients.empty());
-}
-
 TEST_F(ClientsServiceTest, OneClientIsReadWithEveryMember) {
     Json answer = clientJson(12, "García Pérez", "Ana");
     answer["cuota"] = 30;
@@ -126,13 +117,6 @@ TEST_F(ClientsServiceTest, CreationAnsweredWithJsonOfAnotherShapeFailsAndKeepsTh
         EXPECT_FALSE(ClientsService::createClient(client, UserId(7)));
         EXPECT_EQ(client->idAbonado, 8);
     }
-}
-
-TEST_F(ClientsServiceTest, CreationAnswered201FailsAndLeavesTheClientUnchanged) {
-    backend.on("POST", "/api/abonados/crear").reply(201, R"({"idAbonado": 57})");
-    ClientRef client = sampleClient();
-    EXPECT_FALSE(ClientsService::createClient(client, UserId(7)));
-    EXPECT_EQ(client->idAbonado, 0);
 }
 
 TEST_F(ClientsServiceTest, UpdateSendsTheClientsOwnIdAndLeavesTheClientAlone) {

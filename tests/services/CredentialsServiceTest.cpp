@@ -73,11 +73,6 @@ TEST_F(CredentialsServiceTest, LoginOutcomes) {
     }
 }
 
-TEST_F(CredentialsServiceTest, LoginWithoutAnswerGivesIdZero) {
-    backend.on("POST", "/api/credenciales/login").closeWithoutAnswer();
-    EXPECT_EQ(CredentialsService::login(typed(3))->idUsuario, 0);
-}
-
 TEST_F(CredentialsServiceTest, CreationSendsTheNewUsersIdAsHeaderButNotInTheBody) {
     backend.on("POST", "/api/credenciales/crear").reply(200, "");
     CredentialsRef credentials = typed(31);

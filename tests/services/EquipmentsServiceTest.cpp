@@ -49,14 +49,4 @@ TEST_F(EquipmentsServiceTest, OneBadItemOrReservationGivesNoItemAtAll) {
     }
 }
 
-TEST_F(EquipmentsServiceTest, ListAnsweredWithTextIsEmptyAfterOneJsonErrorLine) {
-    backend.on("GET", "/api/equipamiento/centro/4").reply(200, "[{\"idEquipamiento\": 1,");
-    std::vector<EquipmentRef> items;
-    EXPECT_EQ(jsonErrorLines([&] {
-                  items = EquipmentsService::getEquipmentsForCenter(CenterId(4), UserId(7));
-              }),
-              1);
-    EXPECT_TRUE(items.empty());
-}
-
 }  // namespace

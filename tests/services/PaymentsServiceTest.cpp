@@ -63,16 +63,6 @@ TEST_F(PaymentsServiceTest, OneBadPaymentGivesNoPaymentAtAll) {
     }
 }
 
-TEST_F(PaymentsServiceTest, ListAnsweredWithTextIsEmptyAfterOneJsonErrorLine) {
-    backend.on("GET", "/api/pagos/abonados/4/3/2019").reply(200, "Bad Gateway");
-    std::vector<PaymentRef> payments;
-    EXPECT_EQ(jsonErrorLines([&] {
-                  payments = PaymentsService::getPaidPayments(CenterId(4), UserId(9), 3, 2019);
-              }),
-              1);
-    EXPECT_TRUE(payments.empty());
-}
-
 TEST_F(PaymentsServiceTest, RegistrationSendsTheClientIdAndMonthAsText) {
     backend.on("POST", "/api/pagos/crear").reply(200);
     ClientRef client = sampleClient();

@@ -23,7 +23,8 @@ enum class Action { reply, close, hold, reset, drip };
 struct Answer {
     Action action = Action::reply;
     int status = 200;
-    std::string body;
+    // Shared, so that looking a script up does not copy a large body.
+    std::shared_ptr<const std::string> body = std::make_shared<const std::string>();
     std::chrono::milliseconds delay{0};
     std::chrono::milliseconds dripInterval{0};
 };
@@ -285,7 +286,7 @@ struct TestBackend::Server {
             return;
         }
         response.status = answer.status;
-        response.set_content(answer.body, "application/json");
+        response.set_content(*answer.body, "application/json");
     }
 
     // The answers httplib cannot give: cut off by a reset, or a body handed over byte by byte.
@@ -293,17 +294,17 @@ struct TestBackend::Server {
         // The reason phrase is free text; clients go by the code.
         const std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
                                  " Scripted\r\nContent-Type: application/json\r\nContent-Length: " +
-                                 std::to_string(answer.body.size()) + "\r\n\r\n";
+                                 std::to_string(answer.body->size()) + "\r\n\r\n";
         if (!stream.sendAll(head)) {
             stream.silence();
             return;
         }
         if (answer.action == Action::reset) {
-            stream.sendAll(std::string_view(answer.body).substr(0, answer.body.size() / 2));
+            stream.sendAll(std::string_view(*answer.body).substr(0, answer.body->size() / 2));
             stream.resetConnection();
             return;
         }
-        for (char byte : answer.body) {
+        for (char byte : *answer.body) {
             {
                 std::unique_lock lock(mutex);
                 if (changed.wait_for(lock, answer.dripInterval, [this] { return stopping; })) break;
@@ -322,7 +323,7 @@ TestBackend::Script& TestBackend::Script::reply(int status, std::string body) {
     Answer& answer = backend->server->scripts[{method, path}];
     answer.action = Action::reply;
     answer.status = status;
-    answer.body = std::move(body);
+    answer.body = std::make_shared<const std::string>(std::move(body));
     return *this;
 }
 

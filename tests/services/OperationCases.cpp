@@ -1,0 +1,205 @@
+#include "tests/services/OperationCases.h"
+
+#include "services/CenterService.h"
+#include "services/ClientsService.h"
+#include "services/CredentialsService.h"
+#include "services/EquipmentsService.h"
+#include "services/PaymentsService.h"
+#include "services/ReceiptsService.h"
+#include "services/ReservationService.h"
+#include "services/UsuariosService.h"
+#include "tests/services/ServiceTestSupport.h"
+
+namespace {
+
+// The value the expected result calls for; a body that is not JSON gives the failure value
+// unless told otherwise.
+template <class T>
+T pick(Expected expected, T success, T failure) {
+    return expected == Expected::success ? success : failure;
+}
+
+template <class T>
+T pick(Expected expected, T success, T failure, T notJson) {
+    return expected == Expected::notJson ? notJson : pick(expected, success, failure);
+}
+
+std::map<std::string_view, OperationCase> makeCases() {
+    const std::string payments = Json::array({paymentJson(77, 12)}).dump();
+    return {
+        // The caller's id 99 stays when the answer is not JSON.
+        {"login",
+         {"/api/credenciales/login", std::nullopt, R"({"idUsuario": 15})", true,
+          [](Expected expected) {
+              CredentialsRef credentials = Credentials::make(99, "ana@example.com", "clave");
+              const std::string body = credentials->jsonRepresentation();
+              EXPECT_EQ(CredentialsService::login(credentials), credentials);
+              EXPECT_EQ(credentials->idUsuario, pick(expected, 15, 0, 99));
+              return body;
+          }}},
+        // The header names the user the credentials are for.
+        {"createCredentials",
+         {"/api/credenciales/crear", "31", "", false,
+          [](Expected expected) {
+              CredentialsRef credentials = Credentials::make(31, "ana@example.com", "clave");
+              const std::string body = credentials->jsonRepresentation();
+              EXPECT_EQ(CredentialsService::createCredentials(credentials), credentials);
+              EXPECT_EQ(credentials->idUsuario, pick(expected, 31, 0));
+              return body;
+          }}},
+        {"createUser",
+         {"/api/usuarios/crear", std::nullopt, R"({"idUsuario": 15})", true,
+          [](Expected expected) {
+              UserRef user = sampleUser();
+              user->idUsuario = 99;
+              const std::string body = user->jsonRepresentation();
+              UserRef result = UsuariosService::createUser(user);
+              EXPECT_EQ(result, user);
+              EXPECT_EQ(user->idUsuario, pick(expected, 15, 0, 99));
+              return body;
+          }}},
+        {"createCenters",
+         {"/api/centros/crear", "9", R"({"idCentro": 3})", true,
+          [](Expected expected) {
+              CenterRef center = sampleCenter(5);
+              center->idCentro = 99;
+              const std::string body = center->jsonRepresentation();
+              CenterRef result = CenterService::createCenters(center, UserId(9));
+              EXPECT_EQ(result, center);
+              EXPECT_EQ(center->idCentro, pick(expected, 3, 0, 99));
+              return body;
+          }}},
+        {"getCenter",
+         {"/api/centros/usuario/-1", "-1", centerJson(5).dump(), true,
+          [](Expected expected) {
+              CenterRef center = CenterService::getCenter(UserId(-1));
+              EXPECT_EQ(center->idCentro, pick(expected, 5, 0));
+              EXPECT_EQ(center->nombreCentro, pick<std::string>(expected, "Centro Norte", ""));
+              return std::string();
+          }}},
+        {"getClientsCenter",
+         {"/api/abonados/centro/3", "7", Json::array({clientJson(1), clientJson(2)}).dump(), true,
+          [](Expected expected) {
+              EXPECT_EQ(ClientsService::getClientsCenter(CenterId(3), UserId(7)).size(),
+                        pick<std::size_t>(expected, 2, 0));
+              return std::string();
+          }}},
+        {"getClientInformation",
+         {"/api/abonados/12", "7", clientJson(12).dump(), true,
+          [](Expected expected) {
+              ClientRef client = ClientsService::getClientInformation(ClientId(12), UserId(7));
+              if (expected == Expected::success) {
+                  EXPECT_TRUE(client && client->idAbonado == 12);
+              } else {
+                  EXPECT_EQ(client, nullptr);
+              }
+              return std::string();
+          }}},
+        {"createClient",
+         {"/api/abonados/crear", "7", R"({"idAbonado": 57})", true,
+          [](Expected expected) {
+              ClientRef client = sampleClient();
+              client->idCentroDeportivo = 3;
+              const std::string body = client->jsonRepresentation();
+              EXPECT_EQ(ClientsService::createClient(client, UserId(7)),
+                        pick(expected, true, false, true));
+              EXPECT_EQ(client->idAbonado, pick(expected, 57, 0));
+              return body;
+          }}},
+        {"updateClient",
+         {"/api/abonados/actualizar", "7", "", false,
+          [](Expected expected) {
+              ClientRef client = sampleClient();
+              client->idAbonado = 12;
+              const std::string body = client->jsonRepresentation();
+              EXPECT_EQ(ClientsService::updateClient(client, UserId(7)),
+                        pick(expected, true, false));
+              return body;
+          }}},
+        {"createReceipt",
+         {"/api/cuotas/crear", "7", "", false,
+          [](Expected expected) {
+              auto receipt = std::make_shared<Receipt>(12, 30.0, "Mensual");
+              const std::string body = receipt->jsonRepresentation();
+              EXPECT_EQ(ReceiptsService::createReceipt(UserId(7), receipt),
+                        pick(expected, true, false));
+              return body;
+          }}},
+        {"getReceiptForUser",
+         {"/api/cuotas/12", "7", R"({"importe": 45.5, "periodicidad": "Mensual"})", true,
+          [](Expected expected) {
+              ReceiptRef fee = ReceiptsService::getReceiptForUser(UserId(7), ClientId(12));
+              EXPECT_EQ(fee->idAbonado, 12);
+              EXPECT_EQ(fee->importe, pick(expected, 45.5, 0.0));
+              EXPECT_EQ(fee->periodicidad, pick<std::string>(expected, "Mensual", ""));
+              return std::string();
+          }}},
+        {"getEquipmentsForCenter",
+         {"/api/equipamiento/centro/4", "7",
+          Json::array({equipmentJson(3, Json::array({reservationJson(8)}))}).dump(), true,
+          [](Expected expected) {
+              EXPECT_EQ(EquipmentsService::getEquipmentsForCenter(CenterId(4), UserId(7)).size(),
+                        pick<std::size_t>(expected, 1, 0));
+              return std::string();
+          }}},
+        {"createEquipment",
+         {"/api/equipamiento/crear", "7", "", false,
+          [](Expected expected) {
+              auto equipment = std::make_shared<Equipment>(0, 12, "Remo", "Sala 1");
+              const std::string body = equipment->jsonRepresentation();
+              EXPECT_EQ(EquipmentsService::createEquipment(UserId(7), equipment),
+                        pick(expected, true, false));
+              EXPECT_EQ(equipment->idEquipamiento, 0);
+              return body;
+          }}},
+        {"createReservationForEquipment",
+         {"/api/equipamiento/reservar", "7", "", false,
+          [](Expected expected) {
+              // An end before the start goes out as it is.
+              auto reservation = std::make_shared<Reservation>(
+                  3, 0, 41, dayAndTime("2019-05-04T18:00:00"), dayAndTime("2019-05-04T17:30:00"));
+              const std::string body = reservation->jsonRepresentation();
+              EXPECT_EQ(ReservationService::createReservationForEquipment(UserId(7), reservation),
+                        pick(expected, true, false));
+              EXPECT_EQ(reservation->idReserva, 0);
+              return body;
+          }}},
+        {"getPendingPayments",
+         {"/api/pagos/pendientes/4/3/2019", "9", payments, true,
+          [](Expected expected) {
+              EXPECT_EQ(PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019).size(),
+                        pick<std::size_t>(expected, 1, 0));
+              return std::string();
+          }}},
+        {"getPaidPayments",
+         {"/api/pagos/abonados/4/12/2018", "9", payments, true,
+          [](Expected expected) {
+              EXPECT_EQ(PaymentsService::getPaidPayments(CenterId(4), UserId(9), 12, 2018).size(),
+                        pick<std::size_t>(expected, 1, 0));
+              return std::string();
+          }}},
+        {"createPayment",
+         {"/api/pagos/crear", "7", "", false,
+          [](Expected expected) {
+              ClientRef client = sampleClient();
+              client->idAbonado = 12;
+              PaymentRef payment = Payment::make(0, client, 3, 2019);
+              const std::string body = payment->jsonRepresentation();
+              EXPECT_EQ(PaymentsService::createPayment(UserId(7), payment),
+                        pick(expected, true, false));
+              return body;
+          }}},
+    };
+}
+
+}  // namespace
+
+const std::map<std::string_view, OperationCase>& operationCases() {
+    static const std::map<std::string_view, OperationCase> all = makeCases();
+    return all;
+}
+
+const OperationCase* caseOf(const Operation& operation) {
+    const auto found = operationCases().find(operation.name);
+    return found == operationCases().end() ? nullptr : &found->second;
+}
