@@ -12,12 +12,14 @@
 #include "model/Reservation.h"
 #include "model/User.h"
 #include "tests/platform/TimeZoneForTest.h"
+#include "tests/support/WireSamples.h"
 
 namespace {
 
+using namespace samples;
 using nlohmann::json;
 
-Date localTime(const char* text) { return parseDate(text, DatePattern::dayAndTime).value(); }
+Date localTime(std::string_view text) { return parseDate(text, DatePattern::dayAndTime).value(); }
 
 // The body must be one pretty-printed JSON object equal to the expected one; comparing the
 // canonical texts also compares JSON types (8001 is not "8001", true is not 1, 30 is not 30.0).
@@ -31,24 +33,17 @@ void expectBody(const std::string& body, const json& expected) {
 
 TEST(Bodies, User) {
     TimeZoneForTest zone("Europe/Madrid");
-    User user("Ana", "García Pérez", localTime("1990-05-12T10:00:00"), "España");
+    User user(value::nombreGestor, value::apellidosGestor, localTime("1985-11-30T10:00:00"),
+              value::pais);
     EXPECT_EQ(user.idUsuario, 0);
     EXPECT_EQ(user.codigoPostal, 0);
     EXPECT_EQ(user.ciudad, "");
     EXPECT_EQ(user.provincia, "");
     user.idUsuario = 99;
-    user.codigoPostal = 8001;
-    user.ciudad = "Barcelona";
-    user.provincia = "Barcelona";
-    expectBody(user.jsonRepresentation(), {
-                                              {"nombre", "Ana"},
-                                              {"apellidos", "García Pérez"},
-                                              {"fechaNacimiento", "1990-05-12"},
-                                              {"codigoPostal", 8001},
-                                              {"ciudad", "Barcelona"},
-                                              {"provincia", "Barcelona"},
-                                              {"pais", "España"},
-                                          });
+    user.codigoPostal = value::codigoPostalGestor;
+    user.ciudad = value::ciudadCentro;
+    user.provincia = value::provinciaCentro;
+    expectBody(user.jsonRepresentation(), Forms::user());
 }
 
 TEST(Bodies, BirthDateKeepsItsCalendarDayWhateverTheHour) {
@@ -66,23 +61,10 @@ TEST(Bodies, BirthDateKeepsItsCalendarDayWhateverTheHour) {
 }
 
 TEST(Bodies, Center) {
-    Center center(7, "Centro Norte", "Gimnasio", "Calle Mayor 1", "Barcelona", "Barcelona",
-                  "España", "08001", true, "931112233", "info@norte.example");
-    EXPECT_EQ(center.idCentro, 0);
-    center.idCentro = 5;
-    expectBody(center.jsonRepresentation(), {
-                                                {"idGestor", 7},
-                                                {"nombreCentro", "Centro Norte"},
-                                                {"tipoCentro", "Gimnasio"},
-                                                {"direccion", "Calle Mayor 1"},
-                                                {"ciudad", "Barcelona"},
-                                                {"provincia", "Barcelona"},
-                                                {"pais", "España"},
-                                                {"codigoPostal", "08001"},
-                                                {"privado", true},
-                                                {"numeroTelefono", "931112233"},
-                                                {"emailContacto", "info@norte.example"},
-                                            });
+    const CenterRef center = sampleCenter(7);
+    EXPECT_EQ(center->idCentro, 0);
+    center->idCentro = 5;
+    expectBody(center->jsonRepresentation(), Forms::center(7));
 }
 
 TEST(Bodies, EmptyCenter) {
@@ -105,30 +87,14 @@ TEST(Bodies, EmptyCenter) {
 
 TEST(Bodies, Client) {
     TimeZoneForTest zone("Europe/Madrid");
-    Client client("Ana", "García Pérez", "Calle Mayor 1", "Alcalá", "Madrid", "España", "08001",
-                  "ana@example.com", "600111222", localTime("1990-05-12T00:00:00"));
-    EXPECT_EQ(client.idAbonado, 0);
-    EXPECT_EQ(client.idCentroDeportivo, 0);
-    json expected = {
-        {"idAbonado", 0},
-        {"idCentroDeportivo", 0},
-        {"nombre", "Ana"},
-        {"apellidos", "García Pérez"},
-        {"direccion", "Calle Mayor 1"},
-        {"ciudad", "Alcalá"},
-        {"provincia", "Madrid"},
-        {"pais", "España"},
-        {"codigoPostal", "08001"},
-        {"email", "ana@example.com"},
-        {"numeroTelefono", "600111222"},
-        {"fechaNacimiento", "1990-05-12"},
-    };
-    expectBody(client.jsonRepresentation(), expected);
-    client.idAbonado = 57;
-    client.idCentroDeportivo = -3;
-    expected["idAbonado"] = 57;
-    expected["idCentroDeportivo"] = -3;
-    expectBody(client.jsonRepresentation(), expected);
+    const ClientRef client = sampleClient();
+    EXPECT_EQ(client->idAbonado, 0);
+    EXPECT_EQ(client->idCentroDeportivo, 0);
+    expectBody(client->jsonRepresentation(), Forms::client(0));
+    client->idAbonado = 57;
+    client->idCentroDeportivo = -3;
+    expectBody(client->jsonRepresentation(),
+               Forms::client(-3, value::nombre, value::apellidos, 57));
 }
 
 TEST(Bodies, TextsTravelExactlyAsHeld) {
@@ -152,34 +118,24 @@ TEST(Bodies, TextThatIsNotUtf8StillGivesABody) {
 }
 
 TEST(Bodies, Receipt) {
-    expectBody(Receipt(7, 30, "Mensual").jsonRepresentation(),
-               {{"idAbonado", "7"}, {"importe", "30.0"}, {"periodicidad", "Mensual"}});
+    expectBody(Receipt(7, 30, "Mensual").jsonRepresentation(), Forms::receipt(7, "30.0"));
     expectBody(Receipt(-42, 25.5, "Anual").jsonRepresentation(),
-               {{"idAbonado", "-42"}, {"importe", "25.5"}, {"periodicidad", "Anual"}});
+               Forms::receipt(-42, "25.5", "Anual"));
 }
 
 TEST(Bodies, Equipment) {
-    Equipment equipment(0, 12, "Bicicleta estática", "Sala 2");
+    Equipment equipment(0, 12, value::nombreEquipamiento, value::descripcionEquipamiento);
     EXPECT_TRUE(equipment.reservas.empty());
     equipment.idEquipamiento = 9;
     equipment.reservas.push_back(std::make_shared<Reservation>(9, 1, 2, Date{}, Date{}));
-    expectBody(equipment.jsonRepresentation(), {
-                                                   {"idCentroDeportivo", "12"},
-                                                   {"nombreEquipamiento", "Bicicleta estática"},
-                                                   {"descripcionEquipamiento", "Sala 2"},
-                                               });
+    expectBody(equipment.jsonRepresentation(), Forms::equipment(12));
 }
 
 TEST(Bodies, Reservation) {
     TimeZoneForTest zone("Europe/Madrid");
-    const Date from = localTime("2019-05-04T17:30:00") + std::chrono::milliseconds(750);
-    const Reservation reservation(3, 55, 41, from, localTime("2019-05-04T18:00:00"));
-    expectBody(reservation.jsonRepresentation(), {
-                                                     {"idEquipamiento", "3"},
-                                                     {"idAbonado", "41"},
-                                                     {"reservaDesde", "2019-05-04T17:30:00"},
-                                                     {"reservaHasta", "2019-05-04T18:00:00"},
-                                                 });
+    const Date from = localTime(value::reservaDesde) + std::chrono::milliseconds(750);
+    const Reservation reservation(3, 55, 41, from, localTime(value::reservaHasta));
+    expectBody(reservation.jsonRepresentation(), Forms::reservation(3, 41));
     // An end before the start goes out as it is.
     const Reservation backwards(3, 0, 41, localTime("2019-05-04T18:00:00"), from);
     const json body = json::parse(backwards.jsonRepresentation());
@@ -188,18 +144,16 @@ TEST(Bodies, Reservation) {
 }
 
 TEST(Bodies, Payment) {
-    auto client = std::make_shared<Client>("", "", "", "", "", "", "", "", "", Date{});
+    const ClientRef client = sampleClient();
     client->idAbonado = 12;
     const PaymentRef payment = Payment::make(5, client, 3, 2019);
     ASSERT_TRUE(payment);
     EXPECT_EQ(payment->idAbonado, client);
-    expectBody(payment->jsonRepresentation(),
-               {{"idAbonado", {{"idAbonado", 12}}}, {"mes", "3"}, {"anio", "2019"}});
+    expectBody(payment->jsonRepresentation(), Forms::payment(12, 3, 2019));
     EXPECT_FALSE(Payment::make(0, nullptr, 3, 2019));
 
     payment->idAbonado = nullptr;
-    expectBody(payment->jsonRepresentation(),
-               {{"idAbonado", {{"idAbonado", 0}}}, {"mes", "3"}, {"anio", "2019"}});
+    expectBody(payment->jsonRepresentation(), Forms::payment(0, 3, 2019));
 }
 
 }  // namespace

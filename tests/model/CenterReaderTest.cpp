@@ -3,28 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/model/ReaderCases.h"
+#include "tests/support/WireSamples.h"
 
 namespace {
 
-Json centerJson() {
-    return {
-        {"idGestor", 7},
-        {"nombreCentro", "Centro Norte"},
-        {"tipoCentro", "Box de Crossfit"},
-        {"direccion", "Calle Mayor 1"},
-        {"ciudad", "Barcelona"},
-        {"provincia", "Barcelona"},
-        {"pais", "España"},
-        {"codigoPostal", "08001"},
-        {"privado", true},
-        {"numeroTelefono", "931112233"},
-        {"emailContacto", "info@norte.example"},
-        {"idCentro", 5},
-    };
-}
+using samples::centerJson;
 
 TEST(CenterReader, ReadsEveryMember) {
-    Json json = centerJson();
+    Json json = centerJson(5);
     json["activo"] = false;
     const auto center = readJson(json.dump(), readCenter);
     ASSERT_TRUE(center);
@@ -33,14 +19,14 @@ TEST(CenterReader, ReadsEveryMember) {
     EXPECT_EQ(c.idGestor, 7);
     EXPECT_EQ(c.nombreCentro, "Centro Norte");
     EXPECT_EQ(c.tipoCentro, "Box de Crossfit");
-    EXPECT_EQ(c.direccion, "Calle Mayor 1");
+    EXPECT_EQ(c.direccion, "Av. Diagonal 10");
     EXPECT_EQ(c.ciudad, "Barcelona");
     EXPECT_EQ(c.provincia, "Barcelona");
     EXPECT_EQ(c.pais, "España");
     EXPECT_EQ(c.codigoPostal, "08001");
     EXPECT_TRUE(c.privado);
-    EXPECT_EQ(c.numeroTelefono, "931112233");
-    EXPECT_EQ(c.emailContacto, "info@norte.example");
+    EXPECT_EQ(c.numeroTelefono, "934000000");
+    EXPECT_EQ(c.emailContacto, "norte@example.com");
 }
 
 TEST(CenterReader, TakesOnlyTheExactForm) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/SampleJson.h"
+#include "tests/model/ReaderCases.h"
 #include "tests/platform/TimeZoneForTest.h"
+#include "tests/support/WireSamples.h"
 
 namespace {
+
+using namespace samples;
 
 const std::set<std::string> embeddedOptional = {
     "direccion", "ciudad", "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo"};
@@ -31,10 +34,10 @@ TEST(ClientReader, ReadsEveryMember) {
     EXPECT_EQ(c.nombre, "Ana");
     EXPECT_EQ(c.apellidos, "García Pérez");
     EXPECT_EQ(c.direccion, "Calle Mayor 1");
-    EXPECT_EQ(c.ciudad, "Alcalá");
+    EXPECT_EQ(c.ciudad, "Alcalá de Henares");
     EXPECT_EQ(c.provincia, "Madrid");
     EXPECT_EQ(c.pais, "España");
-    EXPECT_EQ(c.codigoPostal, "08001");
+    EXPECT_EQ(c.codigoPostal, "28801");
     EXPECT_EQ(c.email, "ana@example.com");
     EXPECT_EQ(c.numeroTelefono, "600111222");
     EXPECT_EQ(formatDate(c.fechaNacimiento, DatePattern::dayAndTime), "1990-05-12T00:00:00");
@@ -155,7 +158,7 @@ TEST(EmbeddedClientReader, AbsentMembersKeepTheirStartingValue) {
     EXPECT_EQ((*client)->idAbonado, 0);
     EXPECT_EQ((*client)->idCentroDeportivo, 3);
     EXPECT_EQ((*client)->nombre, "Ana");
-    EXPECT_EQ((*client)->ciudad, "Alcalá");
+    EXPECT_EQ((*client)->ciudad, "Alcalá de Henares");
     // "provincia" is no member of this form: not read even when present.
     EXPECT_EQ((*client)->provincia, "");
 }

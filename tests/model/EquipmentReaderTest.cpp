@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/SampleJson.h"
+#include "tests/model/ReaderCases.h"
 #include "tests/platform/TimeZoneForTest.h"
+#include "tests/support/WireSamples.h"
 
 namespace {
+
+using namespace samples;
+
+// An item with one reservation.
+Json item(std::int64_t idEquipamiento = 3) {
+    return equipmentJson(idEquipamiento, Json::array({reservationJson()}));
+}
 
 std::chrono::system_clock::time_point utc(int y, unsigned m, unsigned d, int h, int mi) {
     using namespace std::chrono;
@@ -26,7 +34,7 @@ TEST(EquipmentReader, ReadsItemsAndReservationsInTheBackendOrder) {
 
     const Equipment& a = *(*items)[0];
     EXPECT_EQ(a.idEquipamiento, 3);
-    EXPECT_EQ(a.idCentroDeportivo, 12);
+    EXPECT_EQ(a.idCentroDeportivo, 3);
     EXPECT_EQ(a.nombreEquipamiento, "Bicicleta estática");
     EXPECT_EQ(a.descripcionEquipamiento, "Sala 2, junto a la ventana");
     ASSERT_EQ(a.reservas.size(), 2u);
@@ -60,20 +68,19 @@ TEST(EquipmentReader, EmptyArrayIsAnEmptyList) {
 }
 
 TEST(EquipmentReader, OneBadItemSpoilsTheWholeList) {
-    const Wrap inList = [](const Json& item) { return afterValid(equipmentJson(), item); };
-    std::vector<ReaderCase> cases = memberCases(equipmentJson(), inList);
+    const Wrap inList = [](const Json& element) { return afterValid(item(), element); };
+    std::vector<ReaderCase> cases = memberCases(item(), inList);
     for (auto& c : notObjectCases(inList)) cases.push_back(c);
     cases.push_back({"bare number", "42", false});
-    cases.push_back({"an item instead of a list", equipmentJson().dump(), false});
-    cases.push_back(
-        {"item id twice", "[" + withDuplicate(equipmentJson(), "idEquipamiento") + "]", false});
+    cases.push_back({"an item instead of a list", item().dump(), false});
+    cases.push_back({"item id twice", "[" + withDuplicate(item(), "idEquipamiento") + "]", false});
     expectCases(cases, readEquipments);
 }
 
 TEST(EquipmentReader, OneBadReservationSpoilsTheWholeList) {
     const Wrap inItem = [](const Json& reservation) {
-        return Json::array({equipmentJson(1),
-                            equipmentJson(2, Json::array({reservationJson(), reservation}))})
+        return Json::array(
+                   {item(1), equipmentJson(2, Json::array({reservationJson(), reservation}))})
             .dump();
     };
     std::vector<ReaderCase> cases = memberCases(reservationJson(), inItem);

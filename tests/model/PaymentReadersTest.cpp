@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/SampleJson.h"
+#include "tests/model/ReaderCases.h"
+#include "tests/support/WireSamples.h"
 
 namespace {
+
+using namespace samples;
 
 const std::set<std::string> embeddedOptional = {
     "direccion", "ciudad", "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo"};

@@ -108,6 +108,11 @@ inline std::string withDuplicate(const Json& object, const std::string& key) {
     return text;
 }
 
+// A list holding a valid element and then the one given.
+inline std::string afterValid(const Json& valid, const Json& element) {
+    return Json::array({valid, element}).dump();
+}
+
 template <class Reader>
 void expectCases(const std::vector<ReaderCase>& cases, Reader reader) {
     for (const ReaderCase& c : cases) {

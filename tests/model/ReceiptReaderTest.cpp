@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/model/ReaderCases.h"
+#include "tests/support/WireSamples.h"
 
 namespace {
 
-Json receiptJson(Json importe = 45.5) {
-    return {{"idAbonado", 7}, {"importe", std::move(importe)}, {"periodicidad", "Mensual"}};
-}
+using samples::receiptJson;
 
 TEST(ReceiptReader, ReadsIntegralAndFractionalAmounts) {
     struct Case {

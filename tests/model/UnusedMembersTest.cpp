@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/model/ReaderCases.h"
-#include "tests/model/SampleJson.h"
+#include "tests/support/WireSamples.h"
 
 namespace {
+
+using namespace samples;
 
 // The object's text with one more member, written as given, in front.
 std::string withMember(const Json& object, std::string_view member) {

@@ -68,8 +68,7 @@ TEST_F(PaymentsServiceTest, RegistrationSendsTheClientIdAndMonthAsText) {
     ClientRef client = sampleClient();
     client->idAbonado = 12;
     EXPECT_TRUE(PaymentsService::createPayment(UserId(7), Payment::make(0, client, 3, 2019)));
-    const Json sent = Json::parse(backend.requests().at(0).body);
-    EXPECT_EQ(sent, Json::parse(R"({"idAbonado": {"idAbonado": 12}, "mes": "3", "anio": "2019"})"));
+    EXPECT_EQ(nlohmann::json::parse(backend.requests().at(0).body), Forms::payment(12, 3, 2019));
 }
 
 }  // namespace

@@ -54,9 +54,7 @@ TEST_F(ReceiptsServiceTest, CreationSendsTheFeeAsStrings) {
     backend.on("POST", "/api/cuotas/crear").reply(200);
     EXPECT_TRUE(
         ReceiptsService::createReceipt(UserId(7), std::make_shared<Receipt>(57, 30.0, "Mensual")));
-    const Json sent = Json::parse(backend.requests().at(0).body);
-    EXPECT_EQ(sent,
-              Json::parse(R"({"idAbonado": "57", "importe": "30.0", "periodicidad": "Mensual"})"));
+    EXPECT_EQ(nlohmann::json::parse(backend.requests().at(0).body), Forms::receipt(57, "30.0"));
 }
 
 }  // namespace
