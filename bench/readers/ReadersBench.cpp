@@ -26,6 +26,7 @@
 #include "model/Equipment.h"
 #include "model/Payment.h"
 #include "platform/DateText.h"
+#include "tests/support/WireSamples.h"
 
 // ---- counting allocator ---------------------------------------------------------------------
 
@@ -98,23 +99,19 @@ std::string number(int n, int width = 1) {
     return digits;
 }
 
+// The sample client, with the members that differ from one client to the next in a real list
+// made different.
 Json clientJson(int i) {
     const std::string n = number(i);
-    return {
-        {"idAbonado", 100000 + i},
-        {"idCentroDeportivo", 3},
-        {"nombre", cat({"Nombre", n})},
-        {"apellidos", cat({"Apellido", n, " Segundo"})},
-        {"direccion", cat({"Calle Mayor ", n, ", 3º B"})},
-        {"ciudad", "Alcalá de Henares"},
-        {"provincia", "Madrid"},
-        {"pais", "España"},
-        {"codigoPostal", cat({"28", number(100 + i % 900)})},
-        {"email", cat({"cliente", n, "@example.com"})},
-        {"numeroTelefono", cat({"6", number(10000000 + i)})},
-        {"fechaNacimiento",
-         cat({number(1940 + i % 70), "-", number(1 + i % 12, 2), "-", number(1 + i % 28, 2)})},
-    };
+    samples::Json client =
+        samples::clientJson(100000 + i, cat({"Apellido", n, " Segundo"}), cat({"Nombre", n}));
+    client["direccion"] = cat({"Calle Mayor ", n, ", 3º B"});
+    client["codigoPostal"] = cat({"28", number(100 + i % 900)});
+    client["email"] = cat({"cliente", n, "@example.com"});
+    client["numeroTelefono"] = cat({"6", number(10000000 + i)});
+    client["fechaNacimiento"] =
+        cat({number(1940 + i % 70), "-", number(1 + i % 12, 2), "-", number(1 + i % 28, 2)});
+    return client;
 }
 
 std::string dateTime(int i, int hour) {
@@ -135,20 +132,15 @@ const simdjson::padded_string& equipmentsBody() {
     static const simdjson::padded_string body = [] {
         Json list = Json::array();
         for (int i = 0; i < 10000; ++i) {
-            Json reservas = Json::array();
+            samples::Json reservas = samples::Json::array();
             for (int r = 0; r < 10; ++r) {
                 const int k = i * 10 + r;
-                reservas.push_back({{"idReserva", k},
-                                    {"idEquipamiento", i},
-                                    {"idAbonado", 100000 + k % 5000},
-                                    {"reservaDesde", dateTime(k, 8 + r)},
-                                    {"reservaHasta", dateTime(k, 9 + r)}});
+                reservas.push_back(samples::reservationJson(
+                    k, dateTime(k, 8 + r), dateTime(k, 9 + r), i, 100000 + k % 5000));
             }
-            list.push_back({{"idEquipamiento", i},
-                            {"idCentroDeportivo", 3},
-                            {"nombreEquipamiento", cat({"Bicicleta estática ", number(i)})},
-                            {"descripcionEquipamiento", "Sala 2, junto a la ventana del patio"},
-                            {"reservas", std::move(reservas)}});
+            list.push_back(Json(samples::equipmentJson(i, std::move(reservas),
+                                                       cat({"Bicicleta estática ", number(i)}),
+                                                       "Sala 2, junto a la ventana del patio")));
         }
         return simdjson::padded_string(list.dump());
     }();
@@ -159,10 +151,7 @@ const simdjson::padded_string& paymentsBody() {
     static const simdjson::padded_string body = [] {
         Json list = Json::array();
         for (int i = 0; i < 100000; ++i) {
-            list.push_back({{"idPagoAbonado", 500000 + i},
-                            {"idAbonado", clientJson(i)},
-                            {"mes", 1 + i % 12},
-                            {"anio", 2019}});
+            list.push_back(Json(samples::paymentJson(500000 + i, clientJson(i), 1 + i % 12, 2019)));
         }
         return simdjson::padded_string(list.dump());
     }();

@@ -17,6 +17,7 @@
 #include "services/PaymentsService.h"
 #include "tests/support/ScratchConfigHome.h"
 #include "tests/support/TestBackend.h"
+#include "tests/support/WireSamples.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -50,18 +51,12 @@ json client(int i) {
     std::string first = surnames[static_cast<std::size_t>(i * 7) % surnames.size()];
     if (i % 13 == 0 && first.rfind("Á", 0) == 0) first = "A\u0301" + first.substr(2);  // decomposed
     const std::string second = surnames[static_cast<std::size_t>(i * 11 + 3) % surnames.size()];
-    return {{"idAbonado", 1000 + i},
-            {"idCentroDeportivo", kCentre},
-            {"nombre", names[static_cast<std::size_t>(i) % names.size()]},
-            {"apellidos", first + " " + second},
-            {"direccion", "Calle Mayor " + std::to_string(i % 200 + 1)},
-            {"ciudad", "Alcalá de Henares"},
-            {"provincia", "Madrid"},
-            {"pais", "España"},
-            {"codigoPostal", "28801"},
-            {"email", "abonado" + std::to_string(i) + "@example.com"},
-            {"numeroTelefono", "600" + std::to_string(100000 + i)},
-            {"fechaNacimiento", "1990-05-12"}};
+    samples::Json client = samples::clientJson(1000 + i, first + " " + second,
+                                               names[static_cast<std::size_t>(i) % names.size()]);
+    client["direccion"] = "Calle Mayor " + std::to_string(i % 200 + 1);
+    client["email"] = "abonado" + std::to_string(i) + "@example.com";
+    client["numeroTelefono"] = "600" + std::to_string(100000 + i);
+    return client;
 }
 
 std::string clientsAnswer() {
@@ -73,29 +68,12 @@ std::string clientsAnswer() {
 std::string paymentsAnswer(bool paid) {
     json list = json::array();
     for (int i = 0; i < kClients; ++i) {
-        list.push_back({{"idPagoAbonado", paid ? 50000 + i : 0},
-                        {"idAbonado", client(i)},
-                        {"mes", kMonth},
-                        {"anio", kYear}});
+        list.push_back(json(samples::paymentJson(paid ? 50000 + i : 0, client(i), kMonth, kYear)));
     }
     return list.dump();
 }
 
-std::string centreAnswer() {
-    return json{{"idCentro", kCentre},
-                {"idGestor", kUser},
-                {"nombreCentro", "Gimnasio Sol"},
-                {"tipoCentro", "Gimnasio"},
-                {"direccion", "Calle Sol 2"},
-                {"ciudad", "Madrid"},
-                {"provincia", "Madrid"},
-                {"pais", "España"},
-                {"codigoPostal", "28013"},
-                {"privado", true},
-                {"numeroTelefono", "910000000"},
-                {"emailContacto", "info@gimnasiosol.es"}}
-        .dump();
-}
+std::string centreAnswer() { return samples::centerJson(kCentre).dump(); }
 
 std::shared_ptr<Storyboard> storyboard;
 

@@ -18,6 +18,7 @@
 #include "server/storage/ClientStore.h"
 #include "server/storage/OpenDatabase.h"
 #include "server/storage/Transactions.h"
+#include "tests/support/WireSamples.h"
 
 namespace {
 
@@ -150,10 +151,10 @@ void routesBenchmark(benchmark::State& state, const std::string& location, bool 
                 // Each request a payment not made before: client, then month, then year.
                 const std::int64_t target = centre->clients[n % centreClients];
                 const std::uint64_t month = n / centreClients;
-                const std::string body = nlohmann::json{{"idAbonado", {{"idAbonado", target}}},
-                                                        {"mes", std::to_string(month % 12 + 1)},
-                                                        {"anio", std::to_string(1000 + month / 12)}}
-                                             .dump(2);
+                const std::string body =
+                    Forms::payment(target, static_cast<std::int64_t>(month % 12 + 1),
+                                   static_cast<std::int64_t>(1000 + month / 12))
+                        .dump(2);
                 return client.Post("/api/pagos/crear", headers, body, "application/json");
             });
         report(state, result);

@@ -14,19 +14,9 @@ TEST(CenterReader, ReadsEveryMember) {
     json["activo"] = false;
     const auto center = readJson(json.dump(), readCenter);
     ASSERT_TRUE(center);
-    const Center& c = **center;
-    EXPECT_EQ(c.idCentro, 5);
-    EXPECT_EQ(c.idGestor, 7);
-    EXPECT_EQ(c.nombreCentro, "Centro Norte");
-    EXPECT_EQ(c.tipoCentro, "Box de Crossfit");
-    EXPECT_EQ(c.direccion, "Av. Diagonal 10");
-    EXPECT_EQ(c.ciudad, "Barcelona");
-    EXPECT_EQ(c.provincia, "Barcelona");
-    EXPECT_EQ(c.pais, "España");
-    EXPECT_EQ(c.codigoPostal, "08001");
-    EXPECT_TRUE(c.privado);
-    EXPECT_EQ(c.numeroTelefono, "934000000");
-    EXPECT_EQ(c.emailContacto, "norte@example.com");
+    EXPECT_EQ((*center)->idCentro, 5);
+    // Its body carries every other member (the bodies' own tests hold the body to the record).
+    EXPECT_EQ(nlohmann::json::parse((*center)->jsonRepresentation()), Forms::center(7));
 }
 
 TEST(CenterReader, TakesOnlyTheExactForm) {

@@ -29,17 +29,9 @@ TEST(ClientReader, ReadsEveryMember) {
     const auto client = readJson(clientJson().dump(), readClient);
     ASSERT_TRUE(client);
     const Client& c = **client;
-    EXPECT_EQ(c.idAbonado, 12);
-    EXPECT_EQ(c.idCentroDeportivo, 3);
-    EXPECT_EQ(c.nombre, "Ana");
-    EXPECT_EQ(c.apellidos, "García Pérez");
-    EXPECT_EQ(c.direccion, "Calle Mayor 1");
-    EXPECT_EQ(c.ciudad, "Alcalá de Henares");
-    EXPECT_EQ(c.provincia, "Madrid");
-    EXPECT_EQ(c.pais, "España");
-    EXPECT_EQ(c.codigoPostal, "28801");
-    EXPECT_EQ(c.email, "ana@example.com");
-    EXPECT_EQ(c.numeroTelefono, "600111222");
+    // Its body carries every member (the bodies' own tests hold the body to the record).
+    EXPECT_EQ(nlohmann::json::parse(c.jsonRepresentation()),
+              Forms::client(3, "Ana", "García Pérez", 12));
     EXPECT_EQ(formatDate(c.fechaNacimiento, DatePattern::dayAndTime), "1990-05-12T00:00:00");
 }
 

@@ -4,6 +4,7 @@
 #include "screens/LoginViewController.h"
 #include "screens/UserAccountCreationViewController.h"
 #include "tests/screens/ScreenTestFixture.h"
+#include "tests/support/WireSamples.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 
 namespace {
 
+using namespace samples;
 using nlohmann::json;
+using ::testing::ElementsAre;
 
 struct FormEntry {
     const char* field;
@@ -21,25 +24,26 @@ struct FormEntry {
     const char* text;
 };
 
-// A complete, valid form, group by group.
+// A complete, valid form, group by group: the sample manager, centre and credentials. The
+// manager's postal code is typed with its leading zero.
 const FormEntry kValidForm[] = {
-    {"nameField", 0, "Ana"},
-    {"surnameField", 0, "Pérez García"},
-    {"zipCodeFeld", 0, "28001"},
-    {"cityField", 0, "Madrid"},
-    {"provinceField", 0, "Madrid"},
-    {"stateField", 0, "España"},
-    {"centerNameField", 1, "Gimnasio Sol"},
-    {"centerAddressField", 1, "Calle Mayor 1"},
-    {"centerCityField", 1, "Madrid"},
-    {"centerProvinceField", 1, "Madrid"},
-    {"centerCountryField", 1, "España"},
-    {"centerZipCodeField", 1, "28013"},
-    {"centerPhoneNumberField", 1, "910000000"},
-    {"centerEmailField", 1, "info@gimnasiosol.es"},
-    {"userEmailField", 2, "ana@gimnasiosol.es"},
-    {"userPassword1Field", 2, "secreto"},
-    {"userPassword2Field", 2, "secreto"},
+    {"nameField", 0, value::nombreGestor},
+    {"surnameField", 0, value::apellidosGestor},
+    {"zipCodeFeld", 0, "08001"},
+    {"cityField", 0, value::ciudadCentro},
+    {"provinceField", 0, value::provinciaCentro},
+    {"stateField", 0, value::pais},
+    {"centerNameField", 1, value::nombreCentro},
+    {"centerAddressField", 1, value::direccionCentro},
+    {"centerCityField", 1, value::ciudadCentro},
+    {"centerProvinceField", 1, value::provinciaCentro},
+    {"centerCountryField", 1, value::pais},
+    {"centerZipCodeField", 1, value::codigoPostalCentro},
+    {"centerPhoneNumberField", 1, value::numeroTelefonoCentro},
+    {"centerEmailField", 1, value::emailContacto},
+    {"userEmailField", 2, value::emailGestor},
+    {"userPassword1Field", 2, value::password},
+    {"userPassword2Field", 2, value::password},
 };
 
 class AccountCreationScreenTest : public ScreenTestFixture {
@@ -59,7 +63,7 @@ protected:
     void fillValidForm() {
         for (const FormEntry& entry : kValidForm) type(entry.field, QString::fromUtf8(entry.text));
         driver().tapSegment("segmentedControl", 0);
-        driver().setDate("bornDateField", std::chrono::sys_days(std::chrono::year(1985) / 6 / 15) +
+        driver().setDate("bornDateField", std::chrono::sys_days(std::chrono::year(1985) / 11 / 30) +
                                               std::chrono::hours(12));
     }
 
@@ -211,46 +215,22 @@ TEST_F(AccountCreationScreenTest,
     openAccountCreation();
     fillValidForm();
     driver().tapSegment("segmentedControl", 1);
-    driver().selectPickerRow("centerTypeField", 2);
-    driver().setSwitch("publicCenterField", true);
+    driver().selectPickerRow("centerTypeField", 3);  // "Box de Crossfit"
+    driver().setSwitch("publicCenterField", false);
     EXPECT_FALSE(tapCreate());
 
-    const auto requests = backend.requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0].path, "/api/usuarios/crear");
-    EXPECT_EQ(requests[1].path, "/api/credenciales/crear");
-    EXPECT_EQ(requests[2].path, "/api/centros/crear");
-    for (const auto& request : requests) EXPECT_EQ(request.method, "POST");
-
-    EXPECT_FALSE(requests[0].header("idUsuario"));
-    EXPECT_EQ(json::parse(requests[0].body), (json{{"nombre", "Ana"},
-                                                   {"apellidos", "Pérez García"},
-                                                   {"fechaNacimiento", "1985-06-15"},
-                                                   {"codigoPostal", 28001},
-                                                   {"ciudad", "Madrid"},
-                                                   {"provincia", "Madrid"},
-                                                   {"pais", "España"}}));
-    EXPECT_EQ(requests[1].header("idUsuario"), "15");
-    EXPECT_EQ(json::parse(requests[1].body),
-              (json{{"email", "ana@gimnasiosol.es"}, {"password", "secreto"}}));
-    EXPECT_EQ(requests[2].header("idUsuario"), "15");
-    EXPECT_EQ(json::parse(requests[2].body), (json{{"idGestor", 15},
-                                                   {"nombreCentro", "Gimnasio Sol"},
-                                                   {"tipoCentro", "Centro de aventura"},
-                                                   {"direccion", "Calle Mayor 1"},
-                                                   {"ciudad", "Madrid"},
-                                                   {"provincia", "Madrid"},
-                                                   {"pais", "España"},
-                                                   {"codigoPostal", "28013"},
-                                                   {"privado", false},
-                                                   {"numeroTelefono", "910000000"},
-                                                   {"emailContacto", "info@gimnasiosol.es"}}));
+    EXPECT_THAT(requestLines(),
+                ElementsAre("POST /api/usuarios/crear", "POST /api/credenciales/crear",
+                            "POST /api/centros/crear"));
+    expectSent("POST", "/api/usuarios/crear", std::nullopt, Forms::user());
+    expectSent("POST", "/api/credenciales/crear", 15, Forms::credentials());
+    expectSent("POST", "/api/centros/crear", 15, Forms::center(15));
 
     const CredentialsRef session = StoredSession::read();
     ASSERT_TRUE(session);
     EXPECT_EQ(session->idUsuario, 15);
-    EXPECT_EQ(session->email, "ana@gimnasiosol.es");
-    EXPECT_EQ(session->password, "secreto");
+    EXPECT_EQ(session->email, value::emailGestor);
+    EXPECT_EQ(session->password, value::password);
     // Back on the login screen, which is not refilled.
     ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
     EXPECT_EQ(driver().text("usernameField"), "");
@@ -319,7 +299,7 @@ TEST_F(AccountCreationScreenTest, AFailedStepShowsItsMessageKeepsTheFormAndStore
         driver().closeAlert();
         EXPECT_TRUE(driver().topScreenAs<UserAccountCreationViewController>());
         EXPECT_FALSE(driver().widget<ActivityIndicator>("activityIndicator")->isAnimating());
-        EXPECT_EQ(driver().text("nameField"), "Ana");
+        EXPECT_EQ(driver().text("nameField"), QString::fromUtf8(value::nombreGestor));
         // Trying again starts over with a new user.
         failing.on("POST", c.failing).reply(200, R"({"idUsuario": 16, "idCentro": 4})");
         EXPECT_FALSE(tapCreate());

@@ -10,23 +10,39 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace client_lists_test;
+using ::testing::_;
+using ::testing::ElementsAre;
+
+// The client body of a form in which only the fields given were typed: every other text empty.
+// The form's fields are named as the keys.
+json formBody(std::int64_t idAbonado, const std::map<std::string, std::string>& typed,
+              const std::string& fechaNacimiento) {
+    json body = {
+        {"idAbonado", idAbonado}, {"idCentroDeportivo", 3}, {"fechaNacimiento", fechaNacimiento}};
+    for (const char* key : {"nombre", "apellidos", "direccion", "ciudad", "provincia", "pais",
+                            "codigoPostal", "email", "numeroTelefono"}) {
+        const auto text = typed.find(key);
+        body[key] = text == typed.end() ? "" : text->second;
+    }
+    return body;
+}
 
 class ClientDetailsControllerTest : public ScreenTestFixture {
 protected:
     ClientDetailsControllerTest() {
         storeSession(7, "ana@centro.es", "secreto");
-        backend.on("GET", "/api/centros/usuario/7").reply(200, centerAnswer(3));
+        backend.on("GET", "/api/centros/usuario/7").reply(200, centerJson(3).dump());
         json shown = clientJson(12, "Pérez García", "Ana");
         shown["idCentroDeportivo"] = 9;  // the centre the backend had for it
         backend.on("GET", "/api/abonados/centro/3").reply(200, json::array({shown}).dump());
-        backend.on("GET", "/api/cuotas/12")
-            .reply(200, R"({"idAbonado": 12, "importe": 30, "periodicidad": "Mensual"})");
+        backend.on("GET", "/api/cuotas/12").reply(200, receiptJson(30).dump());
     }
 
     // The list, then its "Crear" button.
@@ -72,7 +88,7 @@ TEST_F(ClientDetailsControllerTest, UpdateModeShowsTheClientAndItsFeeAfterAsking
     EXPECT_EQ(driver().text("provincia"), "Madrid");
     EXPECT_EQ(driver().text("pais"), "España");
     EXPECT_EQ(driver().text("numeroTelefono"), "600111222");
-    EXPECT_EQ(driver().text("email"), "cliente@example.com");
+    EXPECT_EQ(driver().text("email"), "ana@example.com");
     EXPECT_EQ(driver().text("codigoPostal"), "28801");
     EXPECT_EQ(driver().text("importeCuota"), "30.0");
     EXPECT_EQ(formatDate(driver().widget<DatePicker>("fechaNacimiento")->date(), DatePattern::day),
@@ -153,33 +169,20 @@ TEST_F(ClientDetailsControllerTest,
     const std::size_t before = backend.requests().size();
     driver().tapRightBarButton();
 
-    const auto sent = requestsAfter(before);
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[0].method, "POST");
-    EXPECT_EQ(sent[0].path, "/api/abonados/crear");
-    EXPECT_EQ(sent[0].header("idUsuario"), "7");
-    EXPECT_EQ(json::parse(sent[0].body), (json{{"idAbonado", 0},
-                                               {"idCentroDeportivo", 3},
-                                               {"nombre", " "},
-                                               {"apellidos", "Bravo Díaz"},
-                                               {"direccion", ""},
-                                               {"ciudad", "Toledo"},
-                                               {"provincia", ""},
-                                               {"pais", ""},
-                                               {"codigoPostal", ""},
-                                               {"email", ""},
-                                               {"numeroTelefono", "611222333"},
-                                               {"fechaNacimiento", "2001-02-03"}}));
-    EXPECT_EQ(sent[1].method, "POST");
-    EXPECT_EQ(sent[1].path, "/api/cuotas/crear");
-    EXPECT_EQ(sent[1].header("idUsuario"), "7");
-    EXPECT_EQ(json::parse(sent[1].body),
-              (json{{"idAbonado", "57"}, {"importe", "30.0"}, {"periodicidad", "Mensual"}}));
+    // The list reloads on its appearance.
+    EXPECT_THAT(requestLines(before),
+                ElementsAre("POST /api/abonados/crear", "POST /api/cuotas/crear", _,
+                            "GET /api/abonados/centro/3"));
+    expectSent("POST", "/api/abonados/crear", 7,
+               formBody(0,
+                        {{"nombre", " "},
+                         {"apellidos", "Bravo Díaz"},
+                         {"ciudad", "Toledo"},
+                         {"numeroTelefono", "611222333"}},
+                        "2001-02-03"));
+    expectSent("POST", "/api/cuotas/crear", 7, Forms::receipt(57, "30.0"));
     EXPECT_FALSE(driver().alert());
     EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
-    // The list has reloaded on its appearance.
-    ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[3].path, "/api/abonados/centro/3");
 }
 
 TEST_F(ClientDetailsControllerTest, AnAmountWithAnExponentIsSentInPlainDecimals) {
@@ -281,21 +284,11 @@ TEST_F(ClientDetailsControllerTest,
 
     const auto sent = requestsAfter(before);
     ASSERT_GE(sent.size(), 1u);
-    EXPECT_EQ(sent[0].method, "PUT");
-    EXPECT_EQ(sent[0].path, "/api/abonados/actualizar");
-    EXPECT_EQ(sent[0].header("idUsuario"), "7");
-    EXPECT_EQ(json::parse(sent[0].body), (json{{"idAbonado", 12},
-                                               {"idCentroDeportivo", 3},
-                                               {"nombre", "Ana María"},
-                                               {"apellidos", "Pérez Gil"},
-                                               {"direccion", "Calle Luna 3"},
-                                               {"ciudad", "Getafe"},
-                                               {"provincia", "Toledo"},
-                                               {"pais", "Portugal"},
-                                               {"codigoPostal", "28901"},
-                                               {"email", "ana@example.org"},
-                                               {"numeroTelefono", "699000111"},
-                                               {"fechaNacimiento", "1985-11-30"}}));
+    EXPECT_EQ(requestLines(before).front(), "PUT /api/abonados/actualizar");
+    std::map<std::string, std::string> typed;
+    for (const auto& edit : edits) typed[edit.field] = edit.text;
+    typed.erase("importeCuota");
+    expectSent("PUT", "/api/abonados/actualizar", 7, formBody(12, typed, "1985-11-30"));
     for (const RecordedRequest& request : sent)
         EXPECT_EQ(request.path.find("/api/cuotas"), std::string::npos);
     EXPECT_EQ(handed->jsonRepresentation(), handedBefore);

@@ -1,8 +1,9 @@
 #pragma once
-// What the tests of the clients and payments screens share: backend answers written as the
-// backend writes them, and the content of a sectioned table as the user sees it.
+// What the tests of the clients and payments screens share: the wire samples, and the content of
+// a sectioned table as the user sees it.
 
 #include "screens/toolkit/TableView.h"
+#include "tests/support/WireSamples.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,43 +17,7 @@
 namespace client_lists_test {
 
 using nlohmann::json;
-
-inline json clientJson(std::int64_t id, const std::string& apellidos,
-                       const std::string& nombre = "Ana") {
-    return {
-        {"idAbonado", id},
-        {"idCentroDeportivo", 3},
-        {"nombre", nombre},
-        {"apellidos", apellidos},
-        {"direccion", "Calle Mayor 1"},
-        {"ciudad", "Alcalá de Henares"},
-        {"provincia", "Madrid"},
-        {"pais", "España"},
-        {"codigoPostal", "28801"},
-        {"email", "cliente@example.com"},
-        {"numeroTelefono", "600111222"},
-        {"fechaNacimiento", "1990-05-12"},
-    };
-}
-
-// The centre lookup answer for a centre with that id.
-inline std::string centerAnswer(std::int64_t idCentro) {
-    return json{{"idCentro", idCentro},           {"idGestor", 7},
-                {"nombreCentro", "Gimnasio Sol"}, {"tipoCentro", "Gimnasio"},
-                {"direccion", "Calle Sol 2"},     {"ciudad", "Madrid"},
-                {"provincia", "Madrid"},          {"pais", "España"},
-                {"codigoPostal", "28013"},        {"privado", true},
-                {"numeroTelefono", "910000000"},  {"emailContacto", "info@gimnasiosol.es"}}
-        .dump();
-}
-
-inline json paymentJson(std::int64_t idPagoAbonado, json client, std::int64_t mes,
-                        std::int64_t anio) {
-    return {{"idPagoAbonado", idPagoAbonado},
-            {"idAbonado", std::move(client)},
-            {"mes", mes},
-            {"anio", anio}};
-}
+using namespace samples;
 
 struct TableSection {
     QString header;

@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 class ClientsListControllersTest : public ScreenTestFixture {
 protected:
     ClientsListControllersTest() {
-        backend.on("GET", "/api/centros/usuario/7").reply(200, centerAnswer(3));
+        backend.on("GET", "/api/centros/usuario/7").reply(200, centerJson(3).dump());
     }
 
     void serveClients(const json& clients) {
@@ -48,14 +48,10 @@ TEST_F(ClientsListControllersTest, TheMainMenuOpensTheListWhichAsksForTheCentreT
     ASSERT_TRUE(driver().topScreenAs<ClientsListControllers>());
     EXPECT_EQ(driver().navigationTitle(), "Abonados");
     EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
-    const auto requests = backend.requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_EQ(requests[0].path, "/api/centros/usuario/7");
-    EXPECT_EQ(requests[0].header("idUsuario"), "7");
-    EXPECT_EQ(requests[1].method, "GET");
-    EXPECT_EQ(requests[1].path, "/api/abonados/centro/3");
-    EXPECT_EQ(requests[1].header("idUsuario"), "7");
+    EXPECT_THAT(requestLines(),
+                ElementsAre("GET /api/centros/usuario/7", "GET /api/abonados/centro/3"));
+    expectSent("GET", "/api/centros/usuario/7", 7);
+    expectSent("GET", "/api/abonados/centro/3", 7);
     EXPECT_THAT(shown(),
                 ElementsAre(TableSection{"P", {"Pérez García, Ana", "Prieto, Juan"}},
                             TableSection{"Z", {"Zapata, Eva"}}, TableSection{"a", {"alonso, Luis"}},
@@ -122,10 +118,8 @@ TEST_F(ClientsListControllersTest, EveryAppearanceShowsTheBackendsNewState) {
     driver().tapLeftBarButton();  // Cancelar
 
     ASSERT_TRUE(driver().topScreenAs<ClientsListControllers>());
-    const auto requests = backend.requests();
-    ASSERT_EQ(requests.size(), before + 2);
-    EXPECT_EQ(requests[before].path, "/api/centros/usuario/7");
-    EXPECT_EQ(requests[before + 1].path, "/api/abonados/centro/3");
+    EXPECT_THAT(requestLines(before),
+                ElementsAre("GET /api/centros/usuario/7", "GET /api/abonados/centro/3"));
     EXPECT_THAT(shown(), ElementsAre(TableSection{"B", {"Bravo, Luis"}},
                                      TableSection{"Z", {"Zapata, Eva"}}));
     EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");

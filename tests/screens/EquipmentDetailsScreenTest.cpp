@@ -15,10 +15,11 @@ class EquipmentDetailsScreenTest : public EquipmentScreensFixture {};
 
 TEST_F(EquipmentDetailsScreenTest, ListsEveryReservationWithOneClientLookupEach) {
     answerList(Json::array({equipmentJson(
-        5, "Remo", "Sala 1",
-        Json::array({reservationJson(1, 5, 21, "2019-05-04T17:30:00", "2019-05-04T18:00:00"),
-                     reservationJson(2, 5, 22, "2019-05-04T22:00:00", "2019-05-05T08:00:00"),
-                     reservationJson(3, 5, 21, "2019-06-01T09:05:00", "2019-06-01T10:00:00")}))}));
+        5,
+        Json::array({reservationJson(1, "2019-05-04T17:30:00", "2019-05-04T18:00:00", 5, 21),
+                     reservationJson(2, "2019-05-04T22:00:00", "2019-05-05T08:00:00", 5, 22),
+                     reservationJson(3, "2019-06-01T09:05:00", "2019-06-01T10:00:00", 5, 21)}),
+        "Remo", "Sala 1")}));
     answerClient(21, "García López", "Ana");
     answerClient(22, "Ruiz", "Luis");
 
@@ -35,7 +36,7 @@ TEST_F(EquipmentDetailsScreenTest, ListsEveryReservationWithOneClientLookupEach)
 }
 
 TEST_F(EquipmentDetailsScreenTest, AnItemWithoutReservationsShowsAnEmptyText) {
-    answerList(Json::array({equipmentJson(5, "Remo", "Sala 1")}));
+    answerList(Json::array({equipmentJson(5, Json::array(), "Remo", "Sala 1")}));
     ASSERT_TRUE(openDetailsOf(0));
     EXPECT_EQ(driver().text("lastReservationsField"), "");
     EXPECT_EQ(requestLines().size(), 2u);
@@ -43,9 +44,10 @@ TEST_F(EquipmentDetailsScreenTest, AnItemWithoutReservationsShowsAnEmptyText) {
 
 TEST_F(EquipmentDetailsScreenTest, AClientThatCannotBeReadKeepsItsTimeSpanWithAPlaceholder) {
     answerList(Json::array({equipmentJson(
-        5, "Remo", "Sala 1",
-        Json::array({reservationJson(1, 5, 40, "2019-05-04T17:30:00", "2019-05-04T18:00:00"),
-                     reservationJson(2, 5, 21, "2019-05-04T19:00:00", "2019-05-04T19:30:00")}))}));
+        5,
+        Json::array({reservationJson(1, "2019-05-04T17:30:00", "2019-05-04T18:00:00", 5, 40),
+                     reservationJson(2, "2019-05-04T19:00:00", "2019-05-04T19:30:00", 5, 21)}),
+        "Remo", "Sala 1")}));
     answerClient(21, "García López", "Ana");  // client 40 is answered 404
 
     ASSERT_TRUE(openDetailsOf(0));

@@ -28,15 +28,15 @@ protected:
 };
 
 TEST_F(EquipmentListScreenTest, ShowsTheCentresItemsInTheBackendsOrder) {
-    answerList(Json::array({equipmentJson(9, "Remo", "Sala 1"),
-                            equipmentJson(2, "Bicicleta estática", "Sala 2"),
-                            equipmentJson(5, "Cinta de correr", "")}));
+    answerList(Json::array({equipmentJson(9, Json::array(), "Remo", "Sala 1"),
+                            equipmentJson(2, Json::array(), "Bicicleta estática", "Sala 2"),
+                            equipmentJson(5, Json::array(), "Cinta de correr", "")}));
     ASSERT_TRUE(openList());
 
     EXPECT_THAT(requestLines(),
                 ElementsAre("GET /api/centros/usuario/7", "GET /api/equipamiento/centro/3"));
-    for (const RecordedRequest& request : backend.requests())
-        EXPECT_EQ(request.header("idUsuario"), "7");
+    expectSent("GET", kCenterPath, kUser);
+    expectSent("GET", kListPath, kUser);
     auto* table = driver().widget<TableView>("tableView");
     ASSERT_TRUE(table);
     EXPECT_EQ(table->numberOfSections(), 1);
@@ -58,7 +58,7 @@ TEST_F(EquipmentListScreenTest,
        WithoutACentreTheItemsOfCentreZeroAreAskedForAndANewItemCarriesCentreZero) {
     backend.on("GET", kCenterPath).reply(404);
     backend.on("GET", "/api/equipamiento/centro/0")
-        .reply(200, Json::array({equipmentJson(1, "Remo", "")}).dump());
+        .reply(200, Json::array({equipmentJson(1, Json::array(), "Remo", "")}).dump());
     backend.on("POST", "/api/equipamiento/crear").reply(200);
     ASSERT_TRUE(openList());
     EXPECT_THAT(rows(), ElementsAre("Remo / "));
@@ -71,13 +71,14 @@ TEST_F(EquipmentListScreenTest,
     ASSERT_EQ(requests.size(), 6u);
     EXPECT_EQ(requests[1].path, "/api/equipamiento/centro/0");
     EXPECT_EQ(requests[3].path, "/api/equipamiento/crear");
-    EXPECT_EQ(Json::parse(requests[3].body).at("idCentroDeportivo"), "0");
+    expectSent("POST", "/api/equipamiento/crear", kUser, Forms::equipment(0, "Pesas", ""));
 }
 
 TEST_F(EquipmentListScreenTest, SelectingTheThirdRowOpensThatItemInViewMode) {
-    answerList(Json::array(
-        {equipmentJson(1, "Remo", "Sala 1"), equipmentJson(2, "Bicicleta", "Sala 2"),
-         equipmentJson(3, "Cinta de correr", "Sala 3"), equipmentJson(4, "Pesas", "Sala 4")}));
+    answerList(Json::array({equipmentJson(1, Json::array(), "Remo", "Sala 1"),
+                            equipmentJson(2, Json::array(), "Bicicleta", "Sala 2"),
+                            equipmentJson(3, Json::array(), "Cinta de correr", "Sala 3"),
+                            equipmentJson(4, Json::array(), "Pesas", "Sala 4")}));
     EquipmentDetailsViewController* details = openDetailsOf(2);
     ASSERT_TRUE(details);
 
@@ -91,7 +92,7 @@ TEST_F(EquipmentListScreenTest, SelectingTheThirdRowOpensThatItemInViewMode) {
 }
 
 TEST_F(EquipmentListScreenTest, CrearOpensAnEmptyFormWhoseItemTheListShowsAfterSaving) {
-    answerList(Json::array({equipmentJson(1, "Remo", "Sala 1")}));
+    answerList(Json::array({equipmentJson(1, Json::array(), "Remo", "Sala 1")}));
     backend.on("POST", "/api/equipamiento/crear").reply(200);
     ASSERT_TRUE(openList());
 
@@ -107,19 +108,16 @@ TEST_F(EquipmentListScreenTest, CrearOpensAnEmptyFormWhoseItemTheListShowsAfterS
 
     driver().type("equipmentNameField", "Banco de pesas");
     driver().type("equipmentDescriptionField", "Sala 4, junto al espejo");
-    answerList(Json::array({equipmentJson(1, "Remo", "Sala 1"),
-                            equipmentJson(8, "Banco de pesas", "Sala 4, junto al espejo")}));
+    answerList(Json::array(
+        {equipmentJson(1, Json::array(), "Remo", "Sala 1"),
+         equipmentJson(8, Json::array(), "Banco de pesas", "Sala 4, junto al espejo")}));
     driver().tapRightBarButton();
 
     EXPECT_THAT(requestLines(2),
                 ElementsAre("GET /api/centros/usuario/7", "POST /api/equipamiento/crear",
                             "GET /api/centros/usuario/7", "GET /api/equipamiento/centro/3"));
-    const RecordedRequest creation = backend.requests().at(3);
-    EXPECT_EQ(creation.header("idUsuario"), "7");
-    EXPECT_EQ(Json::parse(creation.body),
-              (Json{{"idCentroDeportivo", "3"},
-                    {"nombreEquipamiento", "Banco de pesas"},
-                    {"descripcionEquipamiento", "Sala 4, junto al espejo"}}));
+    expectSent("POST", "/api/equipamiento/crear", kUser,
+               Forms::equipment(kCenter, "Banco de pesas", "Sala 4, junto al espejo"));
     ASSERT_TRUE(driver().topScreenAs<EquipmentListViewController>());
     EXPECT_EQ(driver().navigationDepth(), 1);
     EXPECT_THAT(rows(), ElementsAre("Remo / Sala 1", "Banco de pesas / Sala 4, junto al espejo"));

@@ -5,6 +5,7 @@
 #include "screens/LoginViewController.h"
 #include "screens/MainMenuViewController.h"
 #include "tests/screens/ScreenTestFixture.h"
+#include "tests/support/WireSamples.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,13 +41,9 @@ TEST_F(LoginScreenTest, WithoutASessionTheFieldsAreEmptyAndTheMenuShowsTheAddres
 
     signIn("ana@centro.es", "secreto");
 
-    const auto requests = backend.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].path, "/api/credenciales/login");
-    EXPECT_FALSE(requests[0].header("idUsuario"));
-    EXPECT_EQ(nlohmann::json::parse(requests[0].body),
-              (nlohmann::json{{"email", "ana@centro.es"}, {"password", "secreto"}}));
+    EXPECT_THAT(requestLines(), ElementsAre("POST /api/credenciales/login"));
+    expectSent("POST", "/api/credenciales/login", std::nullopt,
+               Forms::credentials("ana@centro.es", "secreto"));
 
     ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
     EXPECT_EQ(driver().text("usernameLabel"), "ana@centro.es");

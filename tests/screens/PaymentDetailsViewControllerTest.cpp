@@ -16,8 +16,7 @@ protected:
     PaymentDetailsViewControllerTest() {
         servePending(3, 2019,
                      json::array({paymentJson(0, clientJson(12, "García", "Ana"), 3, 2019)}));
-        backend.on("GET", "/api/cuotas/12")
-            .reply(200, R"({"importe": 42, "periodicidad": "Mensual"})");
+        backend.on("GET", "/api/cuotas/12").reply(200, receiptJson(42).dump());
     }
 
     // Ana García's row in the pending list of March 2019.
@@ -47,11 +46,8 @@ TEST_F(PaymentDetailsViewControllerTest, ItShowsTheClientItsFeeAndTheFirstOfTheL
               *parseDate("2019-03-01", DatePattern::day));
     EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
     EXPECT_EQ(details->userId, UserId(7));
-    const auto sent = requestsSinceOpening();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].method, "GET");
-    EXPECT_EQ(sent[0].path, "/api/cuotas/12");
-    EXPECT_EQ(sent[0].header("idUsuario"), "7");
+    EXPECT_EQ(requestLines(requestsBefore), std::vector<std::string>{"GET /api/cuotas/12"});
+    expectSent("GET", "/api/cuotas/12", 7);
 }
 
 TEST_F(PaymentDetailsViewControllerTest, AFeeThatCannotBeReadShowsZero) {
@@ -63,9 +59,9 @@ TEST_F(PaymentDetailsViewControllerTest, AFeeThatCannotBeReadShowsZero) {
 TEST_F(PaymentDetailsViewControllerTest, ThePickersMonthAndYearDecideThePayment) {
     const struct {
         const char* picked;  // empty: the picker as it opened
-        const char* mes;
-        const char* anio;
-    } cases[] = {{"", "3", "2019"}, {"2019-04-15", "4", "2019"}, {"2020-12-31", "12", "2020"}};
+        std::int64_t mes;
+        std::int64_t anio;
+    } cases[] = {{"", 3, 2019}, {"2019-04-15", 4, 2019}, {"2020-12-31", 12, 2020}};
     backend.on("POST", "/api/pagos/crear").reply(200);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picked);
@@ -73,13 +69,10 @@ TEST_F(PaymentDetailsViewControllerTest, ThePickersMonthAndYearDecideThePayment)
         if (*c.picked) driver().setDate("amountDateField", *parseDate(c.picked, DatePattern::day));
         driver().tapRightBarButton();
 
-        const auto sent = requestsSinceOpening();
+        const auto sent = requestLines(requestsBefore);
         ASSERT_GE(sent.size(), 2u);
-        EXPECT_EQ(sent[1].method, "POST");
-        EXPECT_EQ(sent[1].path, "/api/pagos/crear");
-        EXPECT_EQ(sent[1].header("idUsuario"), "7");
-        EXPECT_EQ(json::parse(sent[1].body),
-                  (json{{"idAbonado", {{"idAbonado", 12}}}, {"mes", c.mes}, {"anio", c.anio}}));
+        EXPECT_EQ(sent[1], "POST /api/pagos/crear");
+        expectSent("POST", "/api/pagos/crear", 7, Forms::payment(12, c.mes, c.anio));
         // Back on the list, which shows the paid list of its own month again.
         EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
         EXPECT_EQ(backend.requests().back().path, paidPath(3, 2019));

@@ -15,7 +15,7 @@ class PaymentsScreenFixture : public ScreenTestFixture {
 protected:
     PaymentsScreenFixture() {
         storeSession(7, "ana@centro.es", "secreto");
-        backend.on("GET", "/api/centros/usuario/7").reply(200, client_lists_test::centerAnswer(3));
+        backend.on("GET", "/api/centros/usuario/7").reply(200, samples::centerJson(3).dump());
     }
 
     static std::string paidPath(int month, int year) {

@@ -34,12 +34,9 @@ TEST_F(PaymentsViewControllerTest, TheFirstAppearanceShowsThePaidListOfTheCurren
     EXPECT_EQ(title, QStringLiteral("Abonos %1/%2").arg(today.month()).arg(today.year()));
     EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
     EXPECT_EQ(driver().rightBarButtonTitle(), "Sel. Fechas");
-    const auto requests = backend.requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].path, "/api/centros/usuario/7");
-    EXPECT_EQ(requests[1].method, "GET");
-    EXPECT_EQ(requests[1].path, paidPath(today.month(), today.year()));
-    EXPECT_EQ(requests[1].header("idUsuario"), "7");
+    EXPECT_THAT(requestLines(), ElementsAre("GET /api/centros/usuario/7",
+                                            "GET " + paidPath(today.month(), today.year())));
+    expectSent("GET", paidPath(today.month(), today.year()), 7);
 }
 
 TEST_F(PaymentsViewControllerTest,
@@ -81,7 +78,7 @@ TEST_F(PaymentsViewControllerTest, EachSegmentChangeRequestsThatListOfTheSameMon
     driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
     ASSERT_EQ(backend.requests().size(), before + 1);
     EXPECT_EQ(lastPath(), pendingPath(3, 2019));
-    EXPECT_EQ(backend.requests().back().header("idUsuario"), "7");
+    expectSent("GET", pendingPath(3, 2019), 7);
     EXPECT_THAT(shown(), ElementsAre(TableSection{"B", {"Bravo, Luis"}}));
 
     before = backend.requests().size();

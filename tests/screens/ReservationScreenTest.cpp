@@ -17,10 +17,10 @@ protected:
     static constexpr const char* kReservePath = "/api/equipamiento/reservar";
 
     ReservationScreenTest() {
-        answerList(
-            Json::array({equipmentJson(5, "Bicicleta estática", "Sala 2",
-                                       Json::array({reservationJson(1, 5, 21, "2019-05-04T17:30:00",
-                                                                    "2019-05-04T18:00:00")}))}));
+        answerList(Json::array({equipmentJson(
+            5,
+            Json::array({reservationJson(1, "2019-05-04T17:30:00", "2019-05-04T18:00:00", 5, 21)}),
+            "Bicicleta estática", "Sala 2")}));
         answerClient(21, "García López", "Ana");
         answerClient(22, "Ruiz", "Luis");
         answerClients(
@@ -69,7 +69,7 @@ TEST_F(ReservationScreenTest, NamesTheItemAndListsTheCentresClientsInTheBackends
     EXPECT_EQ(screen->receivedEquipment, details->receivedEquipment);
     EXPECT_THAT(requestLines(3),
                 ElementsAre("GET /api/centros/usuario/7", "GET /api/abonados/centro/3"));
-    EXPECT_EQ(backend.requests().back().header("idUsuario"), "7");
+    expectSent("GET", "/api/abonados/centro/3", kUser);
 }
 
 TEST_F(ReservationScreenTest, ASavedReservationIsSentUnchangedAndEndsTheDetailsText) {
@@ -82,13 +82,9 @@ TEST_F(ReservationScreenTest, ASavedReservationIsSentUnchangedAndEndsTheDetailsT
 
     driver().tapRightBarButton();
 
-    const RecordedRequest sent = backend.requests().at(before);
-    EXPECT_EQ(sent.method + " " + sent.path, "POST /api/equipamiento/reservar");
-    EXPECT_EQ(sent.header("idUsuario"), "7");
-    EXPECT_EQ(Json::parse(sent.body), (Json{{"idEquipamiento", "5"},
-                                            {"idAbonado", "21"},
-                                            {"reservaDesde", "2019-05-04T20:00:00"},
-                                            {"reservaHasta", "2019-05-04T19:15:00"}}));
+    EXPECT_EQ(requestLines(before).front(), "POST /api/equipamiento/reservar");
+    expectSent("POST", kReservePath, kUser,
+               Forms::reservation(5, 21, "2019-05-04T20:00:00", "2019-05-04T19:15:00"));
     ASSERT_EQ(driver().topScreen(), details);
     EXPECT_EQ(driver().text("lastReservationsField"),
               "17:30 - 18:00: García López, Ana\n"

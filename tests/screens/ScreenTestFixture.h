@@ -1,7 +1,7 @@
 #pragma once
 // What a screen test starts from: its own loopback test backend (the request frame talks to it),
 // its own configuration folder (so its stored session is nobody else's), the application's
-// storyboard and a window with a driver.
+// storyboard and a window with a driver, and the checks of what reached the backend.
 //
 //   class LoginScreenTest : public ScreenTestFixture {};
 //   TEST_F(LoginScreenTest, ...) {
@@ -20,9 +20,15 @@
 #include "tests/support/TestBackend.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class ScreenTestFixture : public ::testing::Test {
 public:
@@ -54,6 +60,39 @@ protected:
     }
 
     ScreenDriver& driver() { return *driver_; }
+
+    // The requests that arrived from the index `from` on, as "METHOD path".
+    std::vector<std::string> requestLines(std::size_t from = 0) const {
+        std::vector<std::string> lines;
+        const auto requests = backend.requests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            lines.push_back(requests[i].method + " " + requests[i].path);
+        return lines;
+    }
+
+    // Checks the last request sent with this method and path: the acting user in its idUsuario
+    // header (no such header when `user` is empty) and a JSON body equal to `body`, member order
+    // aside (no body at all when `body` is null).
+    void expectSent(const std::string& method, const std::string& path,
+                    std::optional<std::int64_t> user, const nlohmann::json& body = nullptr) const {
+        SCOPED_TRACE(method + " " + path);
+        const auto requests = backend.requests();
+        const auto sent =
+            std::find_if(requests.rbegin(), requests.rend(), [&](const RecordedRequest& request) {
+                return request.method == method && request.path == path;
+            });
+        ASSERT_NE(sent, requests.rend()) << "not sent";
+        if (user) {
+            EXPECT_EQ(sent->header("idUsuario"), std::to_string(*user));
+        } else {
+            EXPECT_FALSE(sent->header("idUsuario"));
+        }
+        if (body.is_null()) {
+            EXPECT_EQ(sent->body, "");
+        } else {
+            EXPECT_EQ(nlohmann::json::parse(sent->body, nullptr, false), body) << sent->body;
+        }
+    }
 
     TestBackend backend;
     ScratchConfigHome configHome;

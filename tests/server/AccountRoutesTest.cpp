@@ -142,7 +142,7 @@ TEST_P(AccountRoutesTest, CentreLookupAnswersTheWholeCentreObject) {
     const ApiAnswer answer =
         api->get("/api/centros/usuario/" + std::to_string(manager.user), manager.user);
     ASSERT_EQ(answer.status, 200) << answer.text;
-    nlohmann::json expected = Forms::centre(manager.user);
+    nlohmann::json expected = Forms::center(manager.user);
     expected["idCentro"] = manager.centre;
     EXPECT_EQ(answer.json(), expected);
 }
@@ -154,12 +154,12 @@ TEST_P(AccountRoutesTest, CentreCreationAndLookupRefusals) {
     const auto secondUser = second.json().at("idUsuario").get<std::int64_t>();
 
     // idGestor must be the acting user.
-    EXPECT_EQ(api->post("/api/centros/crear", Forms::centre(first.user), secondUser).status, 403);
+    EXPECT_EQ(api->post("/api/centros/crear", Forms::center(first.user), secondUser).status, 403);
     // One centre per manager.
-    EXPECT_EQ(api->post("/api/centros/crear", Forms::centre(first.user, "Otro"), first.user).status,
+    EXPECT_EQ(api->post("/api/centros/crear", Forms::center(first.user, "Otro"), first.user).status,
               409);
     // An acting user that does not exist.
-    EXPECT_EQ(api->post("/api/centros/crear", Forms::centre(424242), 424242).status, 403);
+    EXPECT_EQ(api->post("/api/centros/crear", Forms::center(424242), 424242).status, 403);
 
     const std::string firstPath = "/api/centros/usuario/" + std::to_string(first.user);
     const std::string secondPath = "/api/centros/usuario/" + std::to_string(secondUser);
@@ -171,7 +171,7 @@ TEST_P(AccountRoutesTest, CentreCreationAndLookupRefusals) {
     // The refusals left the first centre as it was and gave the second user none.
     const ApiAnswer lookup = api->get(firstPath, first.user);
     ASSERT_EQ(lookup.status, 200);
-    EXPECT_EQ(lookup.json().at("nombreCentro"), "Centro Uno");
+    EXPECT_EQ(lookup.json().at("nombreCentro"), samples::value::nombreCentro);
     EXPECT_EQ(lookup.json().at("idCentro"), first.centre);
     EXPECT_EQ(api->get(secondPath, secondUser).status, 404);
 }

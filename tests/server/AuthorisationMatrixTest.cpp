@@ -27,7 +27,8 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
     const Manager owner = createManager("primera@correo.example");
     const std::int64_t client = createClient(owner, "Olga", "Ortiz");
     const std::int64_t item = createEquipment(owner, "Remo");
-    ASSERT_EQ(api->post("/api/cuotas/crear", Forms::fee(client, "25.0"), owner.user).status, 200);
+    ASSERT_EQ(api->post("/api/cuotas/crear", Forms::receipt(client, "25.0"), owner.user).status,
+              200);
     ASSERT_EQ(
         api->post("/api/equipamiento/reservar",
                   Forms::reservation(item, client, "2024-06-01T10:00:00", "2024-06-01T11:00:00"),
@@ -49,13 +50,13 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
     nlohmann::json moved = Forms::client(intruder.centre, "Olga", "Robada", client);
     const std::vector<Attempt> attempts = {
         {api::getCenter, "", {owner.user}},
-        {api::createCenters, "for the manager", {}, Forms::centre(owner.user, "X")},
+        {api::createCenters, "for the manager", {}, Forms::center(owner.user, "X")},
         {api::getClientsCenter, "", {owner.centre}},
         {api::getClientInformation, "", {client}},
         {api::createClient, "", {}, Forms::client(owner.centre, "Intruso", "Intruso")},
         {api::updateClient, "", {}, Forms::client(owner.centre, "Olga", "Cambiada", client)},
         {api::updateClient, "moved to own centre", {}, moved},
-        {api::createReceipt, "", {}, Forms::fee(client, "1.0")},
+        {api::createReceipt, "", {}, Forms::receipt(client, "1.0")},
         {api::getReceiptForUser, "", {client}},
         {api::getEquipmentsForCenter, "", {owner.centre}},
         {api::createEquipment, "", {}, Forms::equipment(owner.centre, "Intruso")},

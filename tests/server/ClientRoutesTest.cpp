@@ -81,7 +81,7 @@ TEST_P(ClientRoutesTest, FeeIsCreatedReplacedAndReadBackWithANumericAmount) {
     const std::string path = "/api/cuotas/" + std::to_string(id);
     EXPECT_EQ(api->get(path, manager.user).status, 404);  // no fee yet
 
-    ASSERT_EQ(api->post("/api/cuotas/crear", Forms::fee(id, "30.0"), manager.user).status, 200);
+    ASSERT_EQ(api->post("/api/cuotas/crear", Forms::receipt(id, "30.0"), manager.user).status, 200);
     const ApiAnswer first = api->get(path, manager.user);
     ASSERT_EQ(first.status, 200) << first.text;
     EXPECT_EQ(first.json(),
@@ -90,14 +90,16 @@ TEST_P(ClientRoutesTest, FeeIsCreatedReplacedAndReadBackWithANumericAmount) {
 
     // One fee per client: a second creation replaces the first. Amounts keep every digit.
     ASSERT_EQ(
-        api->post("/api/cuotas/crear", Forms::fee(id, "45.55", "Trimestral"), manager.user).status,
+        api->post("/api/cuotas/crear", Forms::receipt(id, "45.55", "Trimestral"), manager.user)
+            .status,
         200);
     const ApiAnswer second = api->get(path, manager.user);
     EXPECT_EQ(second.json().at("importe").get<double>(), 45.55);
     EXPECT_EQ(second.json().at("periodicidad"), "Trimestral");
 
-    EXPECT_EQ(api->post("/api/cuotas/crear", Forms::fee(id + 1000, "10.0"), manager.user).status,
-              404);
+    EXPECT_EQ(
+        api->post("/api/cuotas/crear", Forms::receipt(id + 1000, "10.0"), manager.user).status,
+        404);
     EXPECT_EQ(api->get("/api/cuotas/" + std::to_string(id + 1000), manager.user).status, 404);
 }
 

@@ -44,7 +44,7 @@ TEST_P(EquipmentRoutesTest, ListHoldsItemsWithTheirReservationsAsSent) {
         {{"idEquipamiento", item},
          {"idCentroDeportivo", manager.centre},
          {"nombreEquipamiento", "Remo"},
-         {"descripcionEquipamiento", "Descripción de Remo"},
+         {"descripcionEquipamiento", samples::value::descripcionEquipamiento},
          {"reservas",
           {{{"idReserva", late.json().at("idReserva")},
             {"idEquipamiento", item},
@@ -59,7 +59,7 @@ TEST_P(EquipmentRoutesTest, ListHoldsItemsWithTheirReservationsAsSent) {
         {{"idEquipamiento", bike},
          {"idCentroDeportivo", manager.centre},
          {"nombreEquipamiento", "Bicicleta"},
-         {"descripcionEquipamiento", "Descripción de Bicicleta"},
+         {"descripcionEquipamiento", samples::value::descripcionEquipamiento},
          {"reservas", nlohmann::json::array()}},
     });
     EXPECT_EQ(listed(), expected);

@@ -8,12 +8,7 @@ using CenterServiceTest = ServiceTest;
 void expectEmptyCenter(const CenterRef& center) {
     ASSERT_NE(center, nullptr);
     EXPECT_EQ(center->idCentro, 0);
-    EXPECT_EQ(center->idGestor, 0);
-    EXPECT_EQ(center->nombreCentro, "");
-    EXPECT_EQ(center->tipoCentro, "");
-    EXPECT_EQ(center->codigoPostal, "");
-    EXPECT_FALSE(center->privado);
-    EXPECT_EQ(center->emailContacto, "");
+    EXPECT_EQ(center->jsonRepresentation(), Center::empty()->jsonRepresentation());
 }
 
 TEST_F(CenterServiceTest, CreationSendsTheGivenUserAndWritesTheNewIdIntoTheCentre) {
@@ -39,14 +34,7 @@ TEST_F(CenterServiceTest, LookupReadsEveryMemberOfTheCentre) {
     backend.on("GET", "/api/centros/usuario/7").reply(200, answer.dump(2));
     CenterRef center = CenterService::getCenter(UserId(7));
     EXPECT_EQ(center->idCentro, 5);
-    EXPECT_EQ(center->idGestor, 7);
-    EXPECT_EQ(center->nombreCentro, "Centro Norte");
-    EXPECT_EQ(center->tipoCentro, "Box de Crossfit");
-    EXPECT_EQ(center->direccion, "Av. Diagonal 10");
-    EXPECT_EQ(center->codigoPostal, "08001");
-    EXPECT_TRUE(center->privado);
-    EXPECT_EQ(center->numeroTelefono, "934000000");
-    EXPECT_EQ(center->emailContacto, "norte@example.com");
+    EXPECT_EQ(nlohmann::json::parse(center->jsonRepresentation()), Forms::center(7));
 }
 
 TEST_F(CenterServiceTest, FailedLookupGivesTheEmptyCentre) {

@@ -49,13 +49,8 @@ TEST_F(ClientsServiceTest, OneClientIsReadWithEveryMember) {
     backend.on("GET", "/api/abonados/12").reply(200, answer.dump());
     ClientRef client = ClientsService::getClientInformation(ClientId(12), UserId(7));
     ASSERT_NE(client, nullptr);
-    EXPECT_EQ(client->idAbonado, 12);
-    EXPECT_EQ(client->idCentroDeportivo, 3);
-    EXPECT_EQ(client->nombre, "Ana");
-    EXPECT_EQ(client->apellidos, "García Pérez");
-    EXPECT_EQ(client->codigoPostal, "28801");
-    EXPECT_EQ(client->email, "ana@example.com");
-    EXPECT_EQ(formatDate(client->fechaNacimiento, DatePattern::day), "1990-05-12");
+    EXPECT_EQ(nlohmann::json::parse(client->jsonRepresentation()),
+              Forms::client(3, "Ana", "García Pérez", 12));
 }
 
 TEST_F(ClientsServiceTest, NoClientWhenNoneCouldBeRead) {

@@ -130,34 +130,20 @@ nlohmann::json credentials(const std::string& email, const std::string& password
     return {{"email", email}, {"password", password}};
 }
 
+// The bodies of the centre and the client carry the members of the answers, less the centre's id.
 nlohmann::json center(std::int64_t idGestor, const std::string& nombreCentro) {
-    return {{"idGestor", idGestor},
-            {"nombreCentro", nombreCentro},
-            {"tipoCentro", tipoCentro},
-            {"direccion", direccionCentro},
-            {"ciudad", ciudadCentro},
-            {"provincia", provinciaCentro},
-            {"pais", pais},
-            {"codigoPostal", codigoPostalCentro},
-            {"privado", privado},
-            {"numeroTelefono", numeroTelefonoCentro},
-            {"emailContacto", emailContacto}};
+    nlohmann::json body = samples::centerJson();
+    body.erase("idCentro");
+    body["idGestor"] = idGestor;
+    body["nombreCentro"] = nombreCentro;
+    return body;
 }
 
 nlohmann::json client(std::int64_t idCentroDeportivo, const std::string& nombre,
                       const std::string& apellidos, std::int64_t idAbonado) {
-    return {{"idAbonado", idAbonado},
-            {"idCentroDeportivo", idCentroDeportivo},
-            {"nombre", nombre},
-            {"apellidos", apellidos},
-            {"direccion", direccion},
-            {"ciudad", ciudad},
-            {"provincia", provincia},
-            {"pais", pais},
-            {"codigoPostal", codigoPostal},
-            {"email", email},
-            {"numeroTelefono", numeroTelefono},
-            {"fechaNacimiento", fechaNacimiento}};
+    nlohmann::json body = samples::clientJson(idAbonado, apellidos, nombre);
+    body["idCentroDeportivo"] = idCentroDeportivo;
+    return body;
 }
 
 nlohmann::json receipt(std::int64_t idAbonado, const std::string& importe,
@@ -167,10 +153,11 @@ nlohmann::json receipt(std::int64_t idAbonado, const std::string& importe,
             {"periodicidad", periodicidad}};
 }
 
-nlohmann::json equipment(std::int64_t idCentroDeportivo, const std::string& nombre) {
+nlohmann::json equipment(std::int64_t idCentroDeportivo, const std::string& nombre,
+                         const std::string& descripcion) {
     return {{"idCentroDeportivo", std::to_string(idCentroDeportivo)},
             {"nombreEquipamiento", nombre},
-            {"descripcionEquipamiento", descripcionEquipamiento}};
+            {"descripcionEquipamiento", descripcion}};
 }
 
 nlohmann::json reservation(std::int64_t idEquipamiento, std::int64_t idAbonado,

@@ -112,7 +112,8 @@ nlohmann::json client(std::int64_t idCentroDeportivo = 3,
 nlohmann::json receipt(std::int64_t idAbonado = 12, const std::string& importe = "30.0",
                        const std::string& periodicidad = "Mensual");
 nlohmann::json equipment(std::int64_t idCentroDeportivo = 3,
-                         const std::string& nombre = samples::value::nombreEquipamiento);
+                         const std::string& nombre = samples::value::nombreEquipamiento,
+                         const std::string& descripcion = samples::value::descripcionEquipamiento);
 nlohmann::json reservation(std::int64_t idEquipamiento = 3, std::int64_t idAbonado = 41,
                            const std::string& desde = samples::value::reservaDesde,
                            const std::string& hasta = samples::value::reservaHasta);

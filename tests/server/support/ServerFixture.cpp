@@ -45,7 +45,7 @@ Manager ServerTest::createManager(const std::string& email, const std::string& p
         api->post("/api/credenciales/crear", Forms::credentials(email, password), manager.user);
     EXPECT_EQ(credentials.status, 200) << credentials.text;
     const ApiAnswer centre =
-        api->post("/api/centros/crear", Forms::centre(manager.user), manager.user);
+        api->post("/api/centros/crear", Forms::center(manager.user), manager.user);
     EXPECT_EQ(centre.status, 200) << centre.text;
     if (centre.status == 200) {
         manager.centre = centre.json().at("idCentro").get<std::int64_t>();

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/support/ApiClient.h"
-#include "tests/server/support/RequestForms.h"
 #include "tests/server/support/ServerProcess.h"
 #include "tests/server/support/TestDatabase.h"
+#include "tests/support/WireSamples.h"
 
 // A manager with its centre, as the account creation screen leaves it.
 struct Manager {
