@@ -135,11 +135,7 @@ TEST_F(AccountCreationScreenTest, ThePickerOffersTheFiveCentreKindsInOrder) {
 
 TEST_F(AccountCreationScreenTest, AnEmptyFormShowsOnlyTheFirstRequiredFieldsAlertAndSendsNothing) {
     openAccountCreation();
-    const auto alert = tapCreate();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "El campo Nombre del usuario es requerido");
-    EXPECT_EQ(alert->button, "Cerrar");
+    ASSERT_TRUE(isErrorAlert(tapCreate(), "El campo Nombre del usuario es requerido", "Cerrar"));
     EXPECT_EQ(driver().alertCount(), 1);
     driver().closeAlert();
     EXPECT_FALSE(driver().alert());
@@ -199,11 +195,7 @@ TEST_F(AccountCreationScreenTest, TheLaterChecksShowTheirAlertsWhenTheFieldsAreP
         openAccountCreation();
         fillValidForm();
         type(c.field, QString::fromUtf8(c.text));
-        const auto alert = tapCreate();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title, "Error");
-        EXPECT_EQ(alert->message, c.message);
-        EXPECT_EQ(alert->button, "Cerrar");
+        ASSERT_TRUE(isErrorAlert(tapCreate(), c.message, "Cerrar"));
         EXPECT_EQ(driver().alertCount(), 1);
     }
     EXPECT_TRUE(backend.requests().empty());
@@ -226,11 +218,7 @@ TEST_F(AccountCreationScreenTest,
     expectSent("POST", "/api/credenciales/crear", 15, Forms::credentials());
     expectSent("POST", "/api/centros/crear", 15, Forms::center(15));
 
-    const CredentialsRef session = StoredSession::read();
-    ASSERT_TRUE(session);
-    EXPECT_EQ(session->idUsuario, 15);
-    EXPECT_EQ(session->email, value::emailGestor);
-    EXPECT_EQ(session->password, value::password);
+    EXPECT_TRUE(storedSessionIs(15, value::emailGestor, value::password));
     // Back on the login screen, which is not refilled.
     ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
     EXPECT_EQ(driver().text("usernameField"), "");
@@ -289,11 +277,7 @@ TEST_F(AccountCreationScreenTest, AFailedStepShowsItsMessageKeepsTheFormAndStore
         failing.on("POST", c.failing).reply(500);
         openAccountCreation();
         fillValidForm();
-        const auto alert = tapCreate();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title, "Error");
-        EXPECT_EQ(alert->message, c.message);
-        EXPECT_EQ(alert->button, "Cerrar");
+        ASSERT_TRUE(isErrorAlert(tapCreate(), c.message, "Cerrar"));
         EXPECT_EQ(failing.requests().size(), c.requestsSent);
         EXPECT_FALSE(StoredSession::read());
         driver().closeAlert();

@@ -140,11 +140,7 @@ TEST_F(ClientDetailsControllerTest, TheFirstEmptyRequiredFieldShowsItsAlertAndNo
         driver().type(c.emptied, "");
         const std::size_t before = backend.requests().size();
         driver().tapRightBarButton();
-        const auto alert = driver().alert();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title, "Error");
-        EXPECT_EQ(alert->message, QString::fromUtf8(c.message));
-        EXPECT_EQ(alert->button, "Cerrar");
+        ASSERT_TRUE(isErrorAlert(driver().alert(), QString::fromUtf8(c.message), "Cerrar"));
         EXPECT_EQ(driver().alertCount(), 1);
         EXPECT_EQ(backend.requests().size(), before);
         driver().closeAlert();
@@ -205,11 +201,8 @@ TEST_F(ClientDetailsControllerTest, AnAmountThatIsNotANumberIsRefusedBeforeAnyth
         fillRequired("Luis", "Bravo", "611222333", QString::fromUtf8(amount));
         const std::size_t before = backend.requests().size();
         driver().tapRightBarButton();
-        const auto alert = driver().alert();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title, "Error");
-        EXPECT_EQ(alert->message, "El importe de la cuota introducido no es válido");
-        EXPECT_EQ(alert->button, "Cerrar");
+        ASSERT_TRUE(isErrorAlert(driver().alert(),
+                                 "El importe de la cuota introducido no es válido", "Cerrar"));
         EXPECT_EQ(backend.requests().size(), before);
         driver().closeAlert();
         EXPECT_TRUE(driver().topScreenAs<ClientDetailsController>());
@@ -222,11 +215,8 @@ TEST_F(ClientDetailsControllerTest, AFailedClientCreationShowsItsAlertAndSendsNo
     fillRequired();
     const std::size_t before = backend.requests().size();
     driver().tapRightBarButton();
-    const auto alert = driver().alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "No se pudo crear el cliente. Intentelo de nuevo mas tarde");
-    EXPECT_EQ(alert->button, "Aceptar");
+    ASSERT_TRUE(isErrorAlert(
+        driver().alert(), "No se pudo crear el cliente. Intentelo de nuevo mas tarde", "Aceptar"));
     const auto sent = requestsAfter(before);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].path, "/api/abonados/crear");
@@ -300,11 +290,9 @@ TEST_F(ClientDetailsControllerTest, AFailedUpdateShowsItsAlertAndKeepsTheForm) {
     openUpdateMode();
     driver().type("ciudad", "Getafe");
     driver().tapRightBarButton();
-    const auto alert = driver().alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "No se pudieron actualizar los datos. Intentelo de nuevo mas tarde");
-    EXPECT_EQ(alert->button, "Aceptar");
+    ASSERT_TRUE(isErrorAlert(driver().alert(),
+                             "No se pudieron actualizar los datos. Intentelo de nuevo mas tarde",
+                             "Aceptar"));
     driver().closeAlert();
     EXPECT_TRUE(driver().topScreenAs<ClientDetailsController>());
     EXPECT_EQ(driver().text("ciudad"), "Getafe");

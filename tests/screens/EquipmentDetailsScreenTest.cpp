@@ -68,11 +68,8 @@ TEST_F(EquipmentDetailsScreenTest, ARefusedCreationShowsTheAlertAndKeepsTheForm)
         driver().type("equipmentDescriptionField", "Sin nombre");
         driver().tapRightBarButton();
 
-        const auto alert = driver().alert();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title, "Error");
-        EXPECT_EQ(alert->message, "No se ha podido registrar el equipamiento");
-        EXPECT_EQ(alert->button, "Cerrar");
+        ASSERT_TRUE(
+            isErrorAlert(driver().alert(), "No se ha podido registrar el equipamiento", "Cerrar"));
         driver().closeAlert();
         ASSERT_TRUE(driver().topScreenAs<EquipmentDetailsViewController>());
         EXPECT_EQ(driver().text("equipmentDescriptionField"), "Sin nombre");

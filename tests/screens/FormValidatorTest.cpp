@@ -40,11 +40,8 @@ TEST_F(FormValidatorTest, AnEmptyRequiredFieldNamesItselfInTheStandardAlert) {
     EXPECT_FALSE(FormValidator::validateRequiredTextFieldAndDisplayAlert(
         field, "Nombre del usuario", screen));
     // The alert is up already: the check did not wait for the user.
-    const auto alert = driver->alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "El campo Nombre del usuario es requerido");
-    EXPECT_EQ(alert->button, "Cerrar");
+    ASSERT_TRUE(
+        isErrorAlert(driver->alert(), "El campo Nombre del usuario es requerido", "Cerrar"));
 }
 
 TEST_F(FormValidatorTest, AnAbsentFieldCountsAsEmpty) {
@@ -98,11 +95,7 @@ TEST_F(FormValidatorTest, AFailedEmailCheckShowsItsAlertAndAPassingOneNone) {
     EXPECT_FALSE(driver->alert());
     field->setText(QStringLiteral("ana@centro"));
     EXPECT_FALSE(FormValidator::validateEmailAddressAndDisplayAlert(field, screen));
-    const auto alert = driver->alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "El email introducido no es válido");
-    EXPECT_EQ(alert->button, "Cerrar");
+    ASSERT_TRUE(isErrorAlert(driver->alert(), "El email introducido no es válido", "Cerrar"));
 }
 
 }  // namespace

@@ -49,11 +49,7 @@ TEST_F(LoginScreenTest, WithoutASessionTheFieldsAreEmptyAndTheMenuShowsTheAddres
     EXPECT_EQ(driver().text("usernameLabel"), "ana@centro.es");
     EXPECT_FALSE(driver().backButtonVisible());
     EXPECT_EQ(driver().navigationDepth(), 2);
-    const CredentialsRef session = StoredSession::read();
-    ASSERT_TRUE(session);
-    EXPECT_EQ(session->idUsuario, 7);
-    EXPECT_EQ(session->email, "ana@centro.es");
-    EXPECT_EQ(session->password, "secreto");
+    EXPECT_TRUE(storedSessionIs(7, "ana@centro.es", "secreto"));
 }
 
 TEST_F(LoginScreenTest, AStoredSessionFillsBothFieldsAndNothingIsSentBeforeTheTap) {
@@ -74,11 +70,7 @@ TEST_F(LoginScreenTest, AnEmptyFieldShowsTheCredentialsAlertAndSendsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.email) + "/" + c.password);
         signIn(c.email, c.password);
-        const auto alert = driver().alert();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title, "Error");
-        EXPECT_EQ(alert->message, "Por favor, revise sus credenciales");
-        EXPECT_EQ(alert->button, "Cerrar");
+        ASSERT_TRUE(isErrorAlert(driver().alert(), "Por favor, revise sus credenciales", "Cerrar"));
         driver().closeAlert();
         EXPECT_FALSE(indicatorSpinning());
         EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
@@ -113,22 +105,15 @@ TEST_F(LoginScreenTest, AnyFailedSignInShowsTheAuthenticationAlertAndChangesNoth
         SCOPED_TRACE(failure.what);
         failure.answer(backend.on("POST", "/api/credenciales/login"));
         signIn("ana@centro.es", "mala");
-        const auto alert = driver().alert();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title, "Error");
-        EXPECT_EQ(alert->message, "No se ha podido autenticar en el sistema");
-        EXPECT_EQ(alert->button, "Cerrar");
+        ASSERT_TRUE(
+            isErrorAlert(driver().alert(), "No se ha podido autenticar en el sistema", "Cerrar"));
         EXPECT_EQ(driver().alertCount(), 1);
         driver().closeAlert();
         EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
         EXPECT_EQ(driver().text("usernameField"), "ana@centro.es");
         EXPECT_EQ(driver().text("passwordField"), "mala");
         EXPECT_FALSE(indicatorSpinning());
-        const CredentialsRef session = StoredSession::read();
-        ASSERT_TRUE(session);
-        EXPECT_EQ(session->idUsuario, 42);
-        EXPECT_EQ(session->email, "luis@centro.es");
-        EXPECT_EQ(session->password, "clave");
+        EXPECT_TRUE(storedSessionIs(42, "luis@centro.es", "clave"));
     }
 }
 

@@ -83,11 +83,7 @@ TEST_F(PaymentDetailsViewControllerTest, ARefusedPaymentShowsTheAlertAndALaterSa
     backend.on("POST", "/api/pagos/crear").reply(500);
     openDetails();
     driver().tapRightBarButton();
-    const auto alert = driver().alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Error");
-    EXPECT_EQ(alert->message, "No se ha podido registrar el pago");
-    EXPECT_EQ(alert->button, "Cerrar");
+    ASSERT_TRUE(isErrorAlert(driver().alert(), "No se ha podido registrar el pago", "Cerrar"));
     driver().closeAlert();
     ASSERT_TRUE(driver().topScreenAs<PaymentDetailsViewController>());
     EXPECT_EQ(driver().text("clientField"), "García, Ana");

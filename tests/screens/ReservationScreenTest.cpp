@@ -105,11 +105,8 @@ TEST_F(ReservationScreenTest,
     for (int tap = 1; tap <= 2; ++tap) {
         SCOPED_TRACE(tap);
         driver().tapRightBarButton();
-        const auto alert = driver().alert();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title, "Error");
-        EXPECT_EQ(alert->message, "No se ha podido registrar la reserva");
-        EXPECT_EQ(alert->button, "Cerrar");
+        ASSERT_TRUE(
+            isErrorAlert(driver().alert(), "No se ha podido registrar la reserva", "Cerrar"));
         driver().closeAlert();
         ASSERT_TRUE(driver().topScreenAs<ReservationViewController>());
         EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u + tap);
@@ -154,11 +151,8 @@ TEST_F(ReservationScreenTest, WithoutClientsToPickSavingSendsNothingAndSaysWhy) 
 
         driver().tapRightBarButton();
 
-        const auto alert = driver().alert();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title, "Error");
-        EXPECT_EQ(alert->message, "Seleccione un abonado para la reserva");
-        EXPECT_EQ(alert->button, "Cerrar");
+        ASSERT_TRUE(
+            isErrorAlert(driver().alert(), "Seleccione un abonado para la reserva", "Cerrar"));
         EXPECT_EQ(backend.requests().size(), before);
         EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u);
         driver().closeAlert();

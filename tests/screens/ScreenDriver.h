@@ -40,6 +40,17 @@ struct AlertContent {
     QString button;
 };
 
+// Whether the alert is the standard one: titled "Error", with this message and closing button.
+inline ::testing::AssertionResult isErrorAlert(const std::optional<AlertContent>& alert,
+                                               const QString& message, const QString& button) {
+    if (!alert) return ::testing::AssertionFailure() << "no alert";
+    if (alert->title == "Error" && alert->message == message && alert->button == button)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "alert \"" << alert->title.toStdString() << "\": \"" << alert->message.toStdString()
+           << "\" [" << alert->button.toStdString() << "]";
+}
+
 class ScreenDriver {
 public:
     // Shows the window (offscreen in tests) so that layouts are in place.

@@ -44,6 +44,19 @@ public:
         StoredSession::write(*Credentials::make(idUsuario, email, password));
     }
 
+    // Whether the stored session holds this user, e-mail address and password.
+    static ::testing::AssertionResult storedSessionIs(std::int64_t idUsuario,
+                                                      const std::string& email,
+                                                      const std::string& password) {
+        const CredentialsRef session = StoredSession::read();
+        if (!session) return ::testing::AssertionFailure() << "no session";
+        if (session->idUsuario == idUsuario && session->email == email &&
+            session->password == password)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "session " << session->idUsuario << " "
+                                             << session->email << " [" << session->password << "]";
+    }
+
 protected:
     ScreenTestFixture() { backend.useAsBackend(); }
 

@@ -42,11 +42,7 @@ TEST_F(CenterServiceTest, FailedLookupGivesTheEmptyCentre) {
     withoutId.erase("idCentro");
     Json postalCodeAsNumber = centerJson(5);
     postalCodeAsNumber["codigoPostal"] = 8001;
-    const struct {
-        int status;
-        std::string body;
-        int jsonErrors;
-    } cases[] = {
+    const FailingAnswer cases[] = {
         {404, "", 0},
         {500, centerJson(5).dump(), 0},
         {200, "no es JSON", 1},

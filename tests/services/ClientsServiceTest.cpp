@@ -56,11 +56,7 @@ TEST_F(ClientsServiceTest, OneClientIsReadWithEveryMember) {
 TEST_F(ClientsServiceTest, NoClientWhenNoneCouldBeRead) {
     Json withoutId = clientJson(12);
     withoutId.erase("idAbonado");
-    const struct {
-        int status;
-        std::string body;
-        int jsonErrors;
-    } cases[] = {
+    const FailingAnswer cases[] = {
         {404, "", 0},
         {200, "not JSON", 1},
         {200, withoutId.dump(), 0},

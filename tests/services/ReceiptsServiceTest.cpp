@@ -24,11 +24,7 @@ TEST_F(ReceiptsServiceTest, FeeReadCarriesTheRequestedClientNotTheAnswersOne) {
 }
 
 TEST_F(ReceiptsServiceTest, UnreadFeeIsAmountZeroWithoutPeriodicityForTheRequestedClient) {
-    const struct {
-        int status;
-        const char* body;
-        int jsonErrors;
-    } cases[] = {
+    const FailingAnswer cases[] = {
         {404, "", 0},
         {201, R"({"importe": 45.5, "periodicidad": "Mensual"})", 0},
         {200, "sin cuota", 1},

@@ -31,6 +31,14 @@ protected:
     TestBackend backend;
 };
 
+// An answer that must give an operation its failure result, with the number of "JSON Error "
+// lines it prints.
+struct FailingAnswer {
+    int status;
+    std::string body;
+    int jsonErrors;
+};
+
 // Runs `call` and gives the number of console lines that begin with "JSON Error ", failing the
 // test if anything else was printed.
 inline int jsonErrorLines(const std::function<void()>& call) {
