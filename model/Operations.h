@@ -103,6 +103,9 @@ inline constexpr Operation getPendingPayments{
 inline constexpr Operation getPaidPayments{"getPaidPayments", get,
                                            "/api/pagos/abonados/{idCentro}/{mes}/{anio}", actor};
 inline constexpr Operation createPayment{"createPayment", post, "/api/pagos/crear", actor};
+inline constexpr Operation getMonthSummary{"getMonthSummary", get,
+                                           "/api/pagos/resumen/{idCentro}/{mes}/{anio}", actor};
+inline constexpr Operation getDebts{"getDebts", get, "/api/pagos/deudas/{idCentro}", actor};
 
 // Every operation. No path matches two entries of one method, so their order does not matter.
 inline constexpr std::array all = {
@@ -123,6 +126,8 @@ inline constexpr std::array all = {
     &getPendingPayments,
     &getPaidPayments,
     &createPayment,
+    &getMonthSummary,
+    &getDebts,
 };
 
 }  // namespace api

@@ -98,6 +98,9 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
     }
 
     const Date now = std::chrono::system_clock::now();
+    // The clients joined two months ago, the oldest month the demonstration has payments of.
+    const auto [joinMes, joinAnio] = monthsBefore(now, 2);
+    const CalendarMonth joined{joinMes, joinAnio};
     std::vector<std::int64_t> clients;
     for (std::size_t index = 0; index < demoClients.size(); ++index) {
         ClientEntry client;
@@ -113,7 +116,7 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
         client.numeroTelefono = "6000000" + std::to_string(10 + index);
         client.fechaNacimiento = std::to_string(1960 + index) + "-0" +
                                  std::to_string(1 + index % 9) + "-1" + std::to_string(index % 10);
-        const Outcome<std::int64_t> id = ClientStore::create(sql, user, client);
+        const Outcome<std::int64_t> id = ClientStore::create(sql, user, client, joined);
         if (!id.ok()) {
             return id.error();
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The server's own records for what the client's records hold as points in time: the server
-// keeps and answers dates exactly as the client wrote them, so these hold the texts. Centres
-// and fees are the client's own Center and Receipt records.
+// keeps and answers dates exactly as the client wrote them, so these hold the texts. Centres,
+// fees, month summaries and debts are the client's own records.
 
 #include <cstdint>
 #include <string>

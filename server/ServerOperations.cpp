@@ -86,7 +86,7 @@ Outcome<ClientEntry> ServerOperations::getClientInformation(UserId actor, Client
 
 Outcome<std::int64_t> ServerOperations::createClient(UserId actor, const ClientEntry& client) {
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return ClientStore::create(sql, actor.value, client);
+        return ClientStore::create(sql, actor.value, client, CalendarMonth::current());
     });
 }
 
@@ -157,5 +157,22 @@ Outcome<std::int64_t> ServerOperations::createPayment(UserId actor, const Paymen
     }
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
         return PaymentStore::create(sql, actor.value, payment.idAbonado, payment.mes, payment.anio);
+    });
+}
+
+Outcome<MonthSummary> ServerOperations::getMonthSummary(UserId actor, CenterId centre,
+                                                        std::int64_t mes, std::int64_t anio) {
+    if (auto refused = refusedMonth(mes, anio)) {
+        return *refused;
+    }
+    return inTransaction<MonthSummary>(database_, reading, [&](SqlSession& sql) {
+        return PaymentStore::summary(sql, actor.value, centre.value, mes, anio);
+    });
+}
+
+Outcome<std::vector<ClientDebt>> ServerOperations::getDebts(UserId actor, CenterId centre) {
+    const CalendarMonth current = CalendarMonth::current();
+    return inTransaction<std::vector<ClientDebt>>(database_, reading, [&](SqlSession& sql) {
+        return PaymentStore::debts(sql, actor.value, centre.value, current);
     });
 }

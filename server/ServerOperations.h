@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/Center.h"
+#include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "model/TypedId.h"
 #include "server/Entries.h"
@@ -44,6 +45,10 @@ public:
     Outcome<std::vector<PaymentEntry>> getPaidPayments(UserId actor, CenterId centre,
                                                        std::int64_t mes, std::int64_t anio);
     Outcome<std::int64_t> createPayment(UserId actor, const PaymentRequest& payment);
+    Outcome<MonthSummary> getMonthSummary(UserId actor, CenterId centre, std::int64_t mes,
+                                          std::int64_t anio);
+    // Up to the current month of the server's clock.
+    Outcome<std::vector<ClientDebt>> getDebts(UserId actor, CenterId centre);
 
 private:
     Database& database_;

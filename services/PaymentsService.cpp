@@ -29,3 +29,17 @@ bool PaymentsService::createPayment(UserId idUser, PaymentRef payment) {
     return flagExchange(
         FrameRequest::with(api::createPayment, payment->jsonRepresentation()).actingUser(idUser));
 }
+
+std::optional<MonthSummary> PaymentsService::getMonthSummary(CenterId idCenter, UserId idUser,
+                                                             std::int64_t month,
+                                                             std::int64_t year) {
+    return RequestFrame::exchange(
+        FrameRequest::to(api::getMonthSummary, {idCenter, month, year}).actingUser(idUser),
+        std::optional<MonthSummary>{}, {}, readMonthSummary,
+        [](std::optional<MonthSummary>& result, MonthSummary&& summary) { result = summary; });
+}
+
+std::vector<ClientDebt> PaymentsService::getDebts(CenterId idCenter, UserId idUser) {
+    return RequestFrame::exchange(FrameRequest::to(api::getDebts, {idCenter}).actingUser(idUser),
+                                  std::vector<ClientDebt>{}, {}, readClientDebts);
+}

@@ -3,8 +3,10 @@
 // user, sent as the idUsuario header; month and year travel only in the path.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "model/MonthMoney.h"
 #include "model/Payment.h"
 #include "model/TypedId.h"
 
@@ -24,4 +26,13 @@ public:
     // POST /api/pagos/crear with the payment body. True exactly on 200; the answer's body is not
     // read, so the payment's id is not learnt.
     static bool createPayment(UserId idUser, PaymentRef payment);
+
+    // GET /api/pagos/resumen/<idCenter>/<month>/<year>: the month's paid and pending counts and
+    // amounts; nothing when they could not be read.
+    static std::optional<MonthSummary> getMonthSummary(CenterId idCenter, UserId idUser,
+                                                       std::int64_t month, std::int64_t year);
+
+    // GET /api/pagos/deudas/<idCenter>: the clients who owe, each with the months owed up to
+    // the current one, oldest first; an empty list when they could not be read.
+    static std::vector<ClientDebt> getDebts(CenterId idCenter, UserId idUser);
 };

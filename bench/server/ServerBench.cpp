@@ -104,7 +104,8 @@ std::optional<Centre> seed(const std::string& location, std::string& error) {
                                "abonado" + std::to_string(index) + "@example.com",
                                "600000000",
                                "1990-01-01"};
-            const std::int64_t id = ClientStore::create(sql, seeded.manager, client).value();
+            const std::int64_t id =
+                ClientStore::create(sql, seeded.manager, client, CalendarMonth::current()).value();
             ClientStore::saveFee(sql, seeded.manager, Receipt(id, 30.0, "Mensual"));
             seeded.clients.push_back(id);
         }

@@ -90,3 +90,22 @@ nlohmann::json paidAnswer(const std::vector<PaymentEntry>& payments) {
 nlohmann::json pendingAnswer(const std::vector<PaymentEntry>& payments) {
     return paymentsAnswer(payments, false);
 }
+
+nlohmann::json summaryAnswer(const MonthSummary& summary) {
+    return {{"pagados", summary.pagados},
+            {"importePagado", summary.importePagado},
+            {"pendientes", summary.pendientes},
+            {"importePendiente", summary.importePendiente}};
+}
+
+nlohmann::json debtsAnswer(const std::vector<ClientDebt>& debts) {
+    nlohmann::json answer = nlohmann::json::array();
+    for (const ClientDebt& debt : debts) {
+        nlohmann::json months = nlohmann::json::array();
+        for (const OwedMonth& month : debt.meses) {
+            months.push_back({{"mes", month.mes}, {"anio", month.anio}});
+        }
+        answer.push_back({{"idAbonado", debt.idAbonado}, {"meses", std::move(months)}});
+    }
+    return answer;
+}

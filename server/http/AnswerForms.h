@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/Center.h"
+#include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "server/Entries.h"
 
@@ -24,3 +25,7 @@ nlohmann::json equipmentAnswer(const std::vector<EquipmentEntry>& items);
 // Elements embed the client under "idAbonado"; "idPagoAbonado" only in the paid list.
 nlohmann::json paidAnswer(const std::vector<PaymentEntry>& payments);
 nlohmann::json pendingAnswer(const std::vector<PaymentEntry>& payments);
+// {"pagados", "importePagado", "pendientes", "importePendiente"}
+nlohmann::json summaryAnswer(const MonthSummary& summary);
+// [{"idAbonado": id, "meses": [{"mes", "anio"}, …]}, …]
+nlohmann::json debtsAnswer(const std::vector<ClientDebt>& debts);

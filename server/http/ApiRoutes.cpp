@@ -34,4 +34,6 @@ void addApiRoutes(Router& router, ServerOperations& operations) {
     routes.add(api::getPendingPayments, &Ops::getPendingPayments, pendingAnswer);
     routes.add(api::getPaidPayments, &Ops::getPaidPayments, paidAnswer);
     routes.add(api::createPayment, &Ops::createPayment, readPaymentBody, idForm("idPagoAbonado"));
+    routes.add(api::getMonthSummary, &Ops::getMonthSummary, summaryAnswer);
+    routes.add(api::getDebts, &Ops::getDebts, debtsAnswer);
 }

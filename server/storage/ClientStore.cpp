@@ -22,17 +22,17 @@ ClientEntry ClientStore::readClient(const SqlRow& row, std::size_t first) {
 }
 
 Outcome<std::int64_t> ClientStore::create(SqlSession& sql, std::int64_t actorId,
-                                          const ClientEntry& client) {
+                                          const ClientEntry& client, CalendarMonth month) {
     if (auto refused = Access::centre(sql, actorId, client.idCentroDeportivo)) {
         return *refused;
     }
     const SqlRows rows = sql.query(
         "INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad, provincia, pais,"
-        " codigo_postal, email, numero_telefono, fecha_nacimiento)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id",
+        " codigo_postal, email, numero_telefono, fecha_nacimiento, created_month)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) RETURNING id",
         {client.idCentroDeportivo, client.nombre, client.apellidos, client.direccion, client.ciudad,
          client.provincia, client.pais, client.codigoPostal, client.email, client.numeroTelefono,
-         client.fechaNacimiento});
+         client.fechaNacimiento, month.key()});
     return rows.at(0).integer(0);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Receipt.h"
+#include "server/CalendarMonth.h"
 #include "server/Entries.h"
 #include "server/Outcome.h"
 #include "server/storage/Database.h"
@@ -18,9 +19,10 @@ public:
         " c.codigo_postal, c.email, c.numero_telefono, c.fecha_nacimiento";
     static ClientEntry readClient(const SqlRow& row, std::size_t first = 0);
 
-    // The new client's id; the client joins the acting user's centre idCentroDeportivo.
+    // The new client's id; the client joins the acting user's centre idCentroDeportivo and is
+    // recorded as created in `month`.
     static Outcome<std::int64_t> create(SqlSession& sql, std::int64_t actorId,
-                                        const ClientEntry& client);
+                                        const ClientEntry& client, CalendarMonth month);
 
     // Replaces the fields of client idAbonado, which stays in its own centre.
     static Outcome<ClientEntry> update(SqlSession& sql, std::int64_t actorId,

@@ -1,9 +1,19 @@
 #include "server/storage/PaymentStore.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "server/Access.h"
+#include "server/CalendarMonth.h"
 #include "server/storage/ClientStore.h"
+
+namespace {
+
+// A client "c" of a query whose $4 is the key of the month was there that month.
+constexpr std::string_view thereInMonth = "(c.created_month IS NULL OR c.created_month <= $4)";
+
+}  // namespace
 
 Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, std::int64_t actorId,
                                            std::int64_t clientId, std::int64_t mes,
@@ -48,15 +58,80 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, std::i
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
-    const SqlRows rows = sql.query(
-        "SELECT " + std::string(ClientStore::columns) +
-            " FROM clients c WHERE c.centre_id = $1 AND NOT EXISTS (SELECT 1 FROM payments p"
-            " WHERE p.client_id = c.id AND p.mes = $2 AND p.anio = $3) ORDER BY c.id",
-        {centreId, mes, anio});
+    const SqlRows rows =
+        sql.query("SELECT " + std::string(ClientStore::columns) +
+                      " FROM clients c WHERE c.centre_id = $1 AND " + std::string(thereInMonth) +
+                      " AND NOT EXISTS (SELECT 1 FROM payments p"
+                      " WHERE p.client_id = c.id AND p.mes = $2 AND p.anio = $3) ORDER BY c.id",
+                  {centreId, mes, anio, CalendarMonth{mes, anio}.key()});
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
     for (const SqlRow& row : rows) {
         payments.push_back({0, ClientStore::readClient(row), mes, anio});
     }
     return payments;
+}
+
+Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, std::int64_t actorId,
+                                            std::int64_t centreId, std::int64_t mes,
+                                            std::int64_t anio) {
+    if (auto refused = Access::centre(sql, actorId, centreId)) {
+        return *refused;
+    }
+    // One pass over the centre's clients: paid are the clients with the month's payment,
+    // whenever they were created; pending the others who were there that month.
+    const SqlRows rows = sql.query(
+        "SELECT COUNT(p.id), COALESCE(SUM(CASE WHEN p.id IS NOT NULL THEN f.importe END), 0),"
+        " COUNT(*) - COUNT(p.id), COALESCE(SUM(CASE WHEN p.id IS NULL THEN f.importe END), 0)"
+        " FROM clients c"
+        " LEFT JOIN payments p ON p.client_id = c.id AND p.mes = $2 AND p.anio = $3"
+        " LEFT JOIN fees f ON f.client_id = c.id"
+        " WHERE c.centre_id = $1 AND (p.id IS NOT NULL OR " +
+            std::string(thereInMonth) + ")",
+        {centreId, mes, anio, CalendarMonth{mes, anio}.key()});
+    const SqlRow& row = rows.at(0);
+    return MonthSummary{row.integer(0), row.real(1), row.integer(2), row.real(3)};
+}
+
+Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, std::int64_t actorId,
+                                                     std::int64_t centreId, CalendarMonth current) {
+    if (auto refused = Access::centre(sql, actorId, centreId)) {
+        return *refused;
+    }
+    // Each client with its payments up to the current month, oldest first; a client without
+    // any comes once with a null month.
+    const SqlRows rows = sql.query(
+        "SELECT c.id, c.created_month, p.anio * 100 + p.mes AS paid FROM clients c"
+        " LEFT JOIN payments p ON p.client_id = c.id AND p.anio * 100 + p.mes <= $2"
+        " WHERE c.centre_id = $1 ORDER BY c.id, paid",
+        {centreId, current.key()});
+    std::vector<ClientDebt> debts;
+    const std::int64_t last = current.key();
+    std::size_t index = 0;
+    while (index < rows.size()) {
+        const std::int64_t client = rows[index].integer(0);
+        std::vector<std::int64_t> paid;
+        std::size_t end = index;
+        for (; end < rows.size() && rows[end].integer(0) == client; ++end) {
+            if (!rows[end].isNull(2)) paid.push_back(rows[end].integer(2));
+        }
+        std::int64_t first = last;
+        if (!rows[index].isNull(1)) {
+            first = rows[index].integer(1);
+        } else if (!paid.empty()) {
+            first = paid.front();
+        }
+        ClientDebt debt{client, {}};
+        auto nextPaid = paid.begin();
+        for (CalendarMonth month = CalendarMonth::fromKey(first); month.key() <= last;
+             month = month.next()) {
+            while (nextPaid != paid.end() && *nextPaid < month.key()) ++nextPaid;
+            if (nextPaid == paid.end() || *nextPaid != month.key()) {
+                debt.meses.push_back({month.mes, month.anio});
+            }
+        }
+        if (!debt.meses.empty()) debts.push_back(std::move(debt));
+        index = end;
+    }
+    return debts;
 }

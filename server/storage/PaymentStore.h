@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/MonthMoney.h"
+#include "server/CalendarMonth.h"
 #include "server/Entries.h"
 #include "server/Outcome.h"
 #include "server/storage/Database.h"
@@ -19,9 +21,21 @@ public:
                                                    std::int64_t centreId, std::int64_t mes,
                                                    std::int64_t anio);
 
-    // Every client of the centre without a payment for the month, in creation order, as
-    // payments without id.
+    // Every client of the centre there that month (created in it or before) without a payment
+    // for it, in creation order, as payments without id.
     static Outcome<std::vector<PaymentEntry>> pending(SqlSession& sql, std::int64_t actorId,
                                                       std::int64_t centreId, std::int64_t mes,
                                                       std::int64_t anio);
+
+    // Counts and fees of the month's paid and pending clients, as the two lists have them; a
+    // client without a fee counts with 0.
+    static Outcome<MonthSummary> summary(SqlSession& sql, std::int64_t actorId,
+                                         std::int64_t centreId, std::int64_t mes,
+                                         std::int64_t anio);
+
+    // The clients of the centre with a month without payment from their first month up to
+    // `current`, in creation order. A client's first month is the one it was created in; for a
+    // client from before creation months were kept, the first it paid, or `current` if none.
+    static Outcome<std::vector<ClientDebt>> debts(SqlSession& sql, std::int64_t actorId,
+                                                  std::int64_t centreId, CalendarMonth current);
 };

@@ -19,6 +19,9 @@ public:
     double real(std::size_t column) const;
     std::string text(std::size_t column) const;
     bool boolean(std::size_t column) const { return integer(column) != 0; }
+    bool isNull(std::size_t column) const {
+        return std::holds_alternative<std::monostate>(columns.at(column));
+    }
 };
 
 using SqlRows = std::vector<SqlRow>;

@@ -13,8 +13,8 @@ namespace {
 
 constexpr int busyTimeoutMilliseconds = 5000;
 
-// Version 1 of the schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 12> schema = {
+// The schema, one statement per step (see SchemaMigration.h).
+constexpr std::array<std::string_view, 13> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -46,6 +46,9 @@ constexpr std::array<std::string_view, 12> schema = {
     " client_id INTEGER NOT NULL REFERENCES clients (id), mes INTEGER NOT NULL,"
     " anio INTEGER NOT NULL, UNIQUE (client_id, anio, mes))",
     "CREATE INDEX payments_of_month ON payments (anio, mes)",
+    // Version 2: the month each client was created, anio * 100 + mes; null for the clients
+    // from before it, who count as there since always.
+    "ALTER TABLE clients ADD COLUMN created_month INTEGER",
 };
 
 void logFailure(std::string_view what) {

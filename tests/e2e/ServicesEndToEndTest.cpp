@@ -168,23 +168,23 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     EXPECT_EQ(reservation->reservaDesde, from);
     EXPECT_EQ(reservation->reservaHasta, until);
 
-    // Payments of March 2019: both pending, then Pablo pays, once.
-    std::vector<PaymentRef> pending = PaymentsService::getPendingPayments(centre, me, 3, 2019);
+    // Payments of March 2099, after both joined: both pending, then Pablo pays, once.
+    std::vector<PaymentRef> pending = PaymentsService::getPendingPayments(centre, me, 3, 2099);
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0]->idPagoAbonado, 0);
     EXPECT_EQ(pending[0]->idAbonado->idAbonado, ines->idAbonado);
-    EXPECT_TRUE(PaymentsService::getPaidPayments(centre, me, 3, 2019).empty());
-    EXPECT_TRUE(PaymentsService::createPayment(me, Payment::make(0, pablo, 3, 2019)));
-    EXPECT_FALSE(PaymentsService::createPayment(me, Payment::make(0, pablo, 3, 2019)));
-    const std::vector<PaymentRef> paid = PaymentsService::getPaidPayments(centre, me, 3, 2019);
+    EXPECT_TRUE(PaymentsService::getPaidPayments(centre, me, 3, 2099).empty());
+    EXPECT_TRUE(PaymentsService::createPayment(me, Payment::make(0, pablo, 3, 2099)));
+    EXPECT_FALSE(PaymentsService::createPayment(me, Payment::make(0, pablo, 3, 2099)));
+    const std::vector<PaymentRef> paid = PaymentsService::getPaidPayments(centre, me, 3, 2099);
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_GT(paid[0]->idPagoAbonado, 0);
     EXPECT_EQ(paid[0]->mes, 3);
-    EXPECT_EQ(paid[0]->anio, 2019);
+    EXPECT_EQ(paid[0]->anio, 2099);
     EXPECT_EQ(paid[0]->idAbonado->idAbonado, pablo->idAbonado);
     EXPECT_EQ(paid[0]->idAbonado->nombre, "Pablo");
     EXPECT_EQ(paid[0]->idAbonado->apellidos, "de la Cruz");
-    pending = PaymentsService::getPendingPayments(centre, me, 3, 2019);
+    pending = PaymentsService::getPendingPayments(centre, me, 3, 2099);
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0]->idAbonado->idAbonado, ines->idAbonado);
 }
@@ -204,11 +204,11 @@ TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCentre) {
     EXPECT_FALSE(ClientsService::getClientInformation(ClientId(client->idAbonado), other));
     EXPECT_FALSE(ReceiptsService::createReceipt(
         other, std::make_shared<Receipt>(client->idAbonado, 1.0, "Mensual")));
-    EXPECT_FALSE(PaymentsService::createPayment(other, Payment::make(0, client, 1, 2020)));
-    EXPECT_TRUE(PaymentsService::getPendingPayments(firstCentre, other, 1, 2020).empty());
+    EXPECT_FALSE(PaymentsService::createPayment(other, Payment::make(0, client, 1, 2100)));
+    EXPECT_TRUE(PaymentsService::getPendingPayments(firstCentre, other, 1, 2100).empty());
     // The first manager still sees its client unpaid and without a fee.
     const UserId firstUser(first.user->idUsuario);
-    EXPECT_EQ(PaymentsService::getPendingPayments(firstCentre, firstUser, 1, 2020).size(), 1u);
+    EXPECT_EQ(PaymentsService::getPendingPayments(firstCentre, firstUser, 1, 2100).size(), 1u);
     EXPECT_EQ(ReceiptsService::getReceiptForUser(firstUser, ClientId(client->idAbonado))->importe,
               0);
 }

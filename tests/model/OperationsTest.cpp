@@ -34,13 +34,13 @@ bool overlap(std::string_view first, std::string_view second) {
     return true;
 }
 
-TEST(OperationsTable, HoldsTheSeventeenOperationsOnceEach) {
+TEST(OperationsTable, HoldsTheNineteenOperationsOnceEach) {
     std::set<std::string_view> names;
     for (const Operation* operation : api::all) {
         EXPECT_TRUE(names.insert(operation->name).second) << operation->name;
         EXPECT_TRUE(operation->path.starts_with("/api/")) << operation->name;
     }
-    EXPECT_EQ(names.size(), 17u);
+    EXPECT_EQ(names.size(), 19u);
     // The account operations are the three of sign-in, credentials and user creation.
     std::set<std::string_view> account;
     for (const Operation* operation : api::all) {

@@ -75,6 +75,8 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
         {api::getPendingPayments, "", {owner.centre, 6, 2024}},
         {api::getPaidPayments, "", {owner.centre, 6, 2024}},
         {api::createPayment, "", {}, Forms::payment(client, 7, 2024)},
+        {api::getMonthSummary, "", {owner.centre, 6, 2024}},
+        {api::getDebts, "", {owner.centre}},
     };
     // Every operation on a centre's data is tried.
     for (const Operation* operation : api::all) {

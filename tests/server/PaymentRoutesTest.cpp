@@ -38,36 +38,37 @@ protected:
 };
 
 TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentresClientsByMonth) {
-    const ApiAnswer carlaPaid = pay(carla, 3, 2019);
-    const ApiAnswer anaPaid = pay(ana, 3, 2019);
+    // Months after the clients joined: all three are there.
+    const ApiAnswer carlaPaid = pay(carla, 3, 2099);
+    const ApiAnswer anaPaid = pay(ana, 3, 2099);
     ASSERT_EQ(carlaPaid.status, 200) << carlaPaid.text;
     ASSERT_EQ(anaPaid.status, 200) << anaPaid.text;
-    ASSERT_EQ(pay(bruno, 4, 2019).status, 200);  // another month
-    ASSERT_EQ(pay(bruno, 3, 2020).status, 200);  // another year
+    ASSERT_EQ(pay(bruno, 4, 2099).status, 200);  // another month
+    ASSERT_EQ(pay(bruno, 3, 2100).status, 200);  // another year
 
-    const nlohmann::json paid = list("abonados", 3, 2019);
+    const nlohmann::json paid = list("abonados", 3, 2099);
     const nlohmann::json expectedPaid = nlohmann::json::array({
         {{"idPagoAbonado", carlaPaid.json().at("idPagoAbonado")},
          {"idAbonado", Forms::client(manager.centre, "Carla", "Cano", carla)},
          {"mes", 3},
-         {"anio", 2019}},
+         {"anio", 2099}},
         {{"idPagoAbonado", anaPaid.json().at("idPagoAbonado")},
          {"idAbonado", Forms::client(manager.centre, "Ana", "Abad", ana)},
          {"mes", 3},
-         {"anio", 2019}},
+         {"anio", 2099}},
     });
     EXPECT_EQ(paid, expectedPaid);
 
-    const nlohmann::json pending = list("pendientes", 3, 2019);
+    const nlohmann::json pending = list("pendientes", 3, 2099);
     const nlohmann::json expectedPending = nlohmann::json::array({
         {{"idAbonado", Forms::client(manager.centre, "Bruno", "Bravo", bruno)},
          {"mes", 3},
-         {"anio", 2019}},
+         {"anio", 2099}},
     });
     EXPECT_EQ(pending, expectedPending);
 
-    EXPECT_EQ(list("abonados", 5, 2019), nlohmann::json::array());
-    EXPECT_EQ(list("pendientes", 5, 2019).size(), 3u);
+    EXPECT_EQ(list("abonados", 5, 2099), nlohmann::json::array());
+    EXPECT_EQ(list("pendientes", 5, 2099).size(), 3u);
 }
 
 TEST_P(PaymentRoutesTest, SecondPaymentOfTheSameClientAndMonthIsRefused) {

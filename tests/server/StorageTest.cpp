@@ -143,7 +143,8 @@ TEST_P(StorageTest, ValuesComeBackExactlyAsStored) {
             ClientEntry client;
             client.idCentroDeportivo = centreId;
             client.fechaNacimiento = "2000-01-01";
-            const std::int64_t clientId = ClientStore::create(sql, manager, client).value();
+            const std::int64_t clientId =
+                ClientStore::create(sql, manager, client, {1, 2024}).value();
             ClientStore::saveFee(sql, manager, Receipt(clientId, amount, "Mensual"));
         }
         return true;

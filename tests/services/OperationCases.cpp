@@ -189,6 +189,38 @@ std::map<std::string_view, OperationCase> makeCases() {
                         pick(expected, true, false));
               return body;
           }}},
+        {"getMonthSummary",
+         {"/api/pagos/resumen/4/11/2026", "9",
+          R"({"pagados": 23, "importePagado": 1035.0, "pendientes": 17, "importePendiente": 765})",
+          true,
+          [](Expected expected) {
+              const auto summary =
+                  PaymentsService::getMonthSummary(CenterId(4), UserId(9), 11, 2026);
+              EXPECT_EQ(summary.has_value(), expected == Expected::success);
+              if (summary) {
+                  EXPECT_EQ(summary->pagados, 23);
+                  EXPECT_EQ(summary->importePagado, 1035.0);
+                  EXPECT_EQ(summary->pendientes, 17);
+                  EXPECT_EQ(summary->importePendiente, 765.0);
+              }
+              return std::string();
+          }}},
+        {"getDebts",
+         {"/api/pagos/deudas/4", "9",
+          R"([{"idAbonado": 12, "meses": [{"mes": 11, "anio": 2026}, {"mes": 12, "anio": 2026}]}])",
+          true,
+          [](Expected expected) {
+              const std::vector<ClientDebt> debts =
+                  PaymentsService::getDebts(CenterId(4), UserId(9));
+              EXPECT_EQ(debts.size(), pick<std::size_t>(expected, 1, 0));
+              if (!debts.empty()) {
+                  EXPECT_EQ(debts[0].idAbonado, 12);
+                  EXPECT_EQ(debts[0].meses.size(), 2u);
+                  EXPECT_EQ(debts[0].meses.back().mes, 12);
+                  EXPECT_EQ(debts[0].meses.back().anio, 2026);
+              }
+              return std::string();
+          }}},
     };
 }
 

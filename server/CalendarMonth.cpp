@@ -1,0 +1,10 @@
+#include "server/CalendarMonth.h"
+
+#include <ctime>
+
+CalendarMonth CalendarMonth::current() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_mon + 1, local.tm_year + 1900};
+}

@@ -1,0 +1,175 @@
+// The month's summary, the months owed and the month a client joined, against the real server
+// on both engines. The fixture's months count back from the current one, as the debts do.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "server/storage/OpenDatabase.h"
+#include "tests/server/support/ServerFixture.h"
+
+namespace {
+
+struct Month {
+    std::int64_t mes = 0;
+    std::int64_t anio = 0;
+};
+
+// The month `back` months before the current one of the local clock.
+Month monthsAgo(int back) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::int64_t index = (local.tm_year + 1900) * 12 + local.tm_mon - back;
+    return {index % 12 + 1, index / 12};
+}
+
+nlohmann::json monthsJson(std::initializer_list<int> backs) {
+    nlohmann::json months = nlohmann::json::array();
+    for (const int back : backs) {
+        const Month month = monthsAgo(back);
+        months.push_back({{"mes", month.mes}, {"anio", month.anio}});
+    }
+    return months;
+}
+
+class MonthMoneyRoutesTest : public ServerTest {
+protected:
+    // Ana and Eva were there before creation months were kept; Bruno joined two months ago,
+    // Dani last month, Carla this month.
+    void SetUp() override {
+        ServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        manager = createManager("cuentas@correo.example");
+        ana = createClient(manager, "Ana", "Abad");
+        bruno = createClient(manager, "Bruno", "Bravo");
+        carla = createClient(manager, "Carla", "Cano");
+        dani = createClient(manager, "Dani", "Díaz");
+        eva = createClient(manager, "Eva", "Esteban");
+        setFee(ana, "30.0");
+        setFee(bruno, "45.5");
+        setFee(bruno, "50.0");  // changed: the current fee counts
+        setFee(carla, "25.0");
+        setFee(dani, "40.0");
+        setFee(eva, "22.5");
+        for (const auto& [client, back] : {std::pair{ana, 3}, {ana, 1}, {bruno, 2}, {carla, 0}}) {
+            const Month month = monthsAgo(back);
+            const ApiAnswer paid = api->post(
+                "/api/pagos/crear", Forms::payment(client, month.mes, month.anio), manager.user);
+            ASSERT_EQ(paid.status, 200) << paid.text;
+        }
+
+        // Created months set in the database itself, with the server stopped.
+        api.reset();
+        server.reset();
+        std::string error;
+        const auto storage = openDatabase(database->location(), error);
+        ASSERT_TRUE(storage) << error;
+        const auto created = [](int back) {
+            const Month month = monthsAgo(back);
+            return month.anio * 100 + month.mes;
+        };
+        ASSERT_TRUE(storage->transaction(TransactionKind::write, [&](SqlSession& sql) {
+            sql.query("UPDATE clients SET created_month = NULL WHERE id = $1 OR id = $2",
+                      {ana, eva});
+            sql.query("UPDATE clients SET created_month = $2 WHERE id = $1", {bruno, created(2)});
+            sql.query("UPDATE clients SET created_month = $2 WHERE id = $1", {dani, created(1)});
+            return true;
+        }));
+        startServer();
+    }
+
+    void setFee(std::int64_t client, const char* importe) {
+        ASSERT_EQ(
+            api->post("/api/cuotas/crear", Forms::receipt(client, importe), manager.user).status,
+            200);
+    }
+
+    nlohmann::json get(const std::string& path) {
+        const ApiAnswer answer = api->get(path, manager.user);
+        EXPECT_EQ(answer.status, 200) << path << ": " << answer.text;
+        return answer.json();
+    }
+
+    std::string monthPath(const char* which, int back) {
+        const Month month = monthsAgo(back);
+        return std::string("/api/pagos/") + which + "/" + std::to_string(manager.centre) + "/" +
+               std::to_string(month.mes) + "/" + std::to_string(month.anio);
+    }
+
+    Manager manager;
+    std::int64_t ana = 0, bruno = 0, carla = 0, dani = 0, eva = 0;
+};
+
+TEST_P(MonthMoneyRoutesTest, PendingListHoldsOnlyClientsThereThatMonth) {
+    const struct {
+        int back;
+        std::vector<std::int64_t> pending;
+    } cases[] = {
+        {3, {eva}},  // only those from before; Ana paid
+        {2, {ana, eva}},
+        {1, {bruno, dani, eva}},
+        {0, {ana, bruno, dani, eva}},
+    };
+    for (const auto& month : cases) {
+        std::vector<std::int64_t> ids;
+        for (const nlohmann::json& payment : get(monthPath("pendientes", month.back))) {
+            ids.push_back(payment.at("idAbonado").at("idAbonado").get<std::int64_t>());
+        }
+        EXPECT_EQ(ids, month.pending) << month.back << " months ago";
+    }
+}
+
+TEST_P(MonthMoneyRoutesTest, SummaryCountsAndAddsTheMonthsFees) {
+    const struct {
+        int back;
+        nlohmann::json summary;
+    } cases[] = {
+        {3,
+         {{"pagados", 1}, {"importePagado", 30.0}, {"pendientes", 1}, {"importePendiente", 22.5}}},
+        {2,
+         {{"pagados", 1}, {"importePagado", 50.0}, {"pendientes", 2}, {"importePendiente", 52.5}}},
+        {1,
+         {{"pagados", 1}, {"importePagado", 30.0}, {"pendientes", 3}, {"importePendiente", 112.5}}},
+        {0,
+         {{"pagados", 1}, {"importePagado", 25.0}, {"pendientes", 4}, {"importePendiente", 142.5}}},
+    };
+    for (const auto& month : cases) {
+        EXPECT_EQ(get(monthPath("resumen", month.back)), month.summary)
+            << month.back << " months ago";
+    }
+    // A month before anyone joined but those always there, and outside the months.
+    const std::string centre = std::to_string(manager.centre);
+    EXPECT_EQ(get("/api/pagos/resumen/" + centre + "/1/1990"),
+              nlohmann::json({{"pagados", 0},
+                              {"importePagado", 0.0},
+                              {"pendientes", 2},
+                              {"importePendiente", 52.5}}));
+    EXPECT_EQ(api->get("/api/pagos/resumen/" + centre + "/13/2024", manager.user).status, 400);
+}
+
+TEST_P(MonthMoneyRoutesTest, DebtsListEveryUnpaidMonthFromTheClientsFirstOldestFirst) {
+    // Ana's first month is the first she paid; Eva never paid, so she owes this month only;
+    // Carla owes nothing.
+    const nlohmann::json expected = nlohmann::json::array({
+        {{"idAbonado", ana}, {"meses", monthsJson({2, 0})}},
+        {{"idAbonado", bruno}, {"meses", monthsJson({1, 0})}},
+        {{"idAbonado", dani}, {"meses", monthsJson({1, 0})}},
+        {{"idAbonado", eva}, {"meses", monthsJson({0})}},
+    });
+    EXPECT_EQ(get("/api/pagos/deudas/" + std::to_string(manager.centre)), expected);
+}
+
+TEST_P(MonthMoneyRoutesTest, NewClientOwesFromTheMonthItIsCreated) {
+    const std::int64_t nuria = createClient(manager, "Nuria", "Nieto");
+    const nlohmann::json debts = get("/api/pagos/deudas/" + std::to_string(manager.centre));
+    ASSERT_EQ(debts.size(), 5u);
+    EXPECT_EQ(debts.back(), nlohmann::json({{"idAbonado", nuria}, {"meses", monthsJson({0})}}));
+    for (const nlohmann::json& payment : get(monthPath("pendientes", 1))) {
+        EXPECT_NE(payment.at("idAbonado").at("idAbonado").get<std::int64_t>(), nuria);
+    }
+}
+
+CENTRO_ENGINE_TESTS(MonthMoneyRoutesTest);
+
+}  // namespace
