@@ -1,29 +1,46 @@
-// Requests per second and latency of centro-server under 8 keep-alive connections on loopback:
-// the client list of a 100-client centre and payment registration, on SQLite and on PostgreSQL
-// (CENTRO_BENCH_POSTGRES_URI, or else CENTRO_TEST_POSTGRES_URI), and the same HTTP stack
-// answering a fixed body of the list's size, the limit the routes can approach.
-// CENTRO_BENCH_SECONDS sets the time each load runs (default 3).
+// centro-server under 8 keep-alive connections on loopback, each measure beside its peer in the
+// same run:
+//   FixedAnswer            the server's HTTP stack answering a fixed body (the list of 100
+//                          clients' bytes), against nginx serving a file of those bytes;
+//   ClientList/N/engine    the client list of a centre of N clients, against the same stack
+//                          answering a fixed body of exactly the list's bytes;
+//   PaymentRegistration    payments on SQLite, against a bare loop of one-row transactions
+//                          with the server's own pragmas in the same folder (the sync limit);
+//                          on PostgreSQL, the figure alone;
+//   ClientList/100/idle    the list of 100 while 1,000 idle connections are open, against the
+//                          same without them (p99 latency).
+// Every line gives the rate, p50 and p99 latency and the server's CPU time per request beside
+// the wall time; "ratio" is measure / peer (of rates; of p99 latencies for the idle case).
+// PostgreSQL: CENTRO_BENCH_POSTGRES_URI, or else CENTRO_TEST_POSTGRES_URI. CENTRO_BENCH_SECONDS
+// sets the time each load runs (default 3).
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include "bench/server/LoadGenerator.h"
-#include "server/http/AnswerForms.h"
 #include "server/http/ApiRoutes.h"
 #include "server/http/HttpFrontEnd.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
 #include "server/storage/OpenDatabase.h"
+#include "server/storage/SqliteDatabase.h"
 #include "server/storage/Transactions.h"
+#include "tests/server/support/NginxProcess.h"
 #include "tests/support/WireSamples.h"
 
 namespace {
 
 constexpr int connections = 8;
-constexpr int centreClients = 100;
+constexpr int idleConnections = 1000;
 
 std::chrono::milliseconds loadTime() {
     const char* seconds = std::getenv("CENTRO_BENCH_SECONDS");
@@ -38,6 +55,12 @@ std::string postgresUri() {
         }
     }
     return {};
+}
+
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The HTTP front end of centro-server on a free loopback port, serving on its own thread. The
@@ -70,28 +93,71 @@ private:
     int port_ = -1;
 };
 
-// A database with one manager whose centre has 100 clients with fees.
+constexpr Operation fixedAnswer{"fixedAnswer", HttpMethod::get, "/fixed", UserHeader::none};
+
+// The front end answering GET /fixed with body.
+std::unique_ptr<BenchServer> fixedAnswerServer(const std::string& body) {
+    return std::make_unique<BenchServer>([&body](Router& router) {
+        router.add(fixedAnswer, [&body](const ServerRequest&, std::span<const std::string_view>) {
+            return ServerAnswer{200, body, {}};
+        });
+    });
+}
+
+// A load with the CPU time its server spent on it.
+struct Measured {
+    LoadResult load;
+    double serverCpuSeconds = 0;
+
+    double rate() const { return static_cast<double>(load.requests) / load.seconds; }
+    double cpuMicrosecondsPerRequest() const {
+        return load.requests ? serverCpuSeconds * 1e6 / static_cast<double>(load.requests) : 0;
+    }
+};
+
+// A load on a server of this process: the process's CPU time less the generator's.
+Measured inProcess(int port, const LoadRequest& request) {
+    const double before = processCpuSeconds();
+    Measured measured{runLoad(port, connections, loadTime(), request)};
+    measured.serverCpuSeconds = processCpuSeconds() - before - measured.load.clientCpuSeconds;
+    return measured;
+}
+
+void report(benchmark::State& state, const Measured& measure, const Measured& peer, double ratio) {
+    state.SetIterationTime(measure.load.seconds);
+    state.counters["req_per_s"] = measure.rate();
+    state.counters["p50_ms"] = measure.load.p50Milliseconds;
+    state.counters["p99_ms"] = measure.load.p99Milliseconds;
+    state.counters["cpu_us_per_req"] = measure.cpuMicrosecondsPerRequest();
+    state.counters["failures"] = static_cast<double>(measure.load.failures + peer.load.failures);
+    state.counters["peer_req_per_s"] = peer.rate();
+    state.counters["peer_p99_ms"] = peer.load.p99Milliseconds;
+    state.counters["peer_cpu_us_per_req"] = peer.cpuMicrosecondsPerRequest();
+    state.counters["ratio"] = ratio;
+}
+
+// A manager's centre with clients and their fees.
 struct Centre {
-    std::unique_ptr<Database> database;
     std::int64_t manager = 0;
     std::int64_t centre = 0;
     std::vector<std::int64_t> clients;
+
+    std::string headers() const { return "idUsuario: " + std::to_string(manager) + "\r\n"; }
+    std::string listRequest() const {
+        return getRequest("/api/abonados/centro/" + std::to_string(centre), headers());
+    }
 };
 
-std::optional<Centre> seed(const std::string& location, std::string& error) {
+std::optional<Centre> seedCentre(Database& database, int clients) {
     Centre seeded;
-    seeded.database = openDatabase(location, error);
-    if (!seeded.database) {
-        return std::nullopt;
-    }
-    const bool ran = seeded.database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+    const bool ran = database.transaction(TransactionKind::write, [&](SqlSession& sql) {
         UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
                        28001, "Madrid", "Madrid",           "España"};
         seeded.manager = AccountStore::createUser(sql, user).value();
         const Center centre(seeded.manager, "Centro de carga", "Gimnasio", "Calle 1", "Madrid",
                             "Madrid", "España", "28001", false, "910000000", "c@example.com");
         seeded.centre = AccountStore::createCentre(sql, seeded.manager, centre).value();
-        for (int index = 0; index < centreClients; ++index) {
+        for (int index = 0; index < clients; ++index) {
             ClientEntry client{0,
                                seeded.centre,
                                "Nombre " + std::to_string(index),
@@ -111,89 +177,271 @@ std::optional<Centre> seed(const std::string& location, std::string& error) {
         }
         return true;
     });
-    if (!ran) {
-        error = "the benchmark centre cannot be written";
-        return std::nullopt;
-    }
-    return seeded;
+    return ran ? std::optional(seeded) : std::nullopt;
 }
 
-void report(benchmark::State& state, const LoadResult& result) {
-    state.SetIterationTime(result.seconds);
-    state.counters["requests"] = static_cast<double>(result.requests);
-    state.counters["failures"] = static_cast<double>(result.failures);
-    state.counters["req_per_s"] = static_cast<double>(result.requests) / result.seconds;
-    state.counters["p50_ms"] = result.p50Milliseconds;
-    state.counters["p99_ms"] = result.p99Milliseconds;
+// One database per location, seeded once with a centre of 100 clients and one of 10,000.
+struct Seeded {
+    std::unique_ptr<Database> database;
+    std::unique_ptr<ServerOperations> operations;
+    Centre small;
+    Centre large;
+};
+
+std::string benchFolder;
+
+Seeded* seeded(const std::string& location, std::string& error) {
+    static std::map<std::string, std::unique_ptr<Seeded>> databases;
+    auto& slot = databases[location];
+    if (!slot) {
+        auto fresh = std::make_unique<Seeded>();
+        fresh->database = openDatabase(location, error);
+        if (!fresh->database) {
+            return nullptr;
+        }
+        auto small = seedCentre(*fresh->database, 100);
+        auto large = seedCentre(*fresh->database, 10000);
+        if (!small || !large) {
+            error = "the benchmark centres cannot be written";
+            return nullptr;
+        }
+        fresh->small = std::move(*small);
+        fresh->large = std::move(*large);
+        fresh->operations = std::make_unique<ServerOperations>(*fresh->database);
+        slot = std::move(fresh);
+    }
+    return slot.get();
+}
+
+std::string sqliteLocation() { return benchFolder + "/bench.sqlite3"; }
+
+std::unique_ptr<BenchServer> routesServer(Seeded& data) {
+    return std::make_unique<BenchServer>(
+        [&data](Router& router) { addApiRoutes(router, *data.operations); });
+}
+
+void fixedAnswerAgainstNginx(benchmark::State& state) {
+    std::string error;
+    Seeded* data = seeded(sqliteLocation(), error);
+    if (!data) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::string body;
+    {
+        const auto server = routesServer(*data);
+        body = fetchBody(server->port(), data->small.listRequest());
+    }
+    const std::string prefix = benchFolder + "/nginx";
+    std::filesystem::create_directories(prefix + "/www");
+    std::ofstream(prefix + "/www/fixed") << body;
+    const auto nginx = NginxProcess::start(prefix,
+                                           "    server {\n"
+                                           "        listen 127.0.0.1:@PORT@;\n"
+                                           "        keepalive_requests 1000000;\n"
+                                           "        sendfile on;\n"
+                                           "        default_type application/json;\n"
+                                           "        root @PREFIX@/www;\n"
+                                           "    }\n",
+                                           "auto", error);
+    if (!nginx) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string request = getRequest("/fixed");
+    for (auto _ : state) {
+        const double nginxBefore = nginx->cpuSeconds();
+        Measured peer{runLoad(nginx->port(), connections, loadTime(),
+                              [&](std::uint64_t) { return request; })};
+        peer.serverCpuSeconds = nginx->cpuSeconds() - nginxBefore;
+        const auto server = fixedAnswerServer(body);
+        const Measured ours = inProcess(server->port(), [&](std::uint64_t) { return request; });
+        report(state, ours, peer, ours.rate() / peer.rate());
+        state.counters["body_bytes"] = static_cast<double>(body.size());
+    }
 }
 
 // location: a file path or a PostgreSQL URI; empty skips.
-void routesBenchmark(benchmark::State& state, const std::string& location, bool payments) {
+void listAgainstFixedAnswer(benchmark::State& state, const std::string& location, bool large) {
     if (location.empty()) {
         state.SkipWithError("no PostgreSQL: set CENTRO_BENCH_POSTGRES_URI");
         return;
     }
     std::string error;
-    std::optional<Centre> centre = seed(location, error);
-    if (!centre) {
+    Seeded* data = seeded(location, error);
+    if (!data) {
         state.SkipWithError(error.c_str());
         return;
     }
-    ServerOperations operations(*centre->database);
-    const BenchServer server([&](Router& router) { addApiRoutes(router, operations); });
-    const httplib::Headers headers = {{"idUsuario", std::to_string(centre->manager)}};
-    const std::string list = "/api/abonados/centro/" + std::to_string(centre->centre);
+    const Centre& centre = large ? data->large : data->small;
+    const std::string list = centre.listRequest();
+    const auto server = routesServer(*data);
+    const std::string body = fetchBody(server->port(), list);
+    const std::string fixed = getRequest("/fixed");
     for (auto _ : state) {
-        const LoadResult result = runLoad(
-            server.port(), connections, loadTime(), [&](httplib::Client& client, std::uint64_t n) {
-                if (!payments) {
-                    return client.Get(list, headers);
-                }
-                // Each request a payment not made before: client, then month, then year.
-                const std::int64_t target = centre->clients[n % centreClients];
-                const std::uint64_t month = n / centreClients;
-                const std::string body =
-                    Forms::payment(target, static_cast<std::int64_t>(month % 12 + 1),
-                                   static_cast<std::int64_t>(1000 + month / 12))
-                        .dump(2);
-                return client.Post("/api/pagos/crear", headers, body, "application/json");
-            });
-        report(state, result);
+        Measured peer;
+        {
+            const auto fixedServer = fixedAnswerServer(body);
+            peer = inProcess(fixedServer->port(), [&](std::uint64_t) { return fixed; });
+        }
+        const Measured ours = inProcess(server->port(), [&](std::uint64_t) { return list; });
+        report(state, ours, peer, ours.rate() / peer.rate());
+        state.counters["body_bytes"] = static_cast<double>(body.size());
     }
 }
 
-void fixedBodyBenchmark(benchmark::State& state) {
-    // The body of the list of 100 clients, written once.
-    std::vector<ClientEntry> clients;
-    for (int index = 0; index < centreClients; ++index) {
-        clients.push_back({index + 1, 1, "Nombre " + std::to_string(index),
-                           "Apellido Apellido " + std::to_string(index), "Calle Mayor 10", "Madrid",
-                           "Madrid", "España", "28001",
-                           "abonado" + std::to_string(index) + "@example.com", "600000000",
-                           "1990-01-01"});
+// count connections to port that send nothing; closed when the result is destroyed.
+struct IdleConnections {
+    IdleConnections(int port, int count) {
+        for (int index = 0; index < count; ++index) {
+            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+                0) {
+                sockets.push_back(socket);
+            } else {
+                ::close(socket);
+            }
+        }
     }
-    const std::string body = clientsAnswer(clients).dump();
-    static constexpr Operation fixed{"fixed", HttpMethod::get, "/fixed", UserHeader::none};
-    const BenchServer server([&](Router& router) {
-        router.add(fixed, [&](const ServerRequest&, std::span<const std::string_view>) {
-            return ServerAnswer{200, body, {}};
-        });
-    });
+    ~IdleConnections() {
+        for (const int socket : sockets) {
+            ::close(socket);
+        }
+    }
+    std::vector<int> sockets;
+};
+
+void listBesideIdleConnections(benchmark::State& state) {
+    std::string error;
+    Seeded* data = seeded(sqliteLocation(), error);
+    if (!data) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string list = data->small.listRequest();
     for (auto _ : state) {
-        report(state, runLoad(server.port(), connections, loadTime(),
-                              [](httplib::Client& client, std::uint64_t) {
-                                  return client.Get("/fixed");
-                              }));
+        Measured alone;
+        Measured crowded;
+        {
+            const auto server = routesServer(*data);
+            alone = inProcess(server->port(), [&](std::uint64_t) { return list; });
+        }
+        {
+            const auto server = routesServer(*data);
+            const IdleConnections idle(server->port(), idleConnections);
+            crowded = inProcess(server->port(), [&](std::uint64_t) { return list; });
+            state.counters["idle_open"] = static_cast<double>(idle.sockets.size());
+        }
+        report(state, crowded, alone, crowded.load.p99Milliseconds / alone.load.p99Milliseconds);
+    }
+}
+
+// One-row write transactions in a loop on one connection with the server's pragmas: what the
+// disk's sync allows.
+Measured bareCommits(const std::string& path) {
+    sqlite3* handle = nullptr;
+    sqlite3_open(path.c_str(), &handle);
+    for (const char* pragma : SqliteDatabase::pragmas) {
+        sqlite3_exec(handle, pragma, nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(handle,
+                 "CREATE TABLE IF NOT EXISTS rows (id INTEGER PRIMARY KEY, a INTEGER NOT NULL,"
+                 " b INTEGER NOT NULL, UNIQUE (a, b))",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(handle, "INSERT INTO rows (a, b) VALUES (?1, ?2)", -1, &insert, nullptr);
+    using Clock = std::chrono::steady_clock;
+    const double cpuBefore = processCpuSeconds();
+    const auto start = Clock::now();
+    const auto end = start + loadTime();
+    Measured measured;
+    std::vector<double> latencies;
+    for (std::int64_t row = 0; Clock::now() < end; ++row) {
+        const auto began = Clock::now();
+        sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(insert, 1, row);
+        sqlite3_bind_int64(insert, 2, row % 7);
+        const bool inserted = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+        const bool committed = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) == 0;
+        if (!inserted || !committed) {
+            ++measured.load.failures;
+        }
+        ++measured.load.requests;
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+    }
+    measured.load.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    measured.serverCpuSeconds = processCpuSeconds() - cpuBefore;
+    std::sort(latencies.begin(), latencies.end());
+    if (!latencies.empty()) {
+        measured.load.p50Milliseconds = latencies[latencies.size() / 2];
+        measured.load.p99Milliseconds = latencies[latencies.size() * 99 / 100];
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(handle);
+    return measured;
+}
+
+// Each request a payment not made before: client, then month, then year.
+LoadRequest paymentRequests(const Centre& centre) {
+    return [&centre](std::uint64_t n) {
+        const std::size_t count = centre.clients.size();
+        const std::int64_t target = centre.clients[n % count];
+        const std::uint64_t month = n / count;
+        const std::string body = Forms::payment(target, static_cast<std::int64_t>(month % 12 + 1),
+                                                static_cast<std::int64_t>(1000 + month / 12))
+                                     .dump(2);
+        return bodyRequest("POST", "/api/pagos/crear", centre.headers(), body);
+    };
+}
+
+void paymentsAgainstBareCommits(benchmark::State& state) {
+    std::string error;
+    const std::string location = benchFolder + "/payments.sqlite3";
+    Seeded* data = seeded(location, error);
+    if (!data) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const auto server = routesServer(*data);
+    for (auto _ : state) {
+        const Measured bare = bareCommits(benchFolder + "/bare.sqlite3");
+        const Measured ours = inProcess(server->port(), paymentRequests(data->small));
+        report(state, ours, bare, ours.rate() / bare.rate());
+    }
+}
+
+void paymentsOnPostgres(benchmark::State& state) {
+    const std::string location = postgresUri();
+    if (location.empty()) {
+        state.SkipWithError("no PostgreSQL: set CENTRO_BENCH_POSTGRES_URI");
+        return;
+    }
+    std::string error;
+    Seeded* data = seeded(location, error);
+    if (!data) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const auto server = routesServer(*data);
+    for (auto _ : state) {
+        const Measured ours = inProcess(server->port(), paymentRequests(data->large));
+        report(state, ours, Measured{}, 0);
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string folder = (std::filesystem::temp_directory_path() /
-                                ("centro-server-bench-" + std::to_string(getpid())))
-                                   .string();
-    std::filesystem::create_directories(folder);
+    benchFolder = (std::filesystem::temp_directory_path() /
+                   ("centro-server-bench-" + std::to_string(getpid())))
+                      .string();
+    std::filesystem::create_directories(benchFolder);
     const std::string postgres = postgresUri();
 
     const auto add = [](const char* name, auto function) {
@@ -202,20 +450,22 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     };
-    add("FixedBody", fixedBodyBenchmark);
-    add("ClientList/sqlite",
-        [&](benchmark::State& state) { routesBenchmark(state, folder + "/list.sqlite3", false); });
-    add("ClientList/postgresql",
-        [&](benchmark::State& state) { routesBenchmark(state, postgres, false); });
-    add("PaymentRegistration/sqlite", [&](benchmark::State& state) {
-        routesBenchmark(state, folder + "/payments.sqlite3", true);
-    });
-    add("PaymentRegistration/postgresql",
-        [&](benchmark::State& state) { routesBenchmark(state, postgres, true); });
+    add("FixedAnswer/vs_nginx_file", fixedAnswerAgainstNginx);
+    add("ClientList/100/sqlite/vs_fixed_answer",
+        [](benchmark::State& state) { listAgainstFixedAnswer(state, sqliteLocation(), false); });
+    add("ClientList/10000/sqlite/vs_fixed_answer",
+        [](benchmark::State& state) { listAgainstFixedAnswer(state, sqliteLocation(), true); });
+    add("ClientList/100/postgresql/vs_fixed_answer",
+        [&](benchmark::State& state) { listAgainstFixedAnswer(state, postgres, false); });
+    add("ClientList/10000/postgresql/vs_fixed_answer",
+        [&](benchmark::State& state) { listAgainstFixedAnswer(state, postgres, true); });
+    add("ClientList/100/sqlite/1000_idle_vs_none", listBesideIdleConnections);
+    add("PaymentRegistration/sqlite/vs_bare_commits", paymentsAgainstBareCommits);
+    add("PaymentRegistration/postgresql", paymentsOnPostgres);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(benchFolder);
     return 0;
 }

@@ -220,10 +220,9 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::openConnection(std::
     auto connection = std::make_unique<Connection>(handle);
     sqlite3_busy_timeout(handle, busyTimeoutMilliseconds);
     try {
-        // WAL lets readers work beside the writer; FULL makes every answered commit durable.
-        connection->run("PRAGMA journal_mode = WAL");
-        connection->run("PRAGMA synchronous = FULL");
-        connection->run("PRAGMA foreign_keys = ON");
+        for (const char* pragma : pragmas) {
+            connection->run(pragma);
+        }
         const SqlRows mode = connection->query("PRAGMA journal_mode");
         if (mode.empty() || mode.front().text(0) != "wal") {
             throw StorageFailure{"the database does not accept WAL mode"};

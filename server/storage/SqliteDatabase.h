@@ -3,6 +3,7 @@
 // Writers take turns inside the process (and wait on the busy timeout for other processes);
 // readers run beside them on their own snapshots.
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,11 @@ public:
     static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error);
 
     ~SqliteDatabase() override;
+
+    // Set on every connection. WAL lets readers work beside the writer; FULL makes every
+    // answered commit durable.
+    static constexpr std::array<const char*, 3> pragmas = {
+        "PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"};
 
     bool transaction(TransactionKind kind, const std::function<bool(SqlSession&)>& body) override;
     std::string_view rowLockClause() const override { return ""; }
