@@ -184,13 +184,14 @@ bool addDemoData(Database& database, std::string& report) {
     }
     const char* chosen = std::getenv("CENTRO_DEMO_PASSWORD");
     const std::string password = chosen && *chosen ? chosen : randomPassword();
-    const std::optional<std::string> hash = hashPassword(password);
-    if (!hash) {
+    const Outcome<std::string> hash = hashPassword(password);
+    if (!hash.ok()) {
         report = "demo: the password cannot be hashed\n";
         return false;
     }
     const auto added = inTransaction<bool>(database, TransactionKind::write, [&](SqlSession& sql) {
-        const std::optional<ApiError> refused = insertDemo(sql, database.rowLockClause(), *hash);
+        const std::optional<ApiError> refused =
+            insertDemo(sql, database.rowLockClause(), hash.value());
         if (refused) {
             return Outcome<bool>(*refused);
         }

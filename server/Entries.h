@@ -4,7 +4,9 @@
 // fees, month summaries and debts are the client's own records.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct UserEntry {
@@ -37,6 +39,26 @@ struct ClientEntry {
     std::string numeroTelefono;
     std::string fechaNacimiento;  // "yyyy-MM-dd"
 };
+
+// A client as a row holds it, read in place: valid only while the sink that receives it runs.
+struct ClientView {
+    std::int64_t idAbonado = 0;
+    std::int64_t idCentroDeportivo = 0;
+    std::string_view nombre;
+    std::string_view apellidos;
+    std::string_view direccion;
+    std::string_view ciudad;
+    std::string_view provincia;
+    std::string_view pais;
+    std::string_view codigoPostal;
+    std::string_view email;
+    std::string_view numeroTelefono;
+    std::string_view fechaNacimiento;
+};
+
+// Takes the rows of a list one by one, as they are read.
+template <class Row>
+using RowSink = std::function<void(const Row&)>;
 
 struct ReservationEntry {
     std::int64_t idReserva = 0;

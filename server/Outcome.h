@@ -9,6 +9,7 @@
 struct ApiError {
     int status = 500;
     std::string message;
+    int retryAfterSeconds = 0;  // sent as Retry-After when not 0
 };
 
 template <class T>
@@ -34,4 +35,7 @@ inline ApiError forbidden(std::string message) { return {403, std::move(message)
 inline ApiError notFound(std::string message) { return {404, std::move(message)}; }
 inline ApiError conflict(std::string message) { return {409, std::move(message)}; }
 inline ApiError storageFailure() { return {500, "storage failure"}; }
+inline ApiError busy(std::string message, int retryAfterSeconds) {
+    return {503, std::move(message), retryAfterSeconds};
+}
 }  // namespace Refusal

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include "server/PasswordHashLimiter.h"
+
 namespace {
 
 bool sodiumReady() {
@@ -9,23 +11,38 @@ bool sodiumReady() {
     return ready;
 }
 
+ApiError busy() {
+    return Refusal::busy("too many sign-ins at once; try again shortly",
+                         PasswordHashLimiter::retryAfterSeconds);
+}
+
 }  // namespace
 
-std::optional<std::string> hashPassword(std::string_view password) {
+Outcome<std::string> hashPassword(std::string_view password) {
     if (!sodiumReady()) {
-        return std::nullopt;
+        return Refusal::storageFailure();
+    }
+    const auto slot = PasswordHashLimiter::shared().acquire();
+    if (!slot) {
+        return busy();
     }
     char hash[crypto_pwhash_STRBYTES];
     // The interactive limits: about 64 MiB and a few tens of milliseconds per hash.
     if (crypto_pwhash_str_alg(
             hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
             crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0) {
-        return std::nullopt;
+        return Refusal::storageFailure();
     }
     return std::string(hash);
 }
 
-bool passwordMatches(const std::string& hash, std::string_view password) {
-    return sodiumReady() &&
-           crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+Outcome<bool> passwordMatches(const std::string& hash, std::string_view password) {
+    if (!sodiumReady()) {
+        return Refusal::storageFailure();
+    }
+    const auto slot = PasswordHashLimiter::shared().acquire();
+    if (!slot) {
+        return busy();
+    }
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }

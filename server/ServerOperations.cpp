@@ -33,9 +33,18 @@ Outcome<std::int64_t> ServerOperations::login(const CredentialsEntry& credential
     if (!found.ok()) {
         return found.error();
     }
+    const auto wrong = [] { return Refusal::unauthorized("wrong e-mail address or password"); };
+    if (!found.value()) {
+        return wrong();
+    }
     // The hash is checked outside the transaction: it takes a while on purpose.
-    if (!found.value() || !passwordMatches(found.value()->passwordHash, credentials.password)) {
-        return Refusal::unauthorized("wrong e-mail address or password");
+    const Outcome<bool> matches =
+        passwordMatches(found.value()->passwordHash, credentials.password);
+    if (!matches.ok()) {
+        return matches.error();
+    }
+    if (!matches.value()) {
+        return wrong();
     }
     return found.value()->idUsuario;
 }
@@ -45,12 +54,12 @@ Outcome<std::int64_t> ServerOperations::createCredentials(UserId user,
     if (credentials.email.empty() || credentials.password.empty()) {
         return Refusal::badRequest("email and password must not be empty");
     }
-    const std::optional<std::string> hash = hashPassword(credentials.password);
-    if (!hash) {
-        return Refusal::storageFailure();
+    const Outcome<std::string> hash = hashPassword(credentials.password);
+    if (!hash.ok()) {
+        return hash.error();
     }
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return AccountStore::createCredentials(sql, user.value, credentials.email, *hash);
+        return AccountStore::createCredentials(sql, user.value, credentials.email, hash.value());
     });
 }
 
@@ -71,10 +80,10 @@ Outcome<Center> ServerOperations::getCenter(UserId actor, UserId manager) {
     });
 }
 
-Outcome<std::vector<ClientEntry>> ServerOperations::getClientsCenter(UserId actor,
-                                                                     CenterId centre) {
-    return inTransaction<std::vector<ClientEntry>>(database_, reading, [&](SqlSession& sql) {
-        return ClientStore::listOfCentre(sql, actor.value, centre.value);
+Outcome<std::size_t> ServerOperations::getClientsCenter(UserId actor, CenterId centre,
+                                                        const RowSink<ClientView>& each) {
+    return inTransaction<std::size_t>(database_, reading, [&](SqlSession& sql) {
+        return ClientStore::eachOfCentre(sql, actor.value, centre.value, each);
     });
 }
 

@@ -26,7 +26,9 @@ public:
     Outcome<std::int64_t> createCenters(UserId actor, const Center& centre);
     Outcome<Center> getCenter(UserId actor, UserId manager);
 
-    Outcome<std::vector<ClientEntry>> getClientsCenter(UserId actor, CenterId centre);
+    // Hands each client to `each` as it is read, inside the transaction; how many.
+    Outcome<std::size_t> getClientsCenter(UserId actor, CenterId centre,
+                                          const RowSink<ClientView>& each);
     Outcome<ClientEntry> getClientInformation(UserId actor, ClientId client);
     Outcome<std::int64_t> createClient(UserId actor, const ClientEntry& client);
     Outcome<ClientEntry> updateClient(UserId actor, const ClientEntry& client);

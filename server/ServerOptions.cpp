@@ -38,6 +38,24 @@ bool readThreads(std::string_view text, ServerOptions& options) {
     return true;
 }
 
+// "HEADER,BODY,IDLE", three numbers of milliseconds from 1 to 60000.
+bool readTestTimeouts(std::string_view text, ServerOptions& options) {
+    std::array<int, 3> timeouts{};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (std::size_t index = 0; index < timeouts.size(); ++index) {
+        const auto [next, error] = std::from_chars(at, end, timeouts[index]);
+        const bool last = index + 1 == timeouts.size();
+        if (error != std::errc() || timeouts[index] < 1 || timeouts[index] > 60000 ||
+            (last ? next != end : (next == end || *next != ','))) {
+            return false;
+        }
+        at = next + 1;
+    }
+    options.testTimeouts = timeouts;
+    return true;
+}
+
 }  // namespace
 
 std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& arguments,
@@ -59,7 +77,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         }
         const bool takesValue = argument == "--listen" || argument == "--database" ||
                                 argument == "--tls-cert" || argument == "--tls-key" ||
-                                argument == "--threads";
+                                argument == "--threads" || argument == "--test-timeouts";
         if (!takesValue) {
             error = "unknown option " + argument;
             return std::nullopt;
@@ -75,6 +93,10 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         }
         if (argument == "--threads" && !readThreads(value, options)) {
             error = "--threads needs a number from 1 to 1024, not " + value;
+            return std::nullopt;
+        }
+        if (argument == "--test-timeouts" && !readTestTimeouts(value, options)) {
+            error = "--test-timeouts needs HEADER,BODY,IDLE in milliseconds, not " + value;
             return std::nullopt;
         }
         if (argument == "--database") {
@@ -137,10 +159,13 @@ std::string usageText() {
            "  --tls-cert FILE      PEM certificate chain to serve HTTPS with, beside\n"
            "                       --tls-key (default: none, plain HTTP)\n"
            "  --tls-key FILE       PEM private key of that certificate (default: none)\n"
-           "  --threads N          worker threads, each serving one connection at a time\n"
-           "                       (default 32)\n"
+           "  --threads N          worker threads that run the requests (default 32); waiting\n"
+           "                       connections take none\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
+           "  --test-timeouts H,B,I  for tests only: a request's header must arrive within H\n"
+           "                       ms (408), its body within B ms (408), and an idle\n"
+           "                       connection is closed after I ms (default 10000,30000,30000)\n"
            "\n"
            "backup copies a live SQLite database consistently into FILE while a server runs;\n"
            "restore replaces the database with the copy in FILE, and refuses while a server\n"

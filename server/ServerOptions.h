@@ -1,6 +1,7 @@
 #pragma once
 // The command line of centro-server.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ struct ServerOptions {
     std::string tlsCertificateFile;
     std::string tlsKeyFile;
     int workerThreads = 32;
+    // For tests only: shorter deadlines for a request's header and body and for an idle
+    // connection, in milliseconds; empty keeps the front end's own.
+    std::optional<std::array<int, 3>> testTimeouts;
     bool help = false;
     bool version = false;
 };

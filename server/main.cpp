@@ -2,11 +2,9 @@
 
 #include <pthread.h>
 #include <unistd.h>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <iostream>
 #include <thread>
 
@@ -16,7 +14,7 @@
 #include "server/ServerOperations.h"
 #include "server/ServerOptions.h"
 #include "server/http/ApiRoutes.h"
-#include "server/http/HttpFrontEnd.h"
+#include "server/http/BeastFrontEnd.h"
 #include "server/storage/OpenDatabase.h"
 
 namespace {
@@ -73,15 +71,22 @@ int main(int argc, char** argv) {
     settings.workerThreads = options->workerThreads;
     settings.tlsCertificateFile = options->tlsCertificateFile;
     settings.tlsKeyFile = options->tlsKeyFile;
-    const std::unique_ptr<HttpFrontEnd> frontEnd = HttpFrontEnd::make(settings, error);
-    if (!frontEnd) {
-        std::cerr << "centro-server: " << error << '\n';
-        return 1;
+    if (options->testTimeouts) {
+        const auto [header, body, idle] = *options->testTimeouts;
+        settings.limits.headerTime = std::chrono::milliseconds(header);
+        settings.limits.bodyTime = std::chrono::milliseconds(body);
+        settings.limits.idleTime = std::chrono::milliseconds(idle);
     }
     ServerOperations operations(*database);
     Router router;
     addApiRoutes(router, operations);
-    frontEnd->dispatchTo(router);
+    const std::unique_ptr<BeastFrontEnd> frontEnd = BeastFrontEnd::make(
+        settings, [&router](const ServerRequest& request) { return router.dispatch(request); },
+        error);
+    if (!frontEnd) {
+        std::cerr << "centro-server: " << error << '\n';
+        return 1;
+    }
 
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
@@ -92,23 +97,16 @@ int main(int argc, char** argv) {
                   << '\n';
         return 1;
     }
-    std::promise<void> servingEnded;
-    std::thread stopper([&, ended = servingEnded.get_future()] {
+    // At the signal the server takes no new connection and closes the idle ones; serve()
+    // returns once the requests under way are answered.
+    std::thread stopper([&] {
         int signal = 0;
         sigwait(&signals, &signal);
         frontEnd->stop();
-        // Idle keep-alive connections would hold the workers for their whole idle timeout:
-        // once the requests under way are answered, there is nothing left to wait for.
-        if (ended.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-            frontEnd->waitUntilIdle(std::chrono::seconds(30));
-            std::fflush(nullptr);
-            std::_Exit(0);
-        }
     });
     std::cout << "listening on " << options->host << ':' << port << std::endl;
 
     const bool served = frontEnd->serve();
-    servingEnded.set_value();
     // Wakes the stopper when serving ended by itself.
     ::kill(::getpid(), SIGTERM);
     stopper.join();

@@ -28,7 +28,7 @@
 
 #include "bench/server/LoadGenerator.h"
 #include "server/http/ApiRoutes.h"
-#include "server/http/HttpFrontEnd.h"
+#include "server/http/BeastFrontEnd.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
 #include "server/storage/OpenDatabase.h"
@@ -71,10 +71,11 @@ public:
         log_ = std::fopen("/dev/null", "w");
         FrontEndSettings settings;
         settings.log = log_;
-        std::string error;
-        frontEnd_ = HttpFrontEnd::make(settings, error);
         routes(router_);
-        frontEnd_->dispatchTo(router_);
+        std::string error;
+        frontEnd_ = BeastFrontEnd::make(
+            settings, [this](const ServerRequest& request) { return router_.dispatch(request); },
+            error);
         port_ = frontEnd_->bind("127.0.0.1", 0);
         thread_ = std::thread([this] { frontEnd_->serve(); });
     }
@@ -84,11 +85,12 @@ public:
         std::fclose(log_);
     }
     int port() const { return port_; }
+    std::size_t openConnections() const { return frontEnd_->openConnections(); }
 
 private:
     std::FILE* log_ = nullptr;
     Router router_;
-    std::unique_ptr<HttpFrontEnd> frontEnd_;
+    std::unique_ptr<BeastFrontEnd> frontEnd_;
     std::thread thread_;
     int port_ = -1;
 };
@@ -335,6 +337,8 @@ void listBesideIdleConnections(benchmark::State& state) {
             const IdleConnections idle(server->port(), idleConnections);
             crowded = inProcess(server->port(), [&](std::uint64_t) { return list; });
             state.counters["idle_open"] = static_cast<double>(idle.sockets.size());
+            // Still open on the server's side at the end of the load.
+            state.counters["server_open"] = static_cast<double>(server->openConnections());
         }
         report(state, crowded, alone, crowded.load.p99Milliseconds / alone.load.p99Milliseconds);
     }

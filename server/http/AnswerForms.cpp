@@ -2,110 +2,148 @@
 
 namespace {
 
-nlohmann::json paymentsAnswer(const std::vector<PaymentEntry>& payments, bool withId) {
-    nlohmann::json list = nlohmann::json::array();
+// The keys of a client, for the stored record and for a row read in place alike.
+template <class Client>
+constexpr auto clientKeys = std::make_tuple(
+    member("idAbonado", &Client::idAbonado),
+    member("idCentroDeportivo", &Client::idCentroDeportivo), member("nombre", &Client::nombre),
+    member("apellidos", &Client::apellidos), member("direccion", &Client::direccion),
+    member("ciudad", &Client::ciudad), member("provincia", &Client::provincia),
+    member("pais", &Client::pais), member("codigoPostal", &Client::codigoPostal),
+    member("email", &Client::email), member("numeroTelefono", &Client::numeroTelefono),
+    member("fechaNacimiento", &Client::fechaNacimiento));
+
+constexpr auto centreKeys = std::make_tuple(
+    member("idCentro", &Center::idCentro), member("idGestor", &Center::idGestor),
+    member("nombreCentro", &Center::nombreCentro), member("tipoCentro", &Center::tipoCentro),
+    member("direccion", &Center::direccion), member("ciudad", &Center::ciudad),
+    member("provincia", &Center::provincia), member("pais", &Center::pais),
+    member("codigoPostal", &Center::codigoPostal), member("privado", &Center::privado),
+    member("numeroTelefono", &Center::numeroTelefono),
+    member("emailContacto", &Center::emailContacto));
+
+constexpr auto feeKeys =
+    std::make_tuple(member("idAbonado", &Receipt::idAbonado), member("importe", &Receipt::importe),
+                    member("periodicidad", &Receipt::periodicidad));
+
+constexpr auto reservationKeys =
+    std::make_tuple(member("idReserva", &ReservationEntry::idReserva),
+                    member("idEquipamiento", &ReservationEntry::idEquipamiento),
+                    member("idAbonado", &ReservationEntry::idAbonado),
+                    member("reservaDesde", &ReservationEntry::reservaDesde),
+                    member("reservaHasta", &ReservationEntry::reservaHasta));
+
+constexpr auto equipmentKeys =
+    std::make_tuple(member("idEquipamiento", &EquipmentEntry::idEquipamiento),
+                    member("idCentroDeportivo", &EquipmentEntry::idCentroDeportivo),
+                    member("nombreEquipamiento", &EquipmentEntry::nombreEquipamiento),
+                    member("descripcionEquipamiento", &EquipmentEntry::descripcionEquipamiento));
+
+constexpr auto summaryKeys =
+    std::make_tuple(member("pagados", &MonthSummary::pagados),
+                    member("importePagado", &MonthSummary::importePagado),
+                    member("pendientes", &MonthSummary::pendientes),
+                    member("importePendiente", &MonthSummary::importePendiente));
+
+constexpr auto owedMonthKeys =
+    std::make_tuple(member("mes", &OwedMonth::mes), member("anio", &OwedMonth::anio));
+
+std::string paymentsAnswer(const std::vector<PaymentEntry>& payments, bool withId) {
+    JsonWriter writer;
+    writer.startArray();
     for (const PaymentEntry& payment : payments) {
-        nlohmann::json element = {{"idAbonado", clientAnswer(payment.idAbonado)},
-                                  {"mes", payment.mes},
-                                  {"anio", payment.anio}};
+        writer.startObject();
+        writer.key("idAbonado");
+        writer.object(payment.idAbonado, clientKeys<ClientEntry>);
+        writer.key("mes");
+        writer.value(payment.mes);
+        writer.key("anio");
+        writer.value(payment.anio);
         if (withId) {
-            element["idPagoAbonado"] = payment.idPagoAbonado;
+            writer.key("idPagoAbonado");
+            writer.value(payment.idPagoAbonado);
         }
-        list.push_back(std::move(element));
+        writer.endObject();
     }
-    return list;
+    writer.endArray();
+    return writer.text();
+}
+
+template <class Record, class Keys>
+std::string objectAnswer(const Record& record, const Keys& keys) {
+    JsonWriter writer;
+    writer.object(record, keys);
+    return writer.text();
 }
 
 }  // namespace
 
-nlohmann::json idAnswer(const char* key, std::int64_t id) { return {{key, id}}; }
-
-nlohmann::json centreAnswer(const Center& centre) {
-    return {{"idCentro", centre.idCentro},
-            {"idGestor", centre.idGestor},
-            {"nombreCentro", centre.nombreCentro},
-            {"tipoCentro", centre.tipoCentro},
-            {"direccion", centre.direccion},
-            {"ciudad", centre.ciudad},
-            {"provincia", centre.provincia},
-            {"pais", centre.pais},
-            {"codigoPostal", centre.codigoPostal},
-            {"privado", centre.privado},
-            {"numeroTelefono", centre.numeroTelefono},
-            {"emailContacto", centre.emailContacto}};
+std::string idAnswer(const char* key, std::int64_t id) {
+    JsonWriter writer;
+    writer.startObject();
+    writer.key(key);
+    writer.value(id);
+    writer.endObject();
+    return writer.text();
 }
 
-nlohmann::json clientAnswer(const ClientEntry& client) {
-    return {{"idAbonado", client.idAbonado},
-            {"idCentroDeportivo", client.idCentroDeportivo},
-            {"nombre", client.nombre},
-            {"apellidos", client.apellidos},
-            {"direccion", client.direccion},
-            {"ciudad", client.ciudad},
-            {"provincia", client.provincia},
-            {"pais", client.pais},
-            {"codigoPostal", client.codigoPostal},
-            {"email", client.email},
-            {"numeroTelefono", client.numeroTelefono},
-            {"fechaNacimiento", client.fechaNacimiento}};
+std::string centreAnswer(const Center& centre) { return objectAnswer(centre, centreKeys); }
+
+std::string clientAnswer(const ClientEntry& client) {
+    return objectAnswer(client, clientKeys<ClientEntry>);
 }
 
-nlohmann::json clientsAnswer(const std::vector<ClientEntry>& clients) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const ClientEntry& client : clients) {
-        list.push_back(clientAnswer(client));
-    }
-    return list;
+void writeClient(JsonWriter& writer, const ClientView& client) {
+    writer.object(client, clientKeys<ClientView>);
 }
 
-nlohmann::json feeAnswer(const Receipt& fee) {
-    return {
-        {"idAbonado", fee.idAbonado}, {"importe", fee.importe}, {"periodicidad", fee.periodicidad}};
-}
+std::string feeAnswer(const Receipt& fee) { return objectAnswer(fee, feeKeys); }
 
-nlohmann::json equipmentAnswer(const std::vector<EquipmentEntry>& items) {
-    nlohmann::json list = nlohmann::json::array();
+std::string equipmentAnswer(const std::vector<EquipmentEntry>& items) {
+    JsonWriter writer;
+    writer.startArray();
     for (const EquipmentEntry& item : items) {
-        nlohmann::json reservas = nlohmann::json::array();
+        writer.startObject();
+        writer.members(item, equipmentKeys);
+        writer.key("reservas");
+        writer.startArray();
         for (const ReservationEntry& reservation : item.reservas) {
-            reservas.push_back({{"idReserva", reservation.idReserva},
-                                {"idEquipamiento", reservation.idEquipamiento},
-                                {"idAbonado", reservation.idAbonado},
-                                {"reservaDesde", reservation.reservaDesde},
-                                {"reservaHasta", reservation.reservaHasta}});
+            writer.object(reservation, reservationKeys);
         }
-        list.push_back({{"idEquipamiento", item.idEquipamiento},
-                        {"idCentroDeportivo", item.idCentroDeportivo},
-                        {"nombreEquipamiento", item.nombreEquipamiento},
-                        {"descripcionEquipamiento", item.descripcionEquipamiento},
-                        {"reservas", std::move(reservas)}});
+        writer.endArray();
+        writer.endObject();
     }
-    return list;
+    writer.endArray();
+    return writer.text();
 }
 
-nlohmann::json paidAnswer(const std::vector<PaymentEntry>& payments) {
+std::string paidAnswer(const std::vector<PaymentEntry>& payments) {
     return paymentsAnswer(payments, true);
 }
 
-nlohmann::json pendingAnswer(const std::vector<PaymentEntry>& payments) {
+std::string pendingAnswer(const std::vector<PaymentEntry>& payments) {
     return paymentsAnswer(payments, false);
 }
 
-nlohmann::json summaryAnswer(const MonthSummary& summary) {
-    return {{"pagados", summary.pagados},
-            {"importePagado", summary.importePagado},
-            {"pendientes", summary.pendientes},
-            {"importePendiente", summary.importePendiente}};
+std::string summaryAnswer(const MonthSummary& summary) {
+    return objectAnswer(summary, summaryKeys);
 }
 
-nlohmann::json debtsAnswer(const std::vector<ClientDebt>& debts) {
-    nlohmann::json answer = nlohmann::json::array();
+std::string debtsAnswer(const std::vector<ClientDebt>& debts) {
+    JsonWriter writer;
+    writer.startArray();
     for (const ClientDebt& debt : debts) {
-        nlohmann::json months = nlohmann::json::array();
+        writer.startObject();
+        writer.key("idAbonado");
+        writer.value(debt.idAbonado);
+        writer.key("meses");
+        writer.startArray();
         for (const OwedMonth& month : debt.meses) {
-            months.push_back({{"mes", month.mes}, {"anio", month.anio}});
+            writer.object(month, owedMonthKeys);
         }
-        answer.push_back({{"idAbonado", debt.idAbonado}, {"meses", std::move(months)}});
+        writer.endArray();
+        writer.endObject();
     }
-    return answer;
+    writer.endArray();
+    return writer.text();
 }

@@ -17,7 +17,7 @@ void addApiRoutes(Router& router, ServerOperations& operations) {
     routes.add(api::createCenters, &Ops::createCenters, readCenterBody, idForm("idCentro"));
     routes.add(api::getCenter, &Ops::getCenter, centreAnswer);
 
-    routes.add(api::getClientsCenter, &Ops::getClientsCenter, clientsAnswer);
+    routes.addList(api::getClientsCenter, &Ops::getClientsCenter, writeClient);
     routes.add(api::getClientInformation, &Ops::getClientInformation, clientAnswer);
     routes.add(api::createClient, &Ops::createClient, readClientBody, idForm("idAbonado"));
     routes.add(api::updateClient, &Ops::updateClient, readClientBody, clientAnswer);

@@ -8,6 +8,9 @@
 //   routes.add(api::getClientInformation, &ServerOperations::getClientInformation, clientAnswer);
 //   routes.add(api::createClient, &ServerOperations::createClient, readClientBody,
 //              idForm("idAbonado"));
+//
+// A list whose member hands its rows to a sink is written row by row as they are read:
+//   routes.addList(api::getClientsCenter, &ServerOperations::getClientsCenter, writeClient);
 
 #include <array>
 #include <cstdint>
@@ -34,7 +37,8 @@ void checkFit(const Operation& operation, bool namesUser, std::size_t ids);
 
 template <class Result, class Form>
 ServerAnswer answerOf(const Outcome<Result>& outcome, const Form& form) {
-    return outcome.ok() ? jsonAnswer(200, form(outcome.value())) : refusalAnswer(outcome.error());
+    return outcome.ok() ? ServerAnswer{200, form(outcome.value()), {}}
+                        : refusalAnswer(outcome.error());
 }
 }  // namespace route_adaptor_detail
 
@@ -85,6 +89,27 @@ public:
             const Outcome<Body> body = read(call.request.body);
             if (!body.ok()) return refusalAnswer(body.error());
             return route_adaptor_detail::answerOf((ops.*run)(body.value()), form);
+        });
+    }
+
+    // run(user, id, each) for a list written as its rows are read: write(writer, row) for each
+    // row, inside a JSON array; a refusal drops what was written.
+    template <class Row, class Id>
+    void addList(const Operation& operation,
+                 Outcome<std::size_t> (ServerOperations::*run)(UserId, Id, const RowSink<Row>&),
+                 void (*write)(JsonWriter&, const Row&)) {
+        serve(operation, true, 1, [run, write](ServerOperations& ops, const Call& call) {
+            std::array<std::int64_t, 1> ids{};
+            if (auto refused = route_adaptor_detail::readIds(call.pieces, ids)) {
+                return refusalAnswer(*refused);
+            }
+            JsonWriter writer;
+            writer.startArray();
+            const Outcome<std::size_t> listed =
+                (ops.*run)(*call.user, Id(ids[0]), [&](const Row& row) { write(writer, row); });
+            if (!listed.ok()) return refusalAnswer(listed.error());
+            writer.endArray();
+            return ServerAnswer{200, writer.text(), {}};
         });
     }
 

@@ -19,5 +19,5 @@ ServerAnswer Router::dispatch(const ServerRequest& request) const {
             return route.handler(request, *pieces);
         }
     }
-    return jsonAnswer(404, {{"error", refusalText(404)}});
+    return refusalAnswer({404, refusalText(404)});
 }

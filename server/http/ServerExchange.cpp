@@ -1,11 +1,18 @@
 #include "server/http/ServerExchange.h"
 
-ServerAnswer jsonAnswer(int status, const nlohmann::json& body) {
-    return {status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}};
-}
+#include "server/http/JsonWriter.h"
 
 ServerAnswer refusalAnswer(const ApiError& error) {
-    return jsonAnswer(error.status, {{"error", error.message}});
+    JsonWriter writer;
+    writer.startObject();
+    writer.key("error");
+    writer.value(error.message);
+    writer.endObject();
+    ServerAnswer answer{error.status, writer.text(), {}};
+    if (error.retryAfterSeconds > 0) {
+        answer.headers.emplace_back("Retry-After", std::to_string(error.retryAfterSeconds));
+    }
+    return answer;
 }
 
 const char* refusalText(int status) {

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "server/Outcome.h"
 
 struct ServerRequest {
@@ -25,9 +23,6 @@ struct ServerAnswer {
     std::string body;                                          // JSON, sent as application/json
     std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Type
 };
-
-// The status with the body written as compact JSON (invalid UTF-8 replaced).
-ServerAnswer jsonAnswer(int status, const nlohmann::json& body);
 
 // The refusal's status with {"error": its message}.
 ServerAnswer refusalAnswer(const ApiError& error);

@@ -4,8 +4,12 @@
 
 #include "server/Access.h"
 
-ClientEntry ClientStore::readClient(const SqlRow& row, std::size_t first) {
-    ClientEntry client;
+namespace {
+
+// The columns of ClientStore::columns from first on, into a client of either form.
+template <class Client, class Row>
+Client clientOf(const Row& row, std::size_t first) {
+    Client client;
     client.idAbonado = row.integer(first);
     client.idCentroDeportivo = row.integer(first + 1);
     client.nombre = row.text(first + 2);
@@ -19,6 +23,16 @@ ClientEntry ClientStore::readClient(const SqlRow& row, std::size_t first) {
     client.numeroTelefono = row.text(first + 10);
     client.fechaNacimiento = row.text(first + 11);
     return client;
+}
+
+}  // namespace
+
+ClientEntry ClientStore::readClient(const SqlRow& row, std::size_t first) {
+    return clientOf<ClientEntry>(row, first);
+}
+
+ClientView ClientStore::readClient(const SqlRowView& row, std::size_t first) {
+    return clientOf<ClientView>(row, first);
 }
 
 Outcome<std::int64_t> ClientStore::create(SqlSession& sql, std::int64_t actorId,
@@ -66,20 +80,20 @@ Outcome<ClientEntry> ClientStore::get(SqlSession& sql, std::int64_t actorId,
     return readClient(rows.at(0));
 }
 
-Outcome<std::vector<ClientEntry>> ClientStore::listOfCentre(SqlSession& sql, std::int64_t actorId,
-                                                            std::int64_t centreId) {
+Outcome<std::size_t> ClientStore::eachOfCentre(SqlSession& sql, std::int64_t actorId,
+                                               std::int64_t centreId,
+                                               const RowSink<ClientView>& each) {
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
-    const SqlRows rows = sql.query(
+    std::size_t count = 0;
+    sql.eachRow(
         "SELECT " + std::string(columns) + " FROM clients c WHERE c.centre_id = $1 ORDER BY c.id",
-        {centreId});
-    std::vector<ClientEntry> clients;
-    clients.reserve(rows.size());
-    for (const SqlRow& row : rows) {
-        clients.push_back(readClient(row));
-    }
-    return clients;
+        {centreId}, [&](const SqlRowView& row) {
+            each(readClient(row));
+            ++count;
+        });
+    return count;
 }
 
 Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, std::int64_t actorId, const Receipt& fee) {

@@ -18,6 +18,7 @@ public:
         "c.id, c.centre_id, c.nombre, c.apellidos, c.direccion, c.ciudad, c.provincia, c.pais,"
         " c.codigo_postal, c.email, c.numero_telefono, c.fecha_nacimiento";
     static ClientEntry readClient(const SqlRow& row, std::size_t first = 0);
+    static ClientView readClient(const SqlRowView& row, std::size_t first = 0);
 
     // The new client's id; the client joins the acting user's centre idCentroDeportivo and is
     // recorded as created in `month`.
@@ -30,9 +31,10 @@ public:
 
     static Outcome<ClientEntry> get(SqlSession& sql, std::int64_t actorId, std::int64_t clientId);
 
-    // The centre's clients in creation order.
-    static Outcome<std::vector<ClientEntry>> listOfCentre(SqlSession& sql, std::int64_t actorId,
-                                                          std::int64_t centreId);
+    // Each of the centre's clients in creation order, as its row is read; how many.
+    static Outcome<std::size_t> eachOfCentre(SqlSession& sql, std::int64_t actorId,
+                                             std::int64_t centreId,
+                                             const RowSink<ClientView>& each);
 
     // Sets the client's one fee, replacing the one it had.
     static Outcome<Receipt> saveFee(SqlSession& sql, std::int64_t actorId, const Receipt& fee);

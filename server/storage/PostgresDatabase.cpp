@@ -107,6 +107,50 @@ SqlValue columnValue(const pqxx::field& field) {
     }
 }
 
+// One row of a result, its fields read in place as the server's texts.
+class ResultRow final : public SqlRowView {
+public:
+    explicit ResultRow(const pqxx::row& row) : row_(row) {}
+
+    std::size_t size() const override { return static_cast<std::size_t>(row_.size()); }
+
+    std::int64_t integer(std::size_t column) const override {
+        const SqlValue read = value(column);
+        if (const auto* number = std::get_if<std::int64_t>(&read)) return *number;
+        if (const auto* real = std::get_if<double>(&read)) return static_cast<std::int64_t>(*real);
+        return 0;
+    }
+
+    double real(std::size_t column) const override {
+        const SqlValue read = value(column);
+        if (const auto* real = std::get_if<double>(&read)) return *real;
+        if (const auto* number = std::get_if<std::int64_t>(&read)) {
+            return static_cast<double>(*number);
+        }
+        return 0;
+    }
+
+    std::string_view text(std::size_t column) const override {
+        const pqxx::field field = row_.at(static_cast<pqxx::row::size_type>(column));
+        if (field.is_null() || isNumeric(field.type())) {
+            return {};
+        }
+        return std::string_view(field.c_str(), field.size());
+    }
+
+    SqlValue value(std::size_t column) const override {
+        return columnValue(row_.at(static_cast<pqxx::row::size_type>(column)));
+    }
+
+private:
+    static bool isNumeric(pqxx::oid type) {
+        return type == boolType || type == int2Type || type == int4Type || type == int8Type ||
+               type == float4Type || type == float8Type;
+    }
+
+    const pqxx::row& row_;
+};
+
 }  // namespace
 
 // One server connection with its prepared statements, used by one thread only.
@@ -141,8 +185,9 @@ public:
 
     void abandon() { transaction_.reset(); }
 
-    using SqlSession::query;
-    SqlRows query(std::string_view sql, std::span<const SqlValue> parameters) override {
+    using SqlSession::eachRow;
+    void eachRow(std::string_view sql, std::span<const SqlValue> parameters,
+                 const SqlRowSink& sink) override {
         std::vector<std::optional<std::string>> texts;
         texts.reserve(parameters.size());
         for (const SqlValue& value : parameters) {
@@ -150,17 +195,9 @@ public:
         }
         const pqxx::result result = transaction_->exec_prepared(
             statementName(sql), pqxx::prepare::make_dynamic_params(texts));
-        SqlRows rows;
-        rows.reserve(result.size());
-        for (const auto& resultRow : result) {
-            SqlRow row;
-            row.columns.reserve(resultRow.size());
-            for (const auto& field : resultRow) {
-                row.columns.push_back(columnValue(field));
-            }
-            rows.push_back(std::move(row));
+        for (const pqxx::row& row : result) {
+            sink(ResultRow(row));
         }
-        return rows;
     }
 
 private:

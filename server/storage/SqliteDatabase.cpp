@@ -55,6 +55,65 @@ void logFailure(std::string_view what) {
     std::fprintf(stderr, "storage: %.*s\n", static_cast<int>(what.size()), what.data());
 }
 
+// The current row of a stepped statement, its columns read in place.
+class StatementRow final : public SqlRowView {
+public:
+    explicit StatementRow(sqlite3_stmt* statement)
+        : statement_(statement), size_(static_cast<std::size_t>(sqlite3_column_count(statement))) {}
+
+    std::size_t size() const override { return size_; }
+
+    std::int64_t integer(std::size_t column) const override {
+        switch (type(column)) {
+            case SQLITE_INTEGER: return sqlite3_column_int64(statement_, index(column));
+            case SQLITE_FLOAT:
+                return static_cast<std::int64_t>(sqlite3_column_double(statement_, index(column)));
+            default: return 0;
+        }
+    }
+
+    double real(std::size_t column) const override {
+        switch (type(column)) {
+            case SQLITE_FLOAT: return sqlite3_column_double(statement_, index(column));
+            case SQLITE_INTEGER:
+                return static_cast<double>(sqlite3_column_int64(statement_, index(column)));
+            default: return 0;
+        }
+    }
+
+    std::string_view text(std::size_t column) const override {
+        const int kind = type(column);
+        if (kind != SQLITE_TEXT && kind != SQLITE_BLOB) {
+            return {};
+        }
+        const auto* bytes =
+            reinterpret_cast<const char*>(sqlite3_column_text(statement_, index(column)));
+        const int size = sqlite3_column_bytes(statement_, index(column));
+        return bytes ? std::string_view(bytes, static_cast<std::size_t>(size)) : std::string_view();
+    }
+
+    SqlValue value(std::size_t column) const override {
+        switch (type(column)) {
+            case SQLITE_INTEGER: return integer(column);
+            case SQLITE_FLOAT: return real(column);
+            case SQLITE_NULL: return std::monostate{};
+            default: return std::string(text(column));
+        }
+    }
+
+private:
+    int index(std::size_t column) const {
+        if (column >= size_) {
+            throw StorageFailure{"a column the statement does not have"};
+        }
+        return static_cast<int>(column);
+    }
+    int type(std::size_t column) const { return sqlite3_column_type(statement_, index(column)); }
+
+    sqlite3_stmt* statement_;
+    std::size_t size_;
+};
+
 }  // namespace
 
 // One sqlite3 handle with its prepared statements, used by one thread only.
@@ -68,27 +127,30 @@ public:
         sqlite3_close_v2(handle_);
     }
 
-    using SqlSession::query;
-    SqlRows query(std::string_view sql, std::span<const SqlValue> parameters) override {
+    using SqlSession::eachRow;
+    void eachRow(std::string_view sql, std::span<const SqlValue> parameters,
+                 const SqlRowSink& sink) override {
         sqlite3_stmt* statement = prepared(sql);
+        // The statement is ready for its next use however this ends.
+        const struct Reset {
+            sqlite3_stmt* statement;
+            ~Reset() {
+                sqlite3_reset(statement);
+                sqlite3_clear_bindings(statement);
+            }
+        } reset{statement};
         bind(statement, parameters);
-        SqlRows rows;
+        const StatementRow row(statement);
         for (;;) {
             const int step = sqlite3_step(statement);
             if (step == SQLITE_DONE) {
                 break;
             }
             if (step != SQLITE_ROW) {
-                const std::string message = sqlite3_errmsg(handle_);
-                sqlite3_reset(statement);
-                sqlite3_clear_bindings(statement);
-                throw StorageFailure{message};
+                throw StorageFailure{sqlite3_errmsg(handle_)};
             }
-            rows.push_back(row(statement));
+            sink(row);
         }
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        return rows;
     }
 
     // Runs a statement that needs neither parameters nor caching (transaction control).
@@ -147,32 +209,6 @@ private:
                 throw StorageFailure{sqlite3_errmsg(handle_)};
             }
         }
-    }
-
-    static SqlRow row(sqlite3_stmt* statement) {
-        SqlRow row;
-        const int count = sqlite3_column_count(statement);
-        row.columns.reserve(static_cast<std::size_t>(count));
-        for (int column = 0; column < count; ++column) {
-            switch (sqlite3_column_type(statement, column)) {
-                case SQLITE_INTEGER:
-                    row.columns.emplace_back(
-                        static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
-                    break;
-                case SQLITE_FLOAT:
-                    row.columns.emplace_back(sqlite3_column_double(statement, column));
-                    break;
-                case SQLITE_NULL: row.columns.emplace_back(std::monostate{}); break;
-                default: {
-                    const auto* bytes =
-                        reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-                    const int size = sqlite3_column_bytes(statement, column);
-                    row.columns.emplace_back(
-                        std::string(bytes ? bytes : "", static_cast<std::size_t>(size)));
-                }
-            }
-        }
-        return row;
     }
 
     sqlite3* handle_;
@@ -236,38 +272,95 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::openConnection(std::
 
 bool SqliteDatabase::transaction(TransactionKind kind,
                                  const std::function<bool(SqlSession&)>& body) {
+    if (kind == TransactionKind::write) {
+        return writes_.run(
+            body, [this](std::span<GroupCommit::Write* const> group) { writeGroup(group); });
+    }
     std::string error;
     Connection* connection = connectionOfThisThread(error);
     if (!connection) {
         logFailure(error);
         return false;
     }
-    std::unique_lock<std::mutex> writer;
-    if (kind == TransactionKind::write) {
-        writer = std::unique_lock(writerMutex_);
-    }
     try {
-        connection->run(kind == TransactionKind::write ? "BEGIN IMMEDIATE" : "BEGIN");
-    } catch (const StorageFailure& failure) {
-        logFailure(failure.message);
-        return false;
-    }
-    try {
-        if (body(*connection)) {
-            connection->run("COMMIT");
-        } else {
-            connection->run("ROLLBACK");
-        }
+        connection->run("BEGIN");
+        // A read changes nothing: its end needs no sync.
+        body(*connection);
+        connection->run("COMMIT");
         return true;
     } catch (const StorageFailure& failure) {
         logFailure(failure.message);
     } catch (const std::exception& failure) {
         logFailure(failure.what());
     }
+    rollBack(*connection, "ROLLBACK");
+    return false;
+}
+
+// One transaction for the whole group, each write inside a savepoint of its own: a write that
+// refuses (its body returned false) or fails is rolled back to its savepoint and the others
+// stay. The group commits once; when that fails, no write of it ran.
+void SqliteDatabase::writeGroup(std::span<GroupCommit::Write* const> group) {
+    std::string error;
+    Connection* connection = connectionOfThisThread(error);
+    if (!connection) {
+        logFailure(error);
+        return;
+    }
     try {
-        connection->run("ROLLBACK");
+        connection->run("BEGIN IMMEDIATE");
+    } catch (const StorageFailure& failure) {
+        logFailure(failure.message);
+        return;
+    }
+    for (GroupCommit::Write* write : group) {
+        try {
+            connection->run("SAVEPOINT write");
+        } catch (const StorageFailure& failure) {
+            logFailure(failure.message);
+            rollBack(*connection, "ROLLBACK");
+            return;
+        }
+        bool keep = false;
+        try {
+            keep = (*write->body)(*connection);
+            write->ran = true;
+        } catch (const StorageFailure& failure) {
+            logFailure(failure.message);
+        } catch (const std::exception& failure) {
+            logFailure(failure.what());
+        }
+        if (!keep && !rollBack(*connection, "ROLLBACK TO write")) {
+            // The engine ended the transaction itself: nothing of the group is kept.
+            for (GroupCommit::Write* undone : group) {
+                undone->ran = false;
+            }
+            rollBack(*connection, "ROLLBACK");
+            return;
+        }
+        try {
+            connection->run("RELEASE write");
+        } catch (const StorageFailure& failure) {
+            logFailure(failure.message);
+        }
+    }
+    try {
+        connection->run("COMMIT");
+    } catch (const StorageFailure& failure) {
+        logFailure(failure.message);
+        for (GroupCommit::Write* write : group) {
+            write->ran = false;
+        }
+        rollBack(*connection, "ROLLBACK");
+    }
+}
+
+bool SqliteDatabase::rollBack(Connection& connection, const char* statement) {
+    try {
+        connection.run(statement);
+        return true;
     } catch (const StorageFailure&) {
         // Nothing is left open when the engine has already ended the transaction itself.
+        return false;
     }
-    return false;
 }

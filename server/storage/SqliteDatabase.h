@@ -1,15 +1,17 @@
 #pragma once
 // The SQLite engine: one database file in WAL mode, one connection per thread that uses it.
-// Writers take turns inside the process (and wait on the busy timeout for other processes);
-// readers run beside them on their own snapshots.
+// Writes go in groups, one commit (and one sync) for all the writes waiting at that moment (and
+// wait on the busy timeout for other processes); readers run beside them on their own
+// snapshots.
 
 #include <array>
 #include <memory>
-#include <mutex>
+#include <span>
 #include <string>
 
 #include "server/storage/Database.h"
 #include "server/storage/FileLock.h"
+#include "server/storage/GroupCommit.h"
 #include "server/storage/ThreadConnections.h"
 
 class SqliteDatabase final : public Database {
@@ -36,11 +38,14 @@ private:
     // The calling thread's connection, opened on first use; empty when it cannot be opened.
     Connection* connectionOfThisThread(std::string& error);
     std::unique_ptr<Connection> openConnection(std::string& error);
+    void writeGroup(std::span<GroupCommit::Write* const> group);
+    // Runs a rollback statement; false when the engine has no transaction left to roll back.
+    static bool rollBack(Connection& connection, const char* statement);
 
     std::string path_;
     // Held shared while the database is open, so that no restore replaces it meanwhile;
     // declared before the connections so that it is released after they are closed.
     std::unique_ptr<FileLock> lock_;
     ThreadConnections<Connection> connections_;
-    std::mutex writerMutex_;
+    GroupCommit writes_;
 };

@@ -14,7 +14,7 @@ static_assert(takes<&ServerOperations::getReceiptForUser, UserId, ClientId>);
 static_assert(!takes<&ServerOperations::getReceiptForUser, ClientId, UserId>);
 static_assert(takes<&ServerOperations::getCenter, UserId, UserId>);
 static_assert(!takes<&ServerOperations::getCenter, std::int64_t, std::int64_t>);
-static_assert(takes<&ServerOperations::getClientsCenter, UserId, CenterId>);
-static_assert(!takes<&ServerOperations::getClientsCenter, CenterId, UserId>);
+static_assert(takes<&ServerOperations::getClientsCenter, UserId, CenterId, RowSink<ClientView>>);
+static_assert(!takes<&ServerOperations::getClientsCenter, CenterId, UserId, RowSink<ClientView>>);
 
 }  // namespace

@@ -17,6 +17,15 @@ ApiClient::ApiClient(int port) : http_("127.0.0.1", port) {
     http_.set_read_timeout(30, 0);
 }
 
+ApiClient::ApiClient(int port, const std::string& certificateAuthorityFile)
+    : http_("https://127.0.0.1:" + std::to_string(port)) {
+    http_.set_ca_cert_path(certificateAuthorityFile.c_str());
+    http_.enable_server_certificate_verification(true);
+    http_.set_keep_alive(true);
+    http_.set_tcp_nodelay(true);
+    http_.set_read_timeout(30, 0);
+}
+
 httplib::Headers ApiClient::headers(std::optional<std::int64_t> user, bool contentType) const {
     httplib::Headers headers;
     if (contentType) {

@@ -19,6 +19,8 @@ struct ApiAnswer {
 class ApiClient {
 public:
     explicit ApiClient(int port);
+    // HTTPS to 127.0.0.1:port, the server's certificate verified against the CA file.
+    ApiClient(int port, const std::string& certificateAuthorityFile);
 
     ApiAnswer get(const std::string& path, std::optional<std::int64_t> user);
     ApiAnswer post(const std::string& path, const std::string& body,

@@ -1,0 +1,50 @@
+#pragma once
+// One connection of the Beast front end, and what its connections share. A connection lives on
+// one I/O thread (its shard's io_context), where every step of it runs; only the handler runs
+// elsewhere, on a worker, while the connection waits for its answer.
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <unordered_set>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include "server/http/BeastFrontEnd.h"
+
+class ConnectionBase;
+
+// One I/O thread's loop and the connections it serves.
+struct Shard {
+    boost::asio::io_context io{1};
+    std::unordered_set<ConnectionBase*> open;  // touched on this shard's thread only
+};
+
+// What every connection of one front end uses.
+struct ConnectionShared {
+    RequestHandler handler;
+    HttpLimits limits;
+    std::FILE* log = nullptr;
+    boost::asio::thread_pool* workers = nullptr;
+    std::atomic<std::size_t> open{0};
+    std::atomic<bool> stopping{false};
+};
+
+class ConnectionBase {
+public:
+    virtual ~ConnectionBase() = default;
+    // On the shard's thread: registers the connection and reads its first request.
+    virtual void start() = 0;
+    // On the shard's thread, once the server stops: an idle connection is closed at once, one
+    // with a request under way after its answer.
+    virtual void stopIfIdle() = 0;
+};
+
+std::shared_ptr<ConnectionBase> plainConnection(boost::asio::ip::tcp::socket socket, Shard& shard,
+                                                ConnectionShared& shared);
+std::shared_ptr<ConnectionBase> tlsConnection(boost::asio::ip::tcp::socket socket,
+                                              boost::asio::ssl::context& tls, Shard& shard,
+                                              ConnectionShared& shared);
