@@ -28,16 +28,21 @@ enum : Forms { body = 1, answer = 2, inPayment = 4, requiredInPayment = 8 };
 constexpr Forms everywhere = body | answer | inPayment;
 constexpr Forms needed = everywhere | requiredInPayment;
 
+// clang-format off
 constexpr auto clientKeys = table(
     key("idAbonado", &Client::idAbonado, everywhere),
     key("idCentroDeportivo", &Client::idCentroDeportivo, everywhere),
-    key("nombre", &Client::nombre, needed), key("apellidos", &Client::apellidos, needed),
-    key("direccion", &Client::direccion, everywhere), key("ciudad", &Client::ciudad, everywhere),
-    key("provincia", &Client::provincia, body | answer), key("pais", &Client::pais, everywhere),
+    key("nombre", &Client::nombre, needed),
+    key("apellidos", &Client::apellidos, needed),
+    key("direccion", &Client::direccion, everywhere),
+    key("ciudad", &Client::ciudad, everywhere),
+    key("provincia", &Client::provincia, body | answer),
+    key("pais", &Client::pais, everywhere),
     key("codigoPostal", &Client::codigoPostal, everywhere),
     key("email", &Client::email, everywhere),
     key("numeroTelefono", &Client::numeroTelefono, needed),
     key<Day>("fechaNacimiento", &Client::fechaNacimiento, needed));
+// clang-format on
 
 template <Forms form, Forms required>
 std::optional<ClientRef> readClientForm(jsonread::Value& value) {

@@ -17,11 +17,16 @@ using namespace jsonkeys;
 // The creation body; the user is never read back, and its id is never sent.
 enum : Forms { body = 1 };
 
-constexpr auto userKeys =
-    table(key("nombre", &User::nombre, body), key("apellidos", &User::apellidos, body),
-          key<Day>("fechaNacimiento", &User::fechaNacimiento, body),
-          key("codigoPostal", &User::codigoPostal, body), key("ciudad", &User::ciudad, body),
-          key("provincia", &User::provincia, body), key("pais", &User::pais, body));
+// clang-format off
+constexpr auto userKeys = table(
+    key("nombre", &User::nombre, body),
+    key("apellidos", &User::apellidos, body),
+    key<Day>("fechaNacimiento", &User::fechaNacimiento, body),
+    key("codigoPostal", &User::codigoPostal, body),
+    key("ciudad", &User::ciudad, body),
+    key("provincia", &User::provincia, body),
+    key("pais", &User::pais, body));
+// clang-format on
 
 }  // namespace
 
