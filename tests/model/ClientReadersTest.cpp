@@ -10,9 +10,6 @@ namespace {
 
 using namespace samples;
 
-const std::set<std::string> embeddedOptional = {
-    "direccion", "ciudad", "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo"};
-
 std::vector<ReaderCase> badDateCases(const Json& valid, const Wrap& wrap = asIs) {
     std::vector<ReaderCase> cases;
     for (const char* date : {"1990-5-12", "1990-05-12T00:00:00", "12/05/1990", "1990-02-30",

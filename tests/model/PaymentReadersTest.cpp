@@ -9,9 +9,6 @@ namespace {
 
 using namespace samples;
 
-const std::set<std::string> embeddedOptional = {
-    "direccion", "ciudad", "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo"};
-
 TEST(PaymentReaders, PaidListKeepsIdsAndOrder) {
     const std::string json =
         Json::array({paymentJson(77, clientJson(2, "B")), paymentJson(78, clientJson(1, "A")),

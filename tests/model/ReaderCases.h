@@ -36,6 +36,10 @@ auto readJson(std::string_view json, Reader reader) {
     return Result{};
 }
 
+// The members a client embedded in a payment may leave out.
+inline const std::set<std::string> embeddedOptional = {
+    "direccion", "ciudad", "pais", "codigoPostal", "email", "idAbonado", "idCentroDeportivo"};
+
 struct ReaderCase {
     std::string name;
     std::string json;
