@@ -115,21 +115,28 @@ public:
     template <class Result, class Reader, class Store>
     static Result exchange(const FrameRequest& request, Result start,
                            const AnswerHandling<Result>& handling, Reader reader, Store store) {
-        using Answer =
-            typename std::invoke_result_t<Reader&, simdjson::ondemand::value>::value_type;
-        std::optional<Answer> answer;
         return run(request, std::move(start), handling, [&](Result& result, std::string& body) {
-            auto outcome =
-                request_frame_detail::readBody(body, [&](simdjson::ondemand::value value) {
-                    answer = reader(value);
-                    return answer.has_value();
-                });
+            auto [outcome, answer] = readAnswer(body, reader);
             if (outcome == request_frame_detail::BodyRead::read) {
                 store(result, std::move(*answer));
             } else if (outcome == request_frame_detail::BodyRead::otherShape && handling.failed) {
                 handling.failed(result);
             }
         });
+    }
+
+    // How an exchange reads a 200 body with `reader`: the outcome, and the answer when read.
+    // The body is the session's own string, which the reading may pad in place.
+    template <class Reader>
+    static auto readAnswer(std::string& body, Reader& reader) {
+        using Answer =
+            typename std::invoke_result_t<Reader&, simdjson::ondemand::value>::value_type;
+        std::optional<Answer> answer;
+        auto outcome = request_frame_detail::readBody(body, [&](simdjson::ondemand::value value) {
+            answer = reader(value);
+            return answer.has_value();
+        });
+        return std::pair{outcome, std::move(answer)};
     }
 
     // The same, with the answer read replacing the whole result.

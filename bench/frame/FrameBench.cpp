@@ -1,8 +1,16 @@
 // Cost of one backend exchange through the request frame (HttpSession thread, semaphore wait,
-// JSON reading) next to the least libcurl can do: one easy handle performing the same request in
-// a loop on the caller's thread. Both talk to the same loopback test backend, one request at a
-// time, over a kept-alive connection.
+// JSON reading) next to the least libcurl can do: one easy handle performing the same request on
+// the caller's thread. Both talk to the same loopback test backend, which runs in a process of
+// its own, over a kept-alive connection, one request at a time.
+//
+// Each iteration runs a burst of exchanges of each kind, the order of the two bursts swapped from
+// one iteration to the next. The argument is the pause after each exchange in microseconds: 0 for
+// exchanges back to back, 2000 for a caller that does something else between exchanges (as a
+// screen does). Wall time counts the exchanges alone; CPU time is this process's, all threads,
+// over the exchanges and their pauses, so that work a thread does after an answer is counted.
 
+#include "bench/common/BackendProcess.h"
+#include "bench/common/SideBySide.h"
 #include "model/IdAnswer.h"
 #include "services/RequestFrame.h"
 #include "tests/support/TestBackend.h"
@@ -10,89 +18,130 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
-TestBackend* backend = nullptr;
+using side_by_side::Cost;
+using side_by_side::processCpuSeconds;
+
 constexpr const char* path = "/api/centros/usuario/7";
 constexpr const char* answer = R"({"idUsuario": 7, "idCentro": 3})";
+constexpr int burst = 20;
+std::string backendUrl;
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* target) {
     static_cast<std::string*>(target)->append(data, size * count);
     return size * count;
 }
 
-void BM_BareCurlEasyLoop(benchmark::State& state) {
-    CURL* easy = curl_easy_init();
-    const std::string url = backend->url() + path;
-    curl_slist* headers = nullptr;
-    for (const char* header :
-         {"Content-Type: application/json", "idUsuario: 7", "Accept:", "Expect:"})
-        headers = curl_slist_append(headers, header);
-    std::string body;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    for (auto _ : state) {
+class BareCurl {
+public:
+    BareCurl() : easy(curl_easy_init()), url(backendUrl + path) {
+        for (const char* header :
+             {"Content-Type: application/json", "idUsuario: 7", "Accept:", "Expect:"})
+            headers = curl_slist_append(headers, header);
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    }
+    ~BareCurl() {
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(easy);
+    }
+
+    bool exchange() {
         body.clear();
         long status = 0;
-        if (curl_easy_perform(easy) != CURLE_OK ||
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) {
-            state.SkipWithError("bare exchange failed");
-            break;
-        }
-        benchmark::DoNotOptimize(body.data());
+        return curl_easy_perform(easy) == CURLE_OK &&
+               curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+               status == 200;
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(easy);
+
+private:
+    CURL* easy;
+    std::string url;
+    curl_slist* headers = nullptr;
+    std::string body;
+};
+
+bool frameFlagExchange() {
+    return RequestFrame::exchange(
+        FrameRequest::to(api::getCenter, {UserId(7)}).actingUser(UserId(7)), false,
+        {.succeeded = [](bool& done) { done = true; }});
 }
 
-void BM_FrameFlagExchange(benchmark::State& state) {
+bool frameReadingExchange() {
+    return RequestFrame::exchange(
+               FrameRequest::to(api::getCenter, {UserId(7)}).actingUser(UserId(7)), std::int64_t{0},
+               {}, readIdCentroAnswer) == 3;
+}
+
+// A burst of exchanges, each followed by the pause: wall time of the exchanges alone, CPU time
+// of the whole burst. False in `ok` when an exchange failed.
+template <class Exchange>
+Cost runBurst(Exchange&& exchange, std::chrono::microseconds pause, bool& ok) {
+    Cost cost;
+    const double cpuBefore = processCpuSeconds();
+    for (int i = 0; i < burst; ++i) {
+        const auto before = std::chrono::steady_clock::now();
+        ok = exchange() && ok;
+        cost.wall +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    }
+    cost.cpu = processCpuSeconds() - cpuBefore;
+    cost.wall /= burst;
+    cost.cpu /= burst;
+    return cost;
+}
+
+template <bool (*Frame)()>
+void BM_Exchange(benchmark::State& state) {
+    const std::chrono::microseconds pause(state.range(0));
+    BareCurl bare;
+    side_by_side::Pairs pairs("frame", "bare", "us");
+    bool ok = true;
     for (auto _ : state) {
-        const bool ok = RequestFrame::exchange(
-            FrameRequest::to(api::getCenter, {UserId(7)}).actingUser(UserId(7)), false,
-            {.succeeded = [](bool& done) { done = true; }});
+        side_by_side::runPair(
+            state, pairs, [&] { return runBurst(Frame, pause, ok); },
+            [&] { return runBurst([&] { return bare.exchange(); }, pause, ok); });
         if (!ok) {
-            state.SkipWithError("frame exchange failed");
-            break;
+            state.SkipWithError("an exchange failed");
+            return;
         }
     }
+    pairs.report(state);
 }
 
-void BM_FrameReadingExchange(benchmark::State& state) {
-    for (auto _ : state) {
-        const std::int64_t id = RequestFrame::exchange(
-            FrameRequest::to(api::getCenter, {UserId(7)}).actingUser(UserId(7)), std::int64_t{0},
-            {}, readIdCentroAnswer);
-        if (id != 3) {
-            state.SkipWithError("frame exchange failed");
-            break;
-        }
-    }
-}
+void BM_FlagExchange(benchmark::State& state) { BM_Exchange<frameFlagExchange>(state); }
+void BM_ReadingExchange(benchmark::State& state) { BM_Exchange<frameReadingExchange>(state); }
 
-BENCHMARK(BM_BareCurlEasyLoop)->UseRealTime();
-BENCHMARK(BM_FrameFlagExchange)->UseRealTime();
-BENCHMARK(BM_FrameReadingExchange)->UseRealTime();
+// 50 iterations: 1,000 exchanges of each kind per run, about 5 s with the pause.
+BENCHMARK(BM_FlagExchange)->ArgName("pause_us")->Arg(0)->Arg(2000)->Iterations(50)->UseManualTime();
+BENCHMARK(BM_ReadingExchange)
+    ->ArgName("pause_us")
+    ->Arg(0)
+    ->Arg(2000)
+    ->Iterations(50)
+    ->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    BackendProcess backend([](TestBackend& server) { server.on("GET", path).reply(200, answer); });
+    if (backend.url().empty()) return 1;
+    backendUrl = backend.url();
+    setenv("CENTRO_BACKEND_URL", backendUrl.c_str(), 1);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    {
-        TestBackend server;
-        server.on("GET", path).reply(200, answer);
-        server.useAsBackend();
-        backend = &server;
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        backend = nullptr;
-    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     curl_global_cleanup();
     return 0;
 }

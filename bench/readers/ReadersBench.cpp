@@ -1,17 +1,25 @@
-// Reading the backend's large lists: our On Demand readers against a reader built on an
-// nlohmann DOM and against a bare On Demand pass that touches every value and builds nothing.
-// The program writes the JSON itself. Counters: body size; peak_x_body, the peak of bytes
-// allocated while our reader builds the records, over the body size, with a parser that has
-// already sized its buffers; peak_fresh_x_body, the same with a fresh parser; parser_x_body,
-// what simdjson's parser alone allocates for a body of that size.
+// Reading the backend's large lists as an exchange reads them: the body handed over as the HTTP
+// session hands it (a string grown chunk by chunk while it arrived) and read through the request
+// frame's own reading, parser and all, as the frame keeps it from one exchange to the next.
+// Beside it, in the same run and alternated iteration by iteration: a bare On Demand pass that
+// touches every value of the same body and builds nothing (warm parser, padded copy), and a
+// reader built on an nlohmann DOM. Wall and CPU time are reported for both sides (SideBySide.h).
+//
+// Counters besides the times: records, body_MB; allocs_per_record, the heap allocations one
+// read makes per record; rss_peak_x_body and rss_kept_x_body, the resident memory a read adds in a
+// process of its own that holds the body and nothing else (its peak during the read, and what
+// stays while the records live), over the body size. The program writes the JSON itself.
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <new>
@@ -22,36 +30,30 @@
 #include <simdjson.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/common/SideBySide.h"
 #include "model/Client.h"
 #include "model/Equipment.h"
 #include "model/Payment.h"
 #include "platform/DateText.h"
+#include "services/RequestFrame.h"
 #include "tests/support/WireSamples.h"
 
-// ---- counting allocator ---------------------------------------------------------------------
+// ---- counting allocations -------------------------------------------------------------------
 
 namespace {
 
-// Counting is switched on only while a peak is measured (on one thread), so that the timed
+// Counting is switched on only while one read is counted (on one thread), so that the timed
 // runs pay nothing for it.
 bool counting = false;
-std::int64_t liveBytes = 0;  // signed: a block from before the start may be freed meanwhile
-std::int64_t peakBytes = 0;
+std::size_t allocations = 0;
 
-// Blocks are counted at their usable size as malloc reports it, so nothing is added to them.
 void* countedAlloc(std::size_t size) {
-    void* block = std::malloc(size);
-    if (block && counting) {
-        liveBytes += static_cast<std::int64_t>(malloc_usable_size(block));
-        if (liveBytes > peakBytes) peakBytes = liveBytes;
-    }
-    return block;
+    if (counting) ++allocations;
+    return std::malloc(size);
 }
 
-void countedFree(void* block) {
-    if (block && counting) liveBytes -= static_cast<std::int64_t>(malloc_usable_size(block));
-    std::free(block);
-}
+// Out of line, so that the compiler does not take a free() here for one of a block from new.
+[[gnu::noinline]] void release(void* block) noexcept { std::free(block); }
 
 }  // namespace
 
@@ -64,24 +66,14 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return co
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return countedAlloc(size);
 }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace {
-
-// Peak of bytes allocated (and not yet freed) while work runs, counting from its start.
-std::size_t peakDuring(const std::function<void()>& work) {
-    liveBytes = 0;
-    peakBytes = 0;
-    counting = true;
-    work();
-    counting = false;
-    return static_cast<std::size_t>(peakBytes);
-}
 
 // ---- the bodies ----------------------------------------------------------------------------
 
@@ -158,58 +150,31 @@ const simdjson::padded_string& paymentsBody() {
     return body;
 }
 
-// ---- our readers ----------------------------------------------------------------------------
+// ---- the body as the session hands it --------------------------------------------------------
 
+// The HTTP session appends what arrives, at most 16 KiB at a time, to one string.
+std::string asReceived(const simdjson::padded_string& body) {
+    constexpr std::size_t chunk = 16 * 1024;
+    std::string received;
+    for (std::size_t at = 0; at < body.size(); at += chunk)
+        received.append(body.data() + at, std::min(chunk, body.size() - at));
+    return received;
+}
+
+// A fresh copy of a received body, with the same capacity (the reading may pad it in place).
+std::string copyOf(const std::string& received) {
+    std::string body;
+    body.reserve(received.capacity());
+    body.append(received);
+    return body;
+}
+
+// The request frame's reading of a 200 body, as an exchange does it.
 template <class Reader>
-auto readOurs(simdjson::ondemand::parser& parser, const simdjson::padded_string& body,
-              Reader reader) {
-    using Result = decltype(reader(std::declval<simdjson::ondemand::value>()));
-    simdjson::ondemand::document document;
-    simdjson::ondemand::value value;
-    if (parser.iterate(body).get(document) || document.get_value().get(value)) return Result{};
-    return reader(value);
-}
-
-template <class Reader>
-void runOurs(benchmark::State& state, const simdjson::padded_string& body, Reader reader) {
-    simdjson::ondemand::parser parser;
-    std::size_t count = 0;
-    const std::size_t fresh = peakDuring([&] {
-        simdjson::ondemand::parser freshParser;
-        count = readOurs(freshParser, body, reader).value().size();
-    });
-    const std::size_t parserBuffers = peakDuring([&] {
-        simdjson::ondemand::parser sized;
-        if (sized.allocate(body.size())) state.SkipWithError("no parser");
-    });
-    readOurs(parser, body, reader);  // sizes the parser's buffers
-    const std::size_t warm = peakDuring([&] { readOurs(parser, body, reader); });
-    for (auto _ : state) {
-        auto list = readOurs(parser, body, reader);
-        if (!list) state.SkipWithError("not read");
-        benchmark::DoNotOptimize(list);
-        // Freeing the records is not part of reading them.
-        state.PauseTiming();
-        list.reset();
-        state.ResumeTiming();
-    }
-    state.counters["records"] = static_cast<double>(count);
-    state.counters["body_MB"] = static_cast<double>(body.size()) / 1e6;
-    state.counters["peak_MB"] = static_cast<double>(warm) / 1e6;
-    state.counters["peak_x_body"] = static_cast<double>(warm) / static_cast<double>(body.size());
-    state.counters["peak_fresh_x_body"] =
-        static_cast<double>(fresh) / static_cast<double>(body.size());
-    state.counters["parser_x_body"] =
-        static_cast<double>(parserBuffers) / static_cast<double>(body.size());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
-}
-
-void BM_Clients_Ours(benchmark::State& state) { runOurs(state, clientsBody(), readClients); }
-void BM_Equipments_Ours(benchmark::State& state) {
-    runOurs(state, equipmentsBody(), readEquipments);
-}
-void BM_PaidPayments_Ours(benchmark::State& state) {
-    runOurs(state, paymentsBody(), readPaidPayments);
+auto readAsTheFrame(std::string& body, Reader reader) {
+    auto [outcome, answer] = RequestFrame::readAnswer(body, reader);
+    if (outcome != request_frame_detail::BodyRead::read) answer.reset();
+    return std::move(answer);
 }
 
 // ---- a reader built on an nlohmann DOM ------------------------------------------------------
@@ -313,29 +278,6 @@ std::optional<std::vector<PaymentRef>> domPaidPayments(const std::string_view bo
     }
 }
 
-template <class Reader>
-void runDom(benchmark::State& state, const simdjson::padded_string& body, Reader reader) {
-    const std::string_view text(body.data(), body.size());
-    for (auto _ : state) {
-        auto list = reader(text);
-        if (!list) state.SkipWithError("not read");
-        benchmark::DoNotOptimize(list);
-        // Freeing the records is not part of reading them (freeing the DOM is).
-        state.PauseTiming();
-        list.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
-}
-
-void BM_Clients_NlohmannDom(benchmark::State& state) { runDom(state, clientsBody(), domClients); }
-void BM_Equipments_NlohmannDom(benchmark::State& state) {
-    runDom(state, equipmentsBody(), domEquipments);
-}
-void BM_PaidPayments_NlohmannDom(benchmark::State& state) {
-    runDom(state, paymentsBody(), domPaidPayments);
-}
-
 // ---- a bare On Demand pass ------------------------------------------------------------------
 
 // Touches every value of the document (strings unescaped, numbers converted) and sums what it
@@ -386,53 +328,199 @@ bool touch(simdjson::ondemand::value value, std::uint64_t& sum) {
     }
 }
 
-void runBare(benchmark::State& state, const simdjson::padded_string& body) {
-    simdjson::ondemand::parser parser;
-    for (auto _ : state) {
-        std::uint64_t sum = 0;
-        simdjson::ondemand::document document;
-        simdjson::ondemand::value value;
-        if (parser.iterate(body).get(document) || document.get_value().get(value) ||
-            !touch(value, sum)) {
-            state.SkipWithError("not read");
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+bool barePass(simdjson::ondemand::parser& parser, const simdjson::padded_string& body) {
+    std::uint64_t sum = 0;
+    simdjson::ondemand::document document;
+    simdjson::ondemand::value value;
+    if (parser.iterate(body).get(document) || document.get_value().get(value) || !touch(value, sum))
+        return false;
+    benchmark::DoNotOptimize(sum);
+    return true;
 }
 
-void BM_Clients_BarePass(benchmark::State& state) { runBare(state, clientsBody()); }
-void BM_Equipments_BarePass(benchmark::State& state) { runBare(state, equipmentsBody()); }
-void BM_PaidPayments_BarePass(benchmark::State& state) { runBare(state, paymentsBody()); }
+// ---- resident memory, in a process of its own ---------------------------------------------------
+
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    }
+    return -1;
+}
+
+template <class Reader>
+int reportResident(const char* file, Reader reader) {
+    std::string received;
+    {
+        // Read as it would arrive: appended 16 KiB at a time.
+        std::ifstream in(file, std::ios::binary);
+        char chunk[16 * 1024];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            received.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    const long before = statusKilobytes("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    auto list = readAsTheFrame(received, reader);
+    const long peak = statusKilobytes("VmHWM:");
+    const long kept = statusKilobytes("VmRSS:");
+    if (!list || before < 0 || peak < 0) return 1;
+    std::printf("%zu %ld %ld\n", received.size(), (peak - before) * 1024, (kept - before) * 1024);
+    return 0;
+}
+
+const std::filesystem::path& scratchFolder() {
+    static const std::filesystem::path folder = [] {
+        std::string pattern = std::filesystem::temp_directory_path() / "centro-readers.XXXXXX";
+        return std::filesystem::path(mkdtemp(pattern.data()) ? pattern : "");
+    }();
+    return folder;
+}
+
+// Runs this program again to read one body in a process that does nothing else.
+void residentCounters(benchmark::State& state, const char* list,
+                      const simdjson::padded_string& body) {
+    const std::filesystem::path file = scratchFolder() / list;
+    std::ofstream(file, std::ios::binary)
+        .write(body.data(), static_cast<std::streamsize>(body.size()));
+    const std::string command =
+        "/proc/" + std::to_string(getpid()) + "/exe --resident " + list + " " + file.string();
+    FILE* child = popen(command.c_str(), "r");
+    double size = 0, peak = 0, kept = 0;
+    const bool read = child && std::fscanf(child, "%lf %lf %lf", &size, &peak, &kept) == 3;
+    if (child) pclose(child);
+    std::filesystem::remove(file);
+    if (!read || size <= 0) {
+        state.SkipWithError("the resident memory could not be measured");
+        return;
+    }
+    state.counters["rss_peak_x_body"] = peak / size;
+    state.counters["rss_kept_x_body"] = kept / size;
+}
+
+// ---- the benchmarks
+// -------------------------------------------------------------------------------
+
+struct List {
+    const char* name;
+    const simdjson::padded_string& (*body)();
+};
+
+template <class Reader>
+side_by_side::Cost readOnce(const std::string& received, Reader reader, std::size_t& count) {
+    std::string body = copyOf(received);
+    decltype(reader(std::declval<simdjson::ondemand::value>())) list;
+    const side_by_side::Cost cost =
+        side_by_side::measure([&] { list = readAsTheFrame(body, reader); });
+    count = list ? list->size() : 0;
+    return cost;  // freeing the records is not part of reading them
+}
+
+template <class Reader>
+void againstBarePass(benchmark::State& state, const char* name, const simdjson::padded_string& body,
+                     Reader reader) {
+    const std::string received = asReceived(body);
+    simdjson::ondemand::parser bareParser;
+    side_by_side::Pairs pairs("frame", "bare", "ms");
+    std::size_t count = 0;
+    for (auto _ : state) {
+        side_by_side::runPair(
+            state, pairs, [&] { return readOnce(received, reader, count); },
+            [&] {
+                return side_by_side::measure([&] {
+                    if (!barePass(bareParser, body)) count = 0;
+                });
+            });
+        if (count == 0) {
+            state.SkipWithError("not read");
+            return;
+        }
+    }
+    pairs.report(state);
+    // One more read on the frame's path, its allocations counted.
+    std::string counted = copyOf(received);
+    allocations = 0;
+    counting = true;
+    auto list = readAsTheFrame(counted, reader);
+    counting = false;
+    state.counters["records"] = static_cast<double>(count);
+    state.counters["body_MB"] = static_cast<double>(body.size()) / 1e6;
+    state.counters["allocs_per_record"] =
+        static_cast<double>(allocations) / static_cast<double>(count);
+    residentCounters(state, name, body);
+}
+
+template <class Reader, class DomReader>
+void againstDom(benchmark::State& state, const simdjson::padded_string& body, Reader reader,
+                DomReader domReader) {
+    const std::string received = asReceived(body);
+    const std::string_view text(body.data(), body.size());
+    side_by_side::Pairs pairs("dom", "frame", "ms");
+    std::size_t count = 0;
+    for (auto _ : state) {
+        side_by_side::runPair(
+            state, pairs,
+            [&] {
+                decltype(domReader(text)) list;
+                const side_by_side::Cost cost =
+                    side_by_side::measure([&] { list = domReader(text); });
+                if (!list) count = 0;
+                return cost;
+            },
+            [&] { return readOnce(received, reader, count); });
+        if (count == 0) {
+            state.SkipWithError("not read");
+            return;
+        }
+    }
+    pairs.report(state);
+}
+
+void BM_Clients_AgainstBarePass(benchmark::State& state) {
+    againstBarePass(state, "clients", clientsBody(), readClients);
+}
+void BM_Clients_AgainstNlohmannDom(benchmark::State& state) {
+    againstDom(state, clientsBody(), readClients, domClients);
+}
+void BM_Equipments_AgainstBarePass(benchmark::State& state) {
+    againstBarePass(state, "equipments", equipmentsBody(), readEquipments);
+}
+void BM_Equipments_AgainstNlohmannDom(benchmark::State& state) {
+    againstDom(state, equipmentsBody(), readEquipments, domEquipments);
+}
+void BM_PaidPayments_AgainstBarePass(benchmark::State& state) {
+    againstBarePass(state, "payments", paymentsBody(), readPaidPayments);
+}
+void BM_PaidPayments_AgainstNlohmannDom(benchmark::State& state) {
+    againstDom(state, paymentsBody(), readPaidPayments, domPaidPayments);
+}
 
 }  // namespace
 
-BENCHMARK(BM_Clients_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Clients_NlohmannDom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Clients_BarePass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Equipments_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Equipments_NlohmannDom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Equipments_BarePass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaidPayments_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaidPayments_NlohmannDom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaidPayments_BarePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clients_AgainstBarePass)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clients_AgainstNlohmannDom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Equipments_AgainstBarePass)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Equipments_AgainstNlohmannDom)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaidPayments_AgainstBarePass)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaidPayments_AgainstNlohmannDom)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    // glibc hands the freed top of the heap back to the kernel after every iteration, and the
-    // next read faults every page in again (about 3 us a page on a virtual machine): a cost of
-    // this loop, not of reading. A long-running application keeps its heap, so by default the
-    // program does too; CENTRO_BENCH_GLIBC_TRIM=1 keeps glibc's own settings.
-    if (!std::getenv("CENTRO_BENCH_GLIBC_TRIM")) {
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    }
     // A zone with summer time, so that every date goes through real offset changes.
     setenv("TZ", "Europe/Madrid", 1);
     tzset();
     resetDateTextTimeZone();
+    if (argc == 4 && std::strcmp(argv[1], "--resident") == 0) {
+        const std::string list = argv[2];
+        if (list == "clients") return reportResident(argv[3], readClients);
+        if (list == "equipments") return reportResident(argv[3], readEquipments);
+        if (list == "payments") return reportResident(argv[3], readPaidPayments);
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder(), ignored);
     return 0;
 }

@@ -1,9 +1,13 @@
 // What the clients list and the payments list add to their backend calls. Each comparison runs,
 // in every iteration, the backend calls a screen event makes with the reading of their answers,
-// then the screen's event itself (viewWillAppear, or the change to the pending segment) up to a
-// table laid out and ready to draw. Both talk to the same loopback test backend serving 10,000
-// clients (10,000 paid and 10,000 pending payments for the payments list). Goal: ratio <= 1.5.
+// and the screen's event itself (viewWillAppear, or the change to the pending segment) up to a
+// table laid out and ready to draw, the order swapped from one iteration to the next
+// (SideBySide.h: wall and CPU time of each, medians and the median of the pairwise ratios). Both
+// talk to the same loopback test backend, in a process of its own, serving a centre of 1,000 or
+// 10,000 clients (as many paid and pending payments for the payments list). Goal: ratio <= 1.5.
 
+#include "bench/common/BackendProcess.h"
+#include "bench/common/SideBySide.h"
 #include "model/Credentials.h"
 #include "model/StoredSession.h"
 #include "screens/ClientsListControllers.h"
@@ -32,15 +36,19 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kClients = 10000;
-constexpr std::int64_t kUser = 7;
-constexpr std::int64_t kCentre = 3;
+// Two managers: user 7's centre 3 has 10,000 clients, user 8's centre 4 has 1,000.
+struct Centre {
+    std::int64_t user;
+    std::int64_t id;
+    int clients;
+};
+constexpr Centre kCentres[] = {{7, 3, 10000}, {8, 4, 1000}};
 constexpr std::int64_t kMonth = 3;
 constexpr std::int64_t kYear = 2019;
 
 // Surnames as a centre's list holds them: accents composed and (now and then) decomposed,
 // capitals and small letters, listed in the backend's order (by id), not by surname.
-json client(int i) {
+json client(int i, std::int64_t centre) {
     static const std::array<const char*, 24> surnames = {
         "García",    "Fernández", "González", "Rodríguez", "López",        "Martínez",
         "Sánchez",   "Pérez",     "Gómez",    "Martín",    "Jiménez",      "Ruiz",
@@ -53,27 +61,33 @@ json client(int i) {
     const std::string second = surnames[static_cast<std::size_t>(i * 11 + 3) % surnames.size()];
     samples::Json client = samples::clientJson(1000 + i, first + " " + second,
                                                names[static_cast<std::size_t>(i) % names.size()]);
+    client["idCentroDeportivo"] = centre;
     client["direccion"] = "Calle Mayor " + std::to_string(i % 200 + 1);
     client["email"] = "abonado" + std::to_string(i) + "@example.com";
     client["numeroTelefono"] = "600" + std::to_string(100000 + i);
     return client;
 }
 
-std::string clientsAnswer() {
+std::string clientsAnswer(const Centre& centre) {
     json list = json::array();
-    for (int i = 0; i < kClients; ++i) list.push_back(client(i));
+    for (int i = 0; i < centre.clients; ++i) list.push_back(client(i, centre.id));
     return list.dump();
 }
 
-std::string paymentsAnswer(bool paid) {
+std::string paymentsAnswer(const Centre& centre, bool paid) {
     json list = json::array();
-    for (int i = 0; i < kClients; ++i) {
-        list.push_back(json(samples::paymentJson(paid ? 50000 + i : 0, client(i), kMonth, kYear)));
+    for (int i = 0; i < centre.clients; ++i) {
+        list.push_back(
+            json(samples::paymentJson(paid ? 50000 + i : 0, client(i, centre.id), kMonth, kYear)));
     }
     return list.dump();
 }
 
-std::string centreAnswer() { return samples::centerJson(kCentre).dump(); }
+std::string centreAnswer(const Centre& centre) {
+    samples::Json answer = samples::centerJson(centre.id);
+    answer["idGestor"] = centre.user;
+    return answer.dump();
+}
 
 std::shared_ptr<Storyboard> storyboard;
 
@@ -93,39 +107,37 @@ Screen* show(Window& window, const char* identifier, void (*before)(Screen&) = n
 // Lets the table do what it left for later (its item layout) and draw the rows on screen.
 void tableReady() { QApplication::processEvents(); }
 
-// Runs the backend calls alone, then the screen's event, in every iteration, so that both meet
-// the same machine load. The reported time is the screen's; the counters give both means and
-// their ratio.
+// The centre of the benchmark's argument (its number of clients), signed in as its manager.
+const Centre& signIn(benchmark::State& state) {
+    const Centre* centre = &kCentres[0];
+    for (const Centre& candidate : kCentres) {
+        if (candidate.clients == state.range(0)) centre = &candidate;
+    }
+    StoredSession::write(*Credentials::make(centre->user, "gestor@centro.es", "secreto"));
+    return *centre;
+}
+
+// Runs the screen's event and the backend calls alone in every iteration. The reported time is
+// the screen's; the counters give both and their ratio.
 template <class ScreenEvent, class CallsAlone>
 void compare(benchmark::State& state, ScreenEvent screenEvent, CallsAlone callsAlone) {
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    double screenTotal = 0;
-    double callsTotal = 0;
+    side_by_side::Pairs pairs("screen", "calls", "ms");
+    bool ok = true;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        if (!callsAlone()) {
-            state.SkipWithError("the backend calls alone did not read the list");
+        side_by_side::runPair(
+            state, pairs, [&] { return side_by_side::measure([&] { ok = screenEvent() && ok; }); },
+            [&] { return side_by_side::measure([&] { ok = callsAlone() && ok; }); });
+        if (!ok) {
+            state.SkipWithError("a list was not loaded whole");
             return;
         }
-        const auto between = Clock::now();
-        if (!screenEvent()) {
-            state.SkipWithError("the screen did not load the list");
-            return;
-        }
-        const auto end = Clock::now();
-        callsTotal += seconds(between - start);
-        screenTotal += seconds(end - between);
-        state.SetIterationTime(seconds(end - between));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["calls_ms"] = callsTotal / n * 1000;
-    state.counters["screen_ms"] = screenTotal / n * 1000;
-    state.counters["ratio"] = screenTotal / callsTotal;
+    pairs.report(state);
 }
 
 // The clients list appearing, against the centre lookup plus the client fetch and read.
 void BM_ClientsListAppears(benchmark::State& state) {
+    const Centre& centre = signIn(state);
     Window window;
     auto* screen = show<ClientsListControllers>(window, "ClientsListControllers");
     if (!screen) {
@@ -137,11 +149,13 @@ void BM_ClientsListAppears(benchmark::State& state) {
         [&] {
             screen->viewWillAppear(false);
             tableReady();
-            return screen->clients.size() == kClients;
+            return static_cast<int>(screen->clients.size()) == centre.clients;
         },
-        [] {
-            const CenterId centre(CenterService::getCenter(UserId(kUser))->idCentro);
-            return ClientsService::getClientsCenter(centre, UserId(kUser)).size() == kClients;
+        [&] {
+            const CenterId id(CenterService::getCenter(UserId(centre.user))->idCentro);
+            return static_cast<int>(
+                       ClientsService::getClientsCenter(id, UserId(centre.user)).size()) ==
+                   centre.clients;
         });
 }
 
@@ -152,6 +166,7 @@ void atMarch2019(PaymentsViewController& screen) {
 
 // The payments list appearing (the paid list), against the centre lookup plus the paid list.
 void BM_PaymentsListAppears(benchmark::State& state) {
+    const Centre& centre = signIn(state);
     Window window;
     auto* screen = show<PaymentsViewController>(window, "PaymentsViewController", atMarch2019);
     if (!screen) {
@@ -163,17 +178,19 @@ void BM_PaymentsListAppears(benchmark::State& state) {
         [&] {
             screen->viewWillAppear(false);
             tableReady();
-            return screen->payments.size() == kClients;
+            return static_cast<int>(screen->payments.size()) == centre.clients;
         },
-        [] {
-            const CenterId centre(CenterService::getCenter(UserId(kUser))->idCentro);
-            return PaymentsService::getPaidPayments(centre, UserId(kUser), kMonth, kYear).size() ==
-                   kClients;
+        [&] {
+            const CenterId id(CenterService::getCenter(UserId(centre.user))->idCentro);
+            return static_cast<int>(
+                       PaymentsService::getPaidPayments(id, UserId(centre.user), kMonth, kYear)
+                           .size()) == centre.clients;
         });
 }
 
 // The change to the pending segment, against the pending list alone.
 void BM_PaymentsPendingSegmentShown(benchmark::State& state) {
+    const Centre& centre = signIn(state);
     Window window;
     auto* screen = show<PaymentsViewController>(window, "PaymentsViewController", atMarch2019);
     if (!screen) {
@@ -186,21 +203,22 @@ void BM_PaymentsPendingSegmentShown(benchmark::State& state) {
         [&] {
             screen->segmentChanged();
             tableReady();
-            return screen->payments.size() == kClients;
+            return static_cast<int>(screen->payments.size()) == centre.clients;
         },
-        [] {
-            return PaymentsService::getPendingPayments(CenterId(kCentre), UserId(kUser), kMonth,
-                                                       kYear)
-                       .size() == kClients;
+        [&] {
+            return static_cast<int>(PaymentsService::getPendingPayments(
+                                        CenterId(centre.id), UserId(centre.user), kMonth, kYear)
+                                        .size()) == centre.clients;
         });
 }
 
 // The screen's own parts of an appearance, on the clients it loaded: the grouping, and the table
 // reloaded and laid out.
 void BM_ClientsGroupingAlone(benchmark::State& state) {
+    const Centre& centre = signIn(state);
     Window window;
     auto* screen = show<ClientsListControllers>(window, "ClientsListControllers");
-    if (!screen || screen->clients.size() != kClients) {
+    if (!screen || static_cast<int>(screen->clients.size()) != centre.clients) {
         state.SkipWithError("clients not loaded");
         return;
     }
@@ -209,9 +227,10 @@ void BM_ClientsGroupingAlone(benchmark::State& state) {
 }
 
 void BM_ClientsTableReloadAlone(benchmark::State& state) {
+    const Centre& centre = signIn(state);
     Window window;
     auto* screen = show<ClientsListControllers>(window, "ClientsListControllers");
-    if (!screen || screen->clients.size() != kClients) {
+    if (!screen || static_cast<int>(screen->clients.size()) != centre.clients) {
         state.SkipWithError("clients not loaded");
         return;
     }
@@ -221,29 +240,48 @@ void BM_ClientsTableReloadAlone(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ClientsListAppears)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_PaymentsListAppears)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_PaymentsPendingSegmentShown)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_ClientsGroupingAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClientsTableReloadAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientsListAppears)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_PaymentsListAppears)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_PaymentsPendingSegmentShown)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_ClientsGroupingAlone)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientsTableReloadAlone)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    BackendProcess backend([](TestBackend& server) {
+        for (const Centre& centre : kCentres) {
+            const std::string id = std::to_string(centre.id);
+            server.on("GET", "/api/centros/usuario/" + std::to_string(centre.user))
+                .reply(200, centreAnswer(centre));
+            server.on("GET", "/api/abonados/centro/" + id).reply(200, clientsAnswer(centre));
+            server.on("GET", "/api/pagos/abonados/" + id + "/3/2019")
+                .reply(200, paymentsAnswer(centre, true));
+            server.on("GET", "/api/pagos/pendientes/" + id + "/3/2019")
+                .reply(200, paymentsAnswer(centre, false));
+        }
+    });
+    if (backend.url().empty()) return 1;
+    qputenv("CENTRO_BACKEND_URL", QByteArray::fromStdString(backend.url()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     Appearance::apply(application);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    ScratchConfigHome configHome;  // the session below is this run's own
-    StoredSession::write(*Credentials::make(kUser, "gestor@centro.es", "secreto"));
-    TestBackend backend;
-    backend.on("GET", "/api/centros/usuario/7").reply(200, centreAnswer());
-    backend.on("GET", "/api/abonados/centro/3").reply(200, clientsAnswer());
-    backend.on("GET", "/api/pagos/abonados/3/3/2019").reply(200, paymentsAnswer(true));
-    backend.on("GET", "/api/pagos/pendientes/3/3/2019").reply(200, paymentsAnswer(false));
-    backend.useAsBackend();
+    ScratchConfigHome configHome;  // the sessions written here are this run's own
     storyboard = Storyboard::load(QStringLiteral(":/layouts/Main.storyboard"));
 
     benchmark::RunSpecifiedBenchmarks();
