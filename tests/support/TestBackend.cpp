@@ -81,9 +81,24 @@ public:
         return static_cast<ssize_t>(count);
     }
 
+    // Gathers an answer (httplib writes its head and its body apart) so that it leaves in one
+    // piece, as a server's answer usually does; flush() sends it.
     ssize_t write(const char* ptr, size_t size) override {
         if (silenced) return -1;
-        return ::send(fd, ptr, size, MSG_NOSIGNAL);
+        pending.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+
+    bool flush() {
+        std::size_t sent = 0;
+        while (!silenced && sent < pending.size()) {
+            ssize_t n = ::send(fd, pending.data() + sent, pending.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        const bool whole = sent == pending.size();
+        pending.clear();
+        return whole;
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -109,6 +124,7 @@ private:
     std::string buffered;
     std::size_t offset = 0;
     std::string consumed;
+    std::string pending;
     bool silenced = false;
     bool reset = false;
 };
@@ -176,7 +192,7 @@ private:
             if (!stream.waitForData(static_cast<int>(keep_alive_timeout_sec_ * 1000))) break;
             stream.beginRequest();
             bool closed = false;
-            ok = process_request(stream, left == 1, closed, nullptr);
+            ok = process_request(stream, left == 1, closed, nullptr) && stream.flush();
             if (!ok || closed || stream.isSilenced()) break;
         }
         currentStream = nullptr;
