@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -74,7 +73,6 @@ struct HttpSession::Engine {
     std::mutex mutex;
     std::vector<std::unique_ptr<Transfer>> queued;  // guarded by mutex
     bool stopping = false;                          // guarded by mutex
-    std::atomic<bool> arrivals{false};              // set with each request queued
 
     CURLM* multi = nullptr;
     // Session thread only: transfers in flight and easy handles kept for reuse.
@@ -106,7 +104,6 @@ struct HttpSession::Engine {
             std::lock_guard lock(mutex);
             if (!stopping) {
                 queued.push_back(std::move(transfer));
-                arrivals.store(true, std::memory_order_release);
                 accepted = true;
             }
         }
@@ -124,7 +121,6 @@ struct HttpSession::Engine {
             {
                 std::lock_guard lock(mutex);
                 arrived.swap(queued);
-                arrivals.store(false, std::memory_order_relaxed);
                 stop = stopping;
             }
             if (stop) {
@@ -135,12 +131,10 @@ struct HttpSession::Engine {
             for (auto& transfer : arrived) begin(std::move(transfer));
             int active = 0;
             curl_multi_perform(multi, &active);
-            const bool finishedSome = collectFinished();
-            const int wait = expireSilent();
-            // Callers usually send their next request right after an answer: watching for it a
-            // short while saves a sleep and a wake-up of this thread per exchange.
-            if (finishedSome && running.empty() && awaitArrival()) continue;
-            curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+            collectFinished();
+            // Sleeps until a transfer's socket is ready, a request is queued (enqueue wakes the
+            // poll up) or the next silent transfer is due.
+            curl_multi_poll(multi, nullptr, 0, expireSilent(), nullptr);
         }
     }
 
@@ -224,17 +218,7 @@ struct HttpSession::Engine {
         return static_cast<int>(wait.count());
     }
 
-    bool awaitArrival() const {
-        const Clock::time_point until = Clock::now() + std::chrono::microseconds(200);
-        do {
-            if (arrivals.load(std::memory_order_acquire)) return true;
-            std::this_thread::yield();
-        } while (Clock::now() < until);
-        return false;
-    }
-
-    bool collectFinished() {
-        bool finished = false;
+    void collectFinished() {
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
@@ -251,9 +235,7 @@ struct HttpSession::Engine {
             }
             curl_multi_remove_handle(multi, easy);
             finish(easy, std::move(transfer), std::move(response));
-            finished = true;
         }
-        return finished;
     }
 
     void finish(CURL* easy, std::unique_ptr<Transfer> transfer,

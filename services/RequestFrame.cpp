@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -101,15 +100,6 @@ BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand
     return BodyRead::notJson;
 }
 
-void await(std::counting_semaphore<>& done) {
-    // A loopback or LAN answer often comes within a fraction of a millisecond: watching the
-    // semaphore that long, yielding the processor meanwhile, spares the sleep and wake-up.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
-    do {
-        if (done.try_acquire()) return;
-        std::this_thread::yield();
-    } while (std::chrono::steady_clock::now() < until);
-    done.acquire();
-}
+void await(std::counting_semaphore<>& done) { done.acquire(); }
 
 }  // namespace request_frame_detail
