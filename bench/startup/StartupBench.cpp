@@ -1,13 +1,14 @@
 // Start-up of the application: from the moment the process is started to the first frame of the
 // login window reaching the X server, against a QMainWindow of the same size in a program that
 // does nothing else. Both run on a private Xvfb (the xcb platform, as on a desktop), one at a
-// time, alternated in pairs (the order swapped from pair to pair), with an empty home folder: a
-// first start, no stored session, no session bus. The figures are medians over the pairs; the
-// ratio is the median of the pairwise ratios. CPU time is the started process's, all threads,
-// up to its first frame.
+// time, alternated in pairs (the order swapped from pair to pair), with an empty home folder (a
+// first start: no stored session) and a private session bus. The figures are medians over the
+// pairs; the ratio is the median of the pairwise ratios. CPU time is the started process's, all
+// threads, up to its first frame.
 
 #include "ChildProcess.h"
 #include "PrivateDisplay.h"
+#include "SessionBus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,6 +75,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.SkipWithError("no private Xvfb with the Damage extension");
         return;
     }
+    SessionBus bus;
+    if (bus.address().empty()) {
+        state.SkipWithError("no private session bus");
+        return;
+    }
     ScratchHome home;
     const char* path = std::getenv("PATH");
     const std::vector<std::string> environment = {
@@ -84,6 +90,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         "XDG_DATA_HOME=" + (home.path / "data").string(),
         "XDG_CACHE_HOME=" + (home.path / "cache").string(),
         "XDG_RUNTIME_DIR=" + (home.path / "run").string(),
+        "DBUS_SESSION_BUS_ADDRESS=" + bus.address(),
         "LANG=C.UTF-8",
         std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
     };
