@@ -1,5 +1,6 @@
 #include "screens/toolkit/Storyboard.h"
 
+#include "screens/toolkit/CompiledLayouts.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/ViewController.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
@@ -153,7 +154,7 @@ QString Storyboard::unavailableReason(const QString& identifier) const {
     if (!ViewControllerRegistry::contains(found->className)) {
         return QStringLiteral("class %1 is not registered").arg(found->className);
     }
-    if (!found->layout.isEmpty() && !QFileInfo::exists(layoutPath(*found))) {
+    if (!found->layout.isEmpty() && !CompiledLayouts::contains(layoutPath(*found))) {
         return QStringLiteral("layout %1 is missing").arg(found->layout);
     }
     return {};

@@ -1,6 +1,6 @@
 #include "screens/toolkit/ViewController.h"
 
-#include "screens/toolkit/LayoutLoader.h"
+#include "screens/toolkit/CompiledLayouts.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/SegmentedControl.h"
@@ -46,7 +46,7 @@ void ViewController::loadViewIfNeeded() {
 void ViewController::loadView() {
     if (!scene_ || scene_->layout.isEmpty() || !storyboard_) return;
     QString error;
-    QWidget* content = LayoutLoader::loadLayout(storyboard_->layoutPath(*scene_), this, &error);
+    QWidget* content = CompiledLayouts::build(storyboard_->layoutPath(*scene_), this, &error);
     if (!content) {
         addLayoutProblem(error);
         return;
