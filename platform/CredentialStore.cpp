@@ -1,31 +1,14 @@
 #include "platform/CredentialStore.h"
 
 #include "platform/KeyValueStore.h"
-
-#include <libsecret/secret.h>
+#include "platform/PlatformModule.h"
+#include "platform/SecretStore.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
-
-const SecretSchema* passwordSchema() {
-    static const SecretSchema schema = {"org.centro.Centro.Password",
-                                        SECRET_SCHEMA_NONE,
-                                        {
-                                            {"profile", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                        },
-                                        0,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr};
-    return &schema;
-}
 
 // GLib would try to start a session bus of its own (through X11 autolaunch) when none is named;
 // that can hang or leave a daemon behind, so without a bus address the store is simply absent.
@@ -38,6 +21,17 @@ bool sessionBusNamed() {
            std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored);
 }
 
+// The Secret Service, loaded with its module on first use; nothing without a session bus.
+SecretStore* secretStore() {
+    if (!sessionBusNamed()) return nullptr;
+    static const std::unique_ptr<SecretStore> store = [] {
+        auto* create = platformModuleFunction<decltype(centroCreateSecretStore)>(
+            "libcentro-secret.so", "centroCreateSecretStore");
+        return std::unique_ptr<SecretStore>(create ? create() : nullptr);
+    }();
+    return store.get();
+}
+
 }  // namespace
 
 CredentialStore CredentialStore::standard() {
@@ -47,37 +41,17 @@ CredentialStore CredentialStore::standard() {
 CredentialStore::CredentialStore(std::string profile) : profile(std::move(profile)) {}
 
 bool CredentialStore::storePassword(std::string_view password) const {
-    if (!sessionBusNamed()) return false;
-    SecretValue* value =
-        secret_value_new(password.data(), static_cast<gssize>(password.size()), "text/plain");
-    GError* error = nullptr;
-    const gboolean stored = secret_password_store_binary_sync(
-        passwordSchema(), SECRET_COLLECTION_DEFAULT, "Centro", value, nullptr, &error, "profile",
-        profile.c_str(), nullptr);
-    secret_value_unref(value);
-    if (error) g_error_free(error);
-    return stored;
+    SecretStore* store = secretStore();
+    return store && store->storePassword(profile, password);
 }
 
 std::optional<std::string> CredentialStore::readPassword() const {
-    if (!sessionBusNamed()) return std::nullopt;
-    GError* error = nullptr;
-    SecretValue* value = secret_password_lookup_binary_sync(passwordSchema(), nullptr, &error,
-                                                            "profile", profile.c_str(), nullptr);
-    if (error) g_error_free(error);
-    if (!value) return std::nullopt;
-    gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
-    std::string password(bytes, length);
-    secret_value_unref(value);
-    return password;
+    SecretStore* store = secretStore();
+    if (!store) return std::nullopt;
+    return store->readPassword(profile);
 }
 
 bool CredentialStore::removePassword() const {
-    if (!sessionBusNamed()) return false;
-    GError* error = nullptr;
-    const gboolean removed = secret_password_clear_sync(passwordSchema(), nullptr, &error,
-                                                        "profile", profile.c_str(), nullptr);
-    if (error) g_error_free(error);
-    return removed;
+    SecretStore* store = secretStore();
+    return store && store->removePassword(profile);
 }

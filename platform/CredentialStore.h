@@ -1,5 +1,7 @@
 #pragma once
-// The protected credential store: the desktop's Secret Service, through libsecret.
+// The protected credential store: the desktop's Secret Service, through libsecret, which is
+// loaded from the module libcentro-secret.so (SecretStore.h) when a password is first read or
+// stored.
 //
 // The stored session's password is one item of this application (schema
 // "org.centro.Centro.Password") for each configuration folder, so two profiles, or two test runs

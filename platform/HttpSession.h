@@ -1,7 +1,8 @@
 #pragma once
 // The one process-wide HTTP(S) session. It owns a thread that drives libcurl (one multi handle,
 // so connections are kept alive and reused between exchanges) and calls each request's
-// completion on that thread, never on the caller's.
+// completion on that thread, never on the caller's. libcurl is loaded with the session, from the
+// module libcentro-http.so (HttpEngine.h).
 
 #include <chrono>
 #include <functional>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class HttpEngine;
 
 struct HttpHeader {
     std::string name;
@@ -42,7 +45,8 @@ public:
 
     // Queues the request and returns at once. Peer verification is always on; the environment
     // variable CENTRO_BACKEND_CA may name an extra CA bundle, trusted besides the system's.
-    // Once the session is shutting down, the completion runs at once, without a response.
+    // Once the session is shutting down, or when its module could not be loaded, the completion
+    // runs at once, without a response.
     void start(HttpRequest request, Completion completion);
 
     HttpSession(const HttpSession&) = delete;
@@ -51,6 +55,5 @@ public:
 
 private:
     HttpSession();
-    struct Engine;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<HttpEngine> engine;
 };

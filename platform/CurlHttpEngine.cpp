@@ -1,0 +1,314 @@
+#include "platform/HttpEngine.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One request on its way: owns everything libcurl points into while it runs.
+struct Transfer {
+    HttpRequest request;
+    HttpSession::Completion completion;
+    std::string extraCa;
+    curl_slist* headers = nullptr;
+    std::string received;
+    Clock::time_point started;
+    bool bodilessStatus = false;  // the answer's status allows no body (204, 304)
+
+    Clock::time_point deadline() const { return started + request.timeout; }
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
+    static_cast<Transfer*>(target)->received.append(data, size * count);
+    return size * count;
+}
+
+// An answer whose status allows no body but that announces one is no valid answer: its body's
+// bytes would stay on the connection and be read as the start of the next answer. Refusing the
+// header ends the transfer without a response and closes its connection.
+std::size_t checkHeader(char* data, std::size_t size, std::size_t count, void* target) {
+    auto* transfer = static_cast<Transfer*>(target);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        const std::size_t space = line.find(' ');
+        const std::string_view code =
+            space == std::string_view::npos ? "" : line.substr(space + 1, 3);
+        transfer->bodilessStatus = code == "204" || code == "304";
+    } else if (transfer->bodilessStatus && line.size() > 15 &&
+               curl_strnequal(line.data(), "Content-Length:", 15)) {
+        const std::string_view value = line.substr(15);
+        if (value.find_first_not_of(" \t\r\n0") != std::string_view::npos) return 0;
+    }
+    return size * count;
+}
+
+bool hasHeader(const std::vector<HttpHeader>& headers, std::string_view name) {
+    for (const auto& header : headers) {
+        if (header.name.size() == name.size() &&
+            curl_strnequal(header.name.c_str(), name.data(), name.size()))
+            return true;
+    }
+    return false;
+}
+
+void runCompletion(Transfer& transfer, std::optional<HttpResponse> response) {
+    try {
+        transfer.completion(std::move(response));
+    } catch (...) {
+        // A completion that throws must not take the session thread down with it.
+    }
+}
+
+}  // namespace
+
+// The session's engine: one thread running a libcurl multi handle.
+class CurlHttpEngine final : public HttpEngine {
+public:
+    CurlHttpEngine() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+        thread = std::thread([this] { run(); });
+    }
+
+    ~CurlHttpEngine() override {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi);
+        thread.join();
+        for (CURL* easy : idle) curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+        curl_global_cleanup();
+    }
+
+    void start(HttpRequest request, HttpSession::Completion completion) override {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->request = std::move(request);
+        transfer->completion = std::move(completion);
+        if (const char* ca = std::getenv("CENTRO_BACKEND_CA")) transfer->extraCa = ca;
+        enqueue(std::move(transfer));
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Transfer>> queued;  // guarded by mutex
+    bool stopping = false;                          // guarded by mutex
+
+    CURLM* multi = nullptr;
+    // Session thread only: transfers in flight and easy handles kept for reuse.
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
+    std::vector<CURL*> idle;
+    std::thread thread;
+
+    void enqueue(std::unique_ptr<Transfer> transfer) {
+        bool accepted = false;
+        {
+            std::lock_guard lock(mutex);
+            if (!stopping) {
+                queued.push_back(std::move(transfer));
+                accepted = true;
+            }
+        }
+        if (!accepted) {
+            runCompletion(*transfer, std::nullopt);
+            return;
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void run() {
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> arrived;
+            bool stop;
+            {
+                std::lock_guard lock(mutex);
+                arrived.swap(queued);
+                stop = stopping;
+            }
+            if (stop) {
+                for (auto& transfer : arrived) runCompletion(*transfer, std::nullopt);
+                abandonRunning();
+                return;
+            }
+            for (auto& transfer : arrived) begin(std::move(transfer));
+            int active = 0;
+            curl_multi_perform(multi, &active);
+            collectFinished();
+            // Sleeps until a transfer's socket is ready, a request is queued (enqueue wakes the
+            // poll up) or the next silent transfer is due.
+            curl_multi_poll(multi, nullptr, 0, expireSilent(), nullptr);
+        }
+    }
+
+    CURL* takeEasyHandle() {
+        if (idle.empty()) return curl_easy_init();
+        CURL* easy = idle.back();
+        idle.pop_back();
+        curl_easy_reset(easy);
+        return easy;
+    }
+
+    void begin(std::unique_ptr<Transfer> transfer) {
+        CURL* easy = takeEasyHandle();
+        if (!easy) {
+            runCompletion(*transfer, std::nullopt);
+            return;
+        }
+        const HttpRequest& request = transfer->request;
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, checkHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!transfer->extraCa.empty()) {
+            // Replaces the default bundle file; the system's certificate folder stays trusted.
+            curl_easy_setopt(easy, CURLOPT_CAINFO, transfer->extraCa.c_str());
+        }
+        transfer->started = Clock::now();
+
+        if (request.method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(request.body.size()));
+            if (request.method != "POST")
+                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+
+        for (const auto& header : request.headers) {
+            // "Name;" is libcurl's way to send a header with an empty value.
+            std::string line = header.name + (header.value.empty() ? ";" : ": " + header.value);
+            transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+        }
+        // libcurl would add these two on its own; an empty value removes them.
+        if (!hasHeader(request.headers, "Accept"))
+            transfer->headers = curl_slist_append(transfer->headers, "Accept:");
+        if (!hasHeader(request.headers, "Expect"))
+            transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            finish(easy, std::move(transfer), std::nullopt);
+            return;
+        }
+        running.emplace(easy, std::move(transfer));
+    }
+
+    // Ends, without a response, every transfer that has run for its timeout (connecting
+    // included); returns how long the loop may wait before the next one is due.
+    int expireSilent() {
+        const Clock::time_point now = Clock::now();
+        Clock::time_point next = now + std::chrono::minutes(1);
+        for (auto entry = running.begin(); entry != running.end();) {
+            if (entry->second->deadline() <= now) {
+                CURL* easy = entry->first;
+                std::unique_ptr<Transfer> transfer = std::move(entry->second);
+                entry = running.erase(entry);
+                curl_multi_remove_handle(multi, easy);
+                finish(easy, std::move(transfer), std::nullopt);
+                continue;
+            }
+            next = std::min(next, entry->second->deadline());
+            ++entry;
+        }
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+        return static_cast<int>(wait.count());
+    }
+
+    void collectFinished() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            std::optional<HttpResponse> response;
+            auto found = running.find(easy);
+            if (found == running.end()) continue;
+            std::unique_ptr<Transfer> transfer = std::move(found->second);
+            running.erase(found);
+            if (message->data.result == CURLE_OK) {
+                long status = 0;
+                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+                if (status != 0) response = HttpResponse{status, std::move(transfer->received)};
+            }
+            curl_multi_remove_handle(multi, easy);
+            finish(easy, std::move(transfer), std::move(response));
+        }
+    }
+
+    void finish(CURL* easy, std::unique_ptr<Transfer> transfer,
+                std::optional<HttpResponse> response) {
+        curl_slist_free_all(transfer->headers);
+        transfer->headers = nullptr;
+        idle.push_back(easy);
+        runCompletion(*transfer, std::move(response));
+    }
+
+    void abandonRunning() {
+        for (auto& [easy, transfer] : running) {
+            curl_multi_remove_handle(multi, easy);
+            curl_slist_free_all(transfer->headers);
+            curl_easy_cleanup(easy);
+            runCompletion(*transfer, std::nullopt);
+        }
+        running.clear();
+    }
+};
+
+// Which base URLs the application may talk to (BackendUrl.h), by libcurl's URL parser.
+namespace {
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+struct CurlText {
+    char* text = nullptr;
+    ~CurlText() { curl_free(text); }
+};
+
+bool isLoopbackHost(std::string host) {
+    if (curl_strequal(host.c_str(), "localhost")) return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+        in6_addr v6{};
+        return inet_pton(AF_INET6, host.c_str(), &v6) == 1 &&
+               std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" bool centroAcceptsBackendUrl(const char* url) {
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    if (!parsed) return false;
+    if (curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK) return false;
+    CurlText scheme, host;
+    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme.text, 0) != CURLUE_OK ||
+        curl_url_get(parsed.get(), CURLUPART_HOST, &host.text, 0) != CURLUE_OK)
+        return false;
+    if (curl_strequal(scheme.text, "https")) return true;
+    return curl_strequal(scheme.text, "http") && isLoopbackHost(host.text);
+}
+
+extern "C" HttpEngine* centroCreateHttpEngine() { return new CurlHttpEngine; }
