@@ -20,7 +20,7 @@ add_custom_target(centro_icon ALL DEPENDS ${icon_png})
 install(TARGETS centro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT centro)
 # The modules centro loads on first use (libcurl's and libsecret's users); see platform/.
 install(TARGETS centro-http centro-secret LIBRARY DESTINATION ${CENTRO_MODULE_INSTALL_DIR}
-        COMPONENT centro)
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ COMPONENT centro)
 install(FILES ${desktop}/centro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
         COMPONENT centro)
 install(FILES ${desktop}/centro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps

@@ -104,6 +104,8 @@ void PackageTest::eachPackageHoldsItsFiles() {
     };
     for (const Entry& entry : std::vector<Entry>{
              {"usr/bin/centro", true},
+             {"usr/lib/centro/libcentro-http.so", false},
+             {"usr/lib/centro/libcentro-secret.so", false},
              {"usr/bin/centro-server", true},
              {"usr/share/applications/centro.desktop", false},
              {"usr/share/icons/hicolor/scalable/apps/centro.svg", false},
@@ -142,6 +144,9 @@ void PackageTest::controlDataNamesVersionDependenciesAndDescription() {
     }
     // Found by dpkg-shlibdeps from the libraries each program links.
     EXPECT_THAT(field(application, "Depends"), ::testing::HasSubstr("libqt6widgets6"));
+    // ... and from the modules the application loads when first used.
+    EXPECT_THAT(field(application, "Depends"), ::testing::HasSubstr("libcurl4"));
+    EXPECT_THAT(field(application, "Depends"), ::testing::HasSubstr("libsecret-1-0"));
     EXPECT_THAT(field(server, "Depends"), ::testing::HasSubstr("libsqlite3-0"));
     EXPECT_THAT(field(server, "Depends"), ::testing::Not(::testing::HasSubstr("libqt6")));
 
