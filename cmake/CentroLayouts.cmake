@@ -5,6 +5,8 @@
 function(centro_compile_layouts target)
   cmake_parse_arguments(arg "" "PREFIX" "FILES" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_layouts)
+  # uic does not create the folder it writes into.
+  file(MAKE_DIRECTORY ${out})
   set(source_script ${CMAKE_SOURCE_DIR}/cmake/CompiledLayoutSource.cmake)
   set(template ${CMAKE_SOURCE_DIR}/cmake/CompiledLayout.cpp.in)
   foreach(ui ${arg_FILES})
