@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,13 +26,16 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::string received;
     Clock::time_point started;
-    bool bodilessStatus = false;  // the answer's status allows no body (204, 304)
+    bool bodilessStatus = false;      // the answer's status allows no body (204, 304)
+    std::size_t announcedLength = 0;  // the answer's Content-Length, 0 when it gave none
 
     Clock::time_point deadline() const { return started + request.timeout; }
 };
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<Transfer*>(target)->received.append(data, size * count);
+    auto* transfer = static_cast<Transfer*>(target);
+    HttpResponse::append(transfer->received, std::string_view(data, size * count),
+                         transfer->announcedLength);
     return size * count;
 }
 
@@ -46,10 +50,16 @@ std::size_t checkHeader(char* data, std::size_t size, std::size_t count, void* t
         const std::string_view code =
             space == std::string_view::npos ? "" : line.substr(space + 1, 3);
         transfer->bodilessStatus = code == "204" || code == "304";
-    } else if (transfer->bodilessStatus && line.size() > 15 &&
-               curl_strnequal(line.data(), "Content-Length:", 15)) {
+        transfer->announcedLength = 0;
+    } else if (line.size() > 15 && curl_strnequal(line.data(), "Content-Length:", 15)) {
         const std::string_view value = line.substr(15);
-        if (value.find_first_not_of(" \t\r\n0") != std::string_view::npos) return 0;
+        if (transfer->bodilessStatus &&
+            value.find_first_not_of(" \t\r\n0") != std::string_view::npos)
+            return 0;
+        const std::size_t digits = value.find_first_not_of(" \t");
+        if (digits != std::string_view::npos)
+            std::from_chars(value.data() + digits, value.data() + value.size(),
+                            transfer->announcedLength);
     }
     return size * count;
 }

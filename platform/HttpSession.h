@@ -4,11 +4,14 @@
 // completion on that thread, never on the caller's. libcurl is loaded with the session, from the
 // module libcentro-http.so (HttpEngine.h).
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class HttpEngine;
@@ -31,7 +34,25 @@ struct HttpRequest {
 
 struct HttpResponse {
     long status = 0;
+    // What arrived. The string has room for at least spareRoom more bytes, so that a JSON reader
+    // can pad it in place without copying it.
     std::string body;
+    static constexpr std::size_t spareRoom = 64;
+
+    // How the session adds what arrives to a body: keeping spareRoom free behind it and, when it
+    // grows, taking the announced length (a Content-Length up to 64 MiB, 0 for none) or twice
+    // the room, so that a big body is neither copied over and over nor once more to pad it.
+    static void append(std::string& body, std::string_view arrived, std::size_t announcedLength) {
+        const std::size_t needed = body.size() + arrived.size() + spareRoom;
+        if (needed > body.capacity()) {
+            std::size_t room = std::max(needed, 2 * body.capacity());
+            // Address space only: the kernel fills it as the body arrives.
+            if (body.empty() && announcedLength <= (std::size_t{64} << 20))
+                room = std::max(room, announcedLength + spareRoom);
+            body.reserve(room);
+        }
+        body.append(arrived);
+    }
 };
 
 class HttpSession {

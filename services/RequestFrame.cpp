@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -74,10 +75,21 @@ bool send(const FrameRequest& request, HttpSession::Completion completion) {
     return true;
 }
 
+// Bodies up to this size (10,000 clients are 3.3 MB) are read with a parser the thread keeps from
+// one body to the next, so that a read does not allocate and fault in the parser's buffers
+// again. Its buffers grow to the biggest body read: at most about 5.7 times this bound of
+// address space (4 bytes of structure index and 5/3 of a byte of text per byte of body), of
+// which what that body touched stays resident. A bigger body gets a parser of its own, freed
+// after it.
+constexpr std::size_t keptParserLimit = 4 << 20;
+
 BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand::value)>& reader) {
     if (!body.empty()) {
+        // The session leaves room for the padding (HttpResponse), so this does not copy the body.
         body.reserve(body.size() + simdjson::SIMDJSON_PADDING);
-        simdjson::ondemand::parser parser;
+        thread_local simdjson::ondemand::parser kept;
+        std::optional<simdjson::ondemand::parser> own;
+        simdjson::ondemand::parser& parser = body.size() <= keptParserLimit ? kept : own.emplace();
         simdjson::ondemand::document document;
         simdjson::padded_string_view json(body.data(), body.size(), body.capacity());
         if (!parser.iterate(json).get(document) && endsWithTopValue(document, body)) {

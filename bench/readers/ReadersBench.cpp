@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@
 #include "model/Equipment.h"
 #include "model/Payment.h"
 #include "platform/DateText.h"
+#include "platform/HttpSession.h"
 #include "services/RequestFrame.h"
 #include "tests/support/WireSamples.h"
 
@@ -152,12 +154,13 @@ const simdjson::padded_string& paymentsBody() {
 
 // ---- the body as the session hands it --------------------------------------------------------
 
-// The HTTP session appends what arrives, at most 16 KiB at a time, to one string.
-std::string asReceived(const simdjson::padded_string& body) {
+// The HTTP session appends what arrives (libcurl hands it over at most 16 KiB at a time) to one
+// string, as HttpResponse::append does, the answer's Content-Length known.
+std::string asReceived(std::string_view body) {
     constexpr std::size_t chunk = 16 * 1024;
     std::string received;
     for (std::size_t at = 0; at < body.size(); at += chunk)
-        received.append(body.data() + at, std::min(chunk, body.size() - at));
+        HttpResponse::append(received, body.substr(at, chunk), body.size());
     return received;
 }
 
@@ -353,11 +356,9 @@ template <class Reader>
 int reportResident(const char* file, Reader reader) {
     std::string received;
     {
-        // Read as it would arrive: appended 16 KiB at a time.
         std::ifstream in(file, std::ios::binary);
-        char chunk[16 * 1024];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-            received.append(chunk, static_cast<std::size_t>(in.gcount()));
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        received = asReceived(text);
     }
     const long before = statusKilobytes("VmRSS:");
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
@@ -419,7 +420,7 @@ side_by_side::Cost readOnce(const std::string& received, Reader reader, std::siz
 template <class Reader>
 void againstBarePass(benchmark::State& state, const char* name, const simdjson::padded_string& body,
                      Reader reader) {
-    const std::string received = asReceived(body);
+    const std::string received = asReceived(std::string_view(body.data(), body.size()));
     simdjson::ondemand::parser bareParser;
     side_by_side::Pairs pairs("frame", "bare", "ms");
     std::size_t count = 0;
@@ -453,7 +454,7 @@ void againstBarePass(benchmark::State& state, const char* name, const simdjson::
 template <class Reader, class DomReader>
 void againstDom(benchmark::State& state, const simdjson::padded_string& body, Reader reader,
                 DomReader domReader) {
-    const std::string received = asReceived(body);
+    const std::string received = asReceived(std::string_view(body.data(), body.size()));
     const std::string_view text(body.data(), body.size());
     side_by_side::Pairs pairs("dom", "frame", "ms");
     std::size_t count = 0;
