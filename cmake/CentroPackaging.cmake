@@ -49,6 +49,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_CENTRO_PACKAGE_NAME centro)
 set(CPACK_DEBIAN_CENTRO_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_CENTRO_PACKAGE_SUGGESTS "centro-server, gnome-keyring")
+# Qt's own texts (context menus, standard buttons) in Spanish.
+set(CPACK_DEBIAN_CENTRO_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_COMPONENT_CENTRO_DESCRIPTION "sports centre manager's application
 Centro keeps a sports centre's clients and their monthly fees, its equipment and who
 reserved it, and shows who has paid each month. It talks to centro-server, on this

@@ -4,8 +4,9 @@
 // An operation describes its request (its entry in the operations table, the pieces of its path
 // or its body, the acting user) and what becomes of its result; the frame sends it through the
 // process-wide HttpSession, blocks the caller on a counting semaphore until the completion has
-// written the result, and returns the result. Only status 200 is success. Example, the centre
-// lookup:
+// written the result, and returns the result. An installed AnswerWaiter (services/AnswerWaiter.h)
+// decides what the caller's thread does meanwhile. Only status 200 is success. Example, the
+// centre lookup:
 //
 //   return RequestFrame::exchange(
 //       FrameRequest::to(api::getCenter, {idUsuario}).actingUser(idUsuario),
@@ -23,10 +24,12 @@
 #include "model/Operations.h"
 #include "model/TypedId.h"
 #include "platform/HttpSession.h"
+#include "services/AnswerWaiter.h"
 #include "services/RequestTimeout.h"
 
 #include <simdjson.h>
 
+#include <atomic>
 #include <chrono>
 #include <concepts>
 #include <cstdint>
@@ -153,6 +156,8 @@ private:
                       const AnswerHandling<Result>& handling, ReadBody readBody) {
         Result result = std::move(start);
         std::counting_semaphore<> done(0);
+        std::atomic<bool> answered{false};
+        AnswerWaiter* const waiter = answerWaiter();
         bool sent = request_frame_detail::send(request, [&](std::optional<HttpResponse> response) {
             if (!response || response->status != 200) {
                 if (handling.failed) handling.failed(result);
@@ -160,12 +165,16 @@ private:
                 if (handling.succeeded) handling.succeeded(result);
                 if constexpr (!std::is_null_pointer_v<ReadBody>) readBody(result, response->body);
             }
+            answered.store(true, std::memory_order_release);
+            if (waiter) waiter->answerArrived();
+            // The last touch of anything the caller owns: the caller returns only after this.
             done.release();
         });
         if (!sent) {
             if (handling.failed) handling.failed(result);
             return result;
         }
+        if (waiter) waiter->waitUntil(answered);
         request_frame_detail::await(done);
         return result;
     }

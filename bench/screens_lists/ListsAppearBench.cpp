@@ -12,7 +12,7 @@
 #include "model/StoredSession.h"
 #include "screens/ClientsListControllers.h"
 #include "screens/PaymentsViewController.h"
-#include "screens/toolkit/Appearance.h"
+#include "screens/toolkit/Application.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/Storyboard.h"
 #include "screens/toolkit/Window.h"
@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
     qputenv("CENTRO_BACKEND_URL", QByteArray::fromStdString(backend.url()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Appearance::apply(application);
+    Application::prepare(application);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

@@ -15,6 +15,16 @@ AlertController::AlertController(QString title, QString message)
 
 void AlertController::addAction(AlertAction action) { actions_.push_back(std::move(action)); }
 
+bool AlertController::returnKeyPressed() {
+    dismiss(true);
+    return true;
+}
+
+bool AlertController::escapeKeyPressed() {
+    dismiss(true);
+    return true;
+}
+
 QSize AlertController::sizeHint() const { return {300, ViewController::sizeHint().height()}; }
 
 void AlertController::loadView() {

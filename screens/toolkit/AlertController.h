@@ -28,6 +28,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Return and Escape close the alert, as its button does.
+    bool returnKeyPressed() override;
+    bool escapeKeyPressed() override;
+
 protected:
     void loadView() override;
     bool presenterReappearsOnDismiss() const override { return false; }

@@ -63,6 +63,8 @@ QScrollBar::handle:vertical { background: #c7c7cc; border-radius: 3px; min-heigh
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 
+QWidget#busyPlate { background: rgba(255, 255, 255, 235); border: 1px solid #d1d1d6; border-radius: 14px; }
+
 AlertController#alert { background: #ffffff; border-radius: 14px; }
 AlertController QLabel#alertTitle { font-weight: 600; font-size: 12pt; }
 AlertController QLabel#alertMessage { color: #3a3a3c; }

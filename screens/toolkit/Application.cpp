@@ -1,12 +1,16 @@
 #include "screens/toolkit/Application.h"
 
 #include "screens/toolkit/Appearance.h"
+#include "screens/toolkit/ScreenWaiter.h"
 #include "screens/toolkit/Storyboard.h"
 #include "screens/toolkit/ViewController.h"
 #include "screens/toolkit/Window.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -17,10 +21,22 @@ void ApplicationDelegate::applicationWillEnterForeground(Application&) {}
 void ApplicationDelegate::applicationDidBecomeActive(Application&) {}
 void ApplicationDelegate::applicationWillTerminate(Application&) {}
 
+void Application::prepare(QApplication& application) {
+    Appearance::apply(application);
+    auto* qtTexts = new QTranslator(&application);
+    if (qtTexts->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTexts);
+    } else {
+        std::fprintf(stderr, "Qt's Spanish texts (qtbase_es.qm) are not installed\n");
+    }
+    ScreenWaiter::install();
+}
+
 int Application::main(int argc, char** argv, const QString& mainStoryboard,
                       const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
     QApplication qtApplication(argc, argv);
-    Appearance::apply(qtApplication);
+    prepare(qtApplication);
     Application application;
     std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
 

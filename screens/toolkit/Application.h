@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QApplication;
 class Window;
 
 class Application;
@@ -33,4 +34,9 @@ public:
     // Runs the application until its last window closes; returns the exit code.
     static int main(int argc, char** argv, const QString& mainStoryboard,
                     const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate);
+
+    // What every run of the screens needs of the Qt application, tests included: the looks
+    // (Appearance), Qt's own texts in Spanish (context menus, standard buttons) and the backend
+    // calls' waiting that keeps the windows alive (ScreenWaiter).
+    static void prepare(QApplication& application);
 };

@@ -60,6 +60,7 @@ StoryboardScene readScene(const QJsonObject& object, QStringList& problems) {
     }
     scene.leftBarButton = readBarButton(object.value(QStringLiteral("leftBarButton")));
     scene.rightBarButton = readBarButton(object.value(QStringLiteral("rightBarButton")));
+    scene.returnKey = object.value(QStringLiteral("returnKey")).toString();
     const QJsonObject cells = object.value(QStringLiteral("staticCells")).toObject();
     scene.staticCellsTable = cells.value(QStringLiteral("table")).toString();
     for (const QJsonValue& sectionValue : cells.value(QStringLiteral("sections")).toArray()) {

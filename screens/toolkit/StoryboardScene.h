@@ -48,6 +48,9 @@ struct StoryboardScene {
     std::vector<StoryboardSegue> segues;
     std::optional<StoryboardBarButton> leftBarButton;
     std::optional<StoryboardBarButton> rightBarButton;
+    // What the Return key does on the screen: the button of the layout with this object name, or
+    // the navigation bar's right button for "rightBarButton"; nothing when empty.
+    QString returnKey;
     QString staticCellsTable;  // object name of the TableView holding the static cells
     std::vector<StoryboardStaticSection> staticSections;
 };

@@ -32,6 +32,43 @@ void ViewController::viewWillAppear(bool) {}
 
 void ViewController::prepare(Segue&, QObject*) {}
 
+namespace {
+const QString kRightBarButton = QStringLiteral("rightBarButton");
+}  // namespace
+
+bool ViewController::returnKeyPressed() {
+    if (!scene_ || scene_->returnKey.isEmpty()) return false;
+    if (scene_->returnKey == kRightBarButton) {
+        const std::optional<BarButtonItem>& item = navigationItem_->rightBarButtonItem();
+        if (!item) return false;
+        item->trigger();
+        return true;
+    }
+    auto* button = findChild<QAbstractButton*>(scene_->returnKey);
+    if (!button || !button->isVisibleTo(this) || !button->isEnabled()) return false;
+    button->click();
+    return true;
+}
+
+bool ViewController::escapeKeyPressed() {
+    if (presenting_) {
+        dismiss(true);
+        return true;
+    }
+    NavigationController* navigation = navigationController();
+    if (!navigation || navigation->topViewController() != this ||
+        navigation->viewControllers().size() < 2) {
+        return false;
+    }
+    if (const std::optional<BarButtonItem>& left = navigationItem_->leftBarButtonItem()) {
+        left->trigger();
+        return true;
+    }
+    if (navigationItem_->hidesBackButton()) return false;
+    navigation->popViewController(true);
+    return true;
+}
+
 void ViewController::loadViewIfNeeded() {
     if (loaded_) return;
     loaded_ = true;
@@ -85,6 +122,11 @@ void ViewController::attachScene(std::shared_ptr<const Storyboard> storyboard,
 void ViewController::wireStoryboard() {
     if (!scene_) return;
     for (const auto& [sender, slot] : scene_->actions) connectAction(sender, slot);
+    if (!scene_->returnKey.isEmpty() && scene_->returnKey != kRightBarButton &&
+        !findChild<QAbstractButton*>(scene_->returnKey)) {
+        addLayoutProblem(
+            QStringLiteral("return key button %1 is not in the layout").arg(scene_->returnKey));
+    }
     for (const auto* button : {&scene_->leftBarButton, &scene_->rightBarButton}) {
         if (*button && metaObject()->indexOfMethod(
                            ((*button)->action + QStringLiteral("()")).toLatin1()) < 0) {

@@ -36,6 +36,14 @@ public:
     virtual void prepare(Segue& segue, QObject* sender);
     // A press on the screen's background (not on a widget that takes presses).
     virtual void touchesBegan() {}
+    // The Return key, left by the widget with the focus, while this screen is on top. The default
+    // runs the scene's returnKey (a button of the layout, or the right bar button). True if it
+    // did something.
+    virtual bool returnKeyPressed();
+    // The Escape key, likewise. The default closes a modally presented screen, and on a screen
+    // pushed onto a navigation stack runs its left bar button, or else goes back. True if it did
+    // something.
+    virtual bool escapeKeyPressed();
 
     // Loads the layout, binds the outlets and wires the storyboard's actions, then runs
     // viewDidLoad; once.

@@ -1,9 +1,11 @@
 #include "screens/toolkit/Window.h"
 
+#include "screens/toolkit/ActivityIndicator.h"
 #include "screens/toolkit/Appearance.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/ViewController.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@
 
 namespace {
 constexpr int kCardMargin = 24;
+constexpr int kBusyPlateSide = 72;
 
 // The layer behind a presented screen: dims what lies below a card and takes every press, so
 // nothing under it can be reached while it is up.
@@ -32,12 +35,23 @@ private:
 };
 }  // namespace
 
-Window::Window(QWidget* parent) : QWidget(parent) {
+Window::Window(QWidget* parent)
+    : QWidget(parent), busyPlate_(new QWidget(this)), busyIndicator_(new ActivityIndicator) {
     setObjectName(QStringLiteral("window"));
     resize(Appearance::phoneSize());
     setMinimumSize(320, 568);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+
+    // Out of the layout, over everything; it takes no presses (input waits anyway).
+    busyPlate_->setObjectName(QStringLiteral("busyPlate"));
+    busyPlate_->setAttribute(Qt::WA_StyledBackground);
+    busyPlate_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    busyIndicator_->setObjectName(QStringLiteral("busyIndicator"));
+    busyIndicator_->setFixedSize(40, 40);
+    auto* plateLayout = new QVBoxLayout(busyPlate_);
+    plateLayout->addWidget(busyIndicator_, 0, Qt::AlignCenter);
+    busyPlate_->hide();
 }
 
 void Window::setRootViewController(ViewController* viewController) {
@@ -119,7 +133,47 @@ void Window::placeLayer(const Layer& layer) {
     content->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 
+void Window::setBusy(bool busy) {
+    if (busy) {
+        for (const ActivityIndicator* own : findChildren<ActivityIndicator*>()) {
+            if (own != busyIndicator_ && own->isAnimating() && own->isVisibleTo(this)) return;
+        }
+        placeBusyPlate();
+        busyPlate_->show();
+        busyPlate_->raise();
+        busyIndicator_->startAnimating();
+    } else {
+        busyIndicator_->stopAnimating();
+        busyPlate_->hide();
+    }
+}
+
+void Window::placeBusyPlate() {
+    busyPlate_->setGeometry((width() - kBusyPlateSide) / 2, (height() - kBusyPlateSide) / 2,
+                            kBusyPlateSide, kBusyPlateSide);
+}
+
 void Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     for (const Layer& layer : layers_) placeLayer(layer);
+    placeBusyPlate();
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    ViewController* top = visibleViewController();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    bool handled = false;
+    if (top && plain) {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: handled = top->returnKeyPressed(); break;
+            case Qt::Key_Escape: handled = top->escapeKeyPressed(); break;
+            default: break;
+        }
+    }
+    if (handled) {
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }

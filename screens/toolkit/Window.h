@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ActivityIndicator;
 class ViewController;
 
 class Window : public QWidget {
@@ -26,8 +27,17 @@ public:
     // controller counts as the screen on top of its stack.
     ViewController* visibleViewController() const;
 
+    // Shows or hides the busy indicator: a spinning activity indicator centred over the window,
+    // above everything presented. While the screen spins an indicator of its own it is not shown.
+    void setBusy(bool busy);
+    // The indicator setBusy shows; hidden while the window is not busy.
+    ActivityIndicator* busyIndicator() const { return busyIndicator_; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Return and Escape go to the screen on top (ViewController::returnKeyPressed and
+    // escapeKeyPressed) when the widget with the focus left them.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class ViewController;
@@ -38,7 +48,10 @@ private:
     void addPresentation(ViewController* viewController);
     void removePresentation(ViewController* viewController);
     void placeLayer(const Layer& layer);
+    void placeBusyPlate();
 
     QPointer<ViewController> root_;
     QList<Layer> layers_;
+    QWidget* busyPlate_;
+    ActivityIndicator* busyIndicator_;
 };

@@ -119,6 +119,14 @@ public:
         }
     }
 
+    // Presses and releases a key as a user would: it goes to the widget with the focus (the
+    // window when none has it) and on to its parents while they leave it.
+    void pressKey(Qt::Key key) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || focused->window() != &window_) focused = window_.focusWidget();
+        QTest::keyClick(focused ? focused : &window_, key);
+    }
+
     // The text a field, label or text view shows.
     QString text(const QString& widgetName) const {
         QWidget* found = widget<QWidget>(widgetName);

@@ -1,7 +1,7 @@
-// main() of the screen test programs: one QApplication on the offscreen platform, styled as the
-// application is, then every test.
+// main() of the screen test programs: one QApplication on the offscreen platform, prepared as the
+// application's own is, then every test.
 
-#include "screens/toolkit/Appearance.h"
+#include "screens/toolkit/Application.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Appearance::apply(application);
+    Application::prepare(application);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
