@@ -4,7 +4,7 @@ namespace {
 
 // The keys of a client, for the stored record and for a row read in place alike.
 template <class Client>
-constexpr auto clientKeys = std::make_tuple(
+const auto clientKeys = std::make_tuple(
     member("idAbonado", &Client::idAbonado),
     member("idCentroDeportivo", &Client::idCentroDeportivo), member("nombre", &Client::nombre),
     member("apellidos", &Client::apellidos), member("direccion", &Client::direccion),
@@ -13,7 +13,7 @@ constexpr auto clientKeys = std::make_tuple(
     member("email", &Client::email), member("numeroTelefono", &Client::numeroTelefono),
     member("fechaNacimiento", &Client::fechaNacimiento));
 
-constexpr auto centreKeys = std::make_tuple(
+const auto centreKeys = std::make_tuple(
     member("idCentro", &Center::idCentro), member("idGestor", &Center::idGestor),
     member("nombreCentro", &Center::nombreCentro), member("tipoCentro", &Center::tipoCentro),
     member("direccion", &Center::direccion), member("ciudad", &Center::ciudad),
@@ -22,30 +22,30 @@ constexpr auto centreKeys = std::make_tuple(
     member("numeroTelefono", &Center::numeroTelefono),
     member("emailContacto", &Center::emailContacto));
 
-constexpr auto feeKeys =
+const auto feeKeys =
     std::make_tuple(member("idAbonado", &Receipt::idAbonado), member("importe", &Receipt::importe),
                     member("periodicidad", &Receipt::periodicidad));
 
-constexpr auto reservationKeys =
+const auto reservationKeys =
     std::make_tuple(member("idReserva", &ReservationEntry::idReserva),
                     member("idEquipamiento", &ReservationEntry::idEquipamiento),
                     member("idAbonado", &ReservationEntry::idAbonado),
                     member("reservaDesde", &ReservationEntry::reservaDesde),
                     member("reservaHasta", &ReservationEntry::reservaHasta));
 
-constexpr auto equipmentKeys =
+const auto equipmentKeys =
     std::make_tuple(member("idEquipamiento", &EquipmentEntry::idEquipamiento),
                     member("idCentroDeportivo", &EquipmentEntry::idCentroDeportivo),
                     member("nombreEquipamiento", &EquipmentEntry::nombreEquipamiento),
                     member("descripcionEquipamiento", &EquipmentEntry::descripcionEquipamiento));
 
-constexpr auto summaryKeys =
+const auto summaryKeys =
     std::make_tuple(member("pagados", &MonthSummary::pagados),
                     member("importePagado", &MonthSummary::importePagado),
                     member("pendientes", &MonthSummary::pendientes),
                     member("importePendiente", &MonthSummary::importePendiente));
 
-constexpr auto owedMonthKeys =
+const auto owedMonthKeys =
     std::make_tuple(member("mes", &OwedMonth::mes), member("anio", &OwedMonth::anio));
 
 std::string paymentsAnswer(const std::vector<PaymentEntry>& payments, bool withId) {

@@ -1,5 +1,6 @@
 #include "server/http/BeastConnection.h"
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -7,12 +8,12 @@
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/stream.hpp>
-#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/stream_traits.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/serializer.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 
@@ -25,10 +26,11 @@ namespace asio = boost::asio;
 namespace http = boost::beast::http;
 using boost::system::error_code;
 using tcp = asio::ip::tcp;
-using Clock = std::chrono::steady_clock;
 
-// Bytes asked of the socket at a time.
+// Bytes asked of the socket at a time; less while waiting for a request, so that an idle
+// connection holds a small buffer only.
 constexpr std::size_t readChunk = 16 * 1024;
+constexpr std::size_t idleChunk = 1024;
 // After an answer that closes the connection: how long, and how much, of what the peer is still
 // sending is taken in and thrown away (through the one read buffer, nothing kept), so that a
 // client that writes its whole body before it reads gets to read the refusal instead of a reset.
@@ -43,13 +45,13 @@ class Connection final : public ConnectionBase,
 public:
     template <class... StreamArguments>
     Connection(Shard& shard, ConnectionShared& shared, StreamArguments&&... stream)
-        : shard_(shard),
-          shared_(shared),
-          stream_(std::forward<StreamArguments>(stream)...),
-          timer_(shard.io) {}
+        : shard_(shard), shared_(shared), stream_(std::forward<StreamArguments>(stream)...) {}
 
     void start() override {
         shard_.open.insert(this);
+        // Writes from a worker never wait; the asynchronous operations are not affected.
+        error_code ignored;
+        socket().non_blocking(true, ignored);
         if constexpr (tls) {
             phase_ = Phase::handshake;
             arm(Clock::now() + shared_.limits.headerTime);
@@ -72,6 +74,17 @@ public:
         } else {
             closeAfterAnswer_ = true;
         }
+    }
+
+    void checkDeadline(Clock::time_point now) override {
+        if (finished_ || phase_ == Phase::handling || now < deadline_) {
+            return;
+        }
+        // The pending operation ends cancelled, and its handler sees timedOut_.
+        timedOut_ = true;
+        deadline_ = Clock::time_point::max();
+        error_code ignored;
+        socket().cancel(ignored);
     }
 
 private:
@@ -101,6 +114,7 @@ private:
         }
         phase_ = Phase::idle;
         arm(Clock::now() + shared_.limits.idleTime);
+        buffer_.shrink_to_fit();
         readMore();
     }
 
@@ -111,7 +125,7 @@ private:
 
     void readMore() {
         stream_.async_read_some(
-            buffer_.prepare(readChunk),
+            buffer_.prepare(phase_ == Phase::idle ? idleChunk : readChunk),
             [self = this->shared_from_this()](const error_code& error, std::size_t count) {
                 self->onRead(error, count);
             });
@@ -219,7 +233,7 @@ private:
 
     void dispatch() {
         phase_ = Phase::handling;
-        timer_.cancel();
+        deadline_ = Clock::time_point::max();
         received_ = Clock::now();
         auto& message = parser_->get();
         const auto header = [&message](std::string_view name) -> std::optional<std::string_view> {
@@ -237,7 +251,8 @@ private:
         request_.authorization = header("Authorization");
         request_.body = message.body();
         keepAlive_ = message.keep_alive();
-        // The shard's loop stays up while the worker has the request.
+        // While the worker has the connection, nothing else touches it but the flag that asks
+        // for its close; the shard's loop stays up until the worker hands it back.
         asio::post(*shared_.workers, [self = this->shared_from_this(),
                                       work = asio::make_work_guard(shard_.io)]() mutable {
             ServerAnswer answer;
@@ -246,22 +261,31 @@ private:
             } catch (const std::exception&) {
                 answer = refusalAnswer({500, refusalText(500)});
             }
+            self->prepare(std::move(answer), true);
+            // As much of the answer as the socket takes at once goes out from here, without
+            // waiting for the I/O thread; the rest is written from there.
+            error_code written;
+            if constexpr (!tls) {
+                http::write(self->socket(), *self->serializer_, written);
+            }
             Shard& shard = self->shard_;
-            asio::post(shard.io, [self = std::move(self), answer = std::move(answer),
-                                  work = std::move(work)]() mutable {
-                if (!self->finished_) {
-                    self->answer(std::move(answer), true);
-                }
-            });
+            asio::post(shard.io,
+                       [self = std::move(self), written, work = std::move(work)]() mutable {
+                           if (!self->finished_) {
+                               self->write(written);
+                           }
+                       });
         });
     }
 
     void refuse(int status, std::string_view message) {
         keepAlive_ = false;
-        answer(refusalAnswer({status, std::string(message)}), false);
+        prepare(refusalAnswer({status, std::string(message)}), false);
+        write({});
     }
 
-    void answer(ServerAnswer answer, bool handled) {
+    // The answer's message and its serializer, and its log line.
+    void prepare(ServerAnswer answer, bool handled) {
         log(answer.status, handled);
         response_.emplace();
         response_->version(11);
@@ -277,9 +301,22 @@ private:
             response_->body() = std::move(answer.body);
             response_->prepare_payload();
         }
+        serializer_.emplace(*response_);
+    }
+
+    // Writes what the serializer has left; `earlier` is how the worker's attempt ended.
+    void write(const error_code& earlier) {
+        if (serializer_->is_done()) {
+            onWritten({});
+            return;
+        }
+        if (earlier && earlier != asio::error::would_block) {
+            finish();
+            return;
+        }
         phase_ = Phase::writing;
         arm(Clock::now() + shared_.limits.bodyTime);
-        http::async_write(stream_, *response_,
+        http::async_write(stream_, *serializer_,
                           [self = this->shared_from_this()](const error_code& error, std::size_t) {
                               self->onWritten(error);
                           });
@@ -294,6 +331,7 @@ private:
             return;
         }
         const bool keep = response_->keep_alive();
+        serializer_.reset();
         response_.reset();
         parser_.reset();
         if (keep) {
@@ -355,27 +393,15 @@ private:
             });
     }
 
-    // The deadline of the phase: when it passes, the pending operation is cancelled and its
-    // handler sees timedOut_.
-    void arm(Clock::time_point deadline) {
-        timer_.expires_at(deadline);
-        timer_.async_wait([self = this->shared_from_this()](const error_code& error) {
-            if (error || self->finished_ || self->timer_.expiry() > Clock::now() ||
-                self->phase_ == Phase::handling) {
-                return;
-            }
-            self->timedOut_ = true;
-            error_code ignored;
-            self->socket().cancel(ignored);
-        });
-    }
+    // The deadline of the phase: once the shard's sweep finds it passed, the pending operation
+    // is cancelled and its handler sees timedOut_.
+    void arm(Clock::time_point deadline) { deadline_ = deadline; }
 
     void finish() {
         if (finished_) {
             return;
         }
         finished_ = true;
-        timer_.cancel();
         error_code ignored;
         socket().close(ignored);
         shard_.open.erase(this);
@@ -385,10 +411,10 @@ private:
     Shard& shard_;
     ConnectionShared& shared_;
     Stream stream_;
-    asio::steady_timer timer_;
     boost::beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
+    std::optional<http::response_serializer<http::string_body>> serializer_;
     ServerRequest request_;
     std::string path_;
     bool head_ = false;
@@ -396,7 +422,8 @@ private:
     Phase phase_ = Phase::idle;
     bool headerChecked_ = false;
     bool keepAlive_ = false;
-    bool closeAfterAnswer_ = false;
+    std::atomic<bool> closeAfterAnswer_ = false;  // set by the I/O thread, read by a worker too
+    Clock::time_point deadline_ = Clock::time_point::max();
     bool timedOut_ = false;
     bool finished_ = false;
 };

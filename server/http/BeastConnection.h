@@ -1,9 +1,11 @@
 #pragma once
 // One connection of the Beast front end, and what its connections share. A connection lives on
-// one I/O thread (its shard's io_context), where every step of it runs; only the handler runs
-// elsewhere, on a worker, while the connection waits for its answer.
+// one I/O thread (its shard's io_context), where every step of it runs but two: a worker runs
+// the handler and writes what the socket takes of the answer at once, while the connection
+// waits for it.
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <unordered_set>
@@ -11,16 +13,22 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include "server/http/BeastFrontEnd.h"
 
 class ConnectionBase;
 
+using Clock = std::chrono::steady_clock;
+
 // One I/O thread's loop and the connections it serves.
 struct Shard {
     boost::asio::io_context io{1};
     std::unordered_set<ConnectionBase*> open;  // touched on this shard's thread only
+    // Looks at every connection's deadline a few times a second: cheaper than a timer set
+    // and cancelled at every step of every request.
+    boost::asio::steady_timer sweep{io};
 };
 
 // What every connection of one front end uses.
@@ -41,6 +49,8 @@ public:
     // On the shard's thread, once the server stops: an idle connection is closed at once, one
     // with a request under way after its answer.
     virtual void stopIfIdle() = 0;
+    // On the shard's thread: ends the pending step of a connection whose deadline has passed.
+    virtual void checkDeadline(Clock::time_point now) = 0;
 };
 
 std::shared_ptr<ConnectionBase> plainConnection(boost::asio::ip::tcp::socket socket, Shard& shard,

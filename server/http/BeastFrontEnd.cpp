@@ -111,6 +111,25 @@ struct BeastFrontEnd::Engine {
             });
     }
 
+    static constexpr std::chrono::milliseconds sweepInterval{100};
+
+    void sweep(Shard& shard) {
+        shard.sweep.expires_after(sweepInterval);
+        shard.sweep.async_wait([this, &shard](const error_code& error) {
+            if (error) {
+                return;
+            }
+            const Clock::time_point now = Clock::now();
+            for (ConnectionBase* connection : shard.open) {
+                connection->checkDeadline(now);
+            }
+            // Once stopping, the last connection gone ends the loop.
+            if (!shared.stopping || !shard.open.empty()) {
+                sweep(shard);
+            }
+        });
+    }
+
     void stop() {
         asio::post(shards.front()->io, [this] {
             if (shared.stopping.exchange(true)) {
@@ -198,6 +217,9 @@ bool BeastFrontEnd::serve() {
     asio::thread_pool workers(static_cast<std::size_t>(std::max(1, engine.settings.workerThreads)));
     engine.shared.workers = &workers;
     engine.accept();
+    for (const auto& shard : engine.shards) {
+        engine.sweep(*shard);
+    }
     std::vector<std::thread> threads;
     for (std::size_t index = 1; index < engine.shards.size(); ++index) {
         threads.emplace_back([shard = engine.shards[index].get()] { shard->io.run(); });

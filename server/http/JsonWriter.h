@@ -4,6 +4,7 @@
 // (see AnswerForms).
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -15,6 +16,16 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+// A member name written once, through the library, as it goes into every object that has it.
+class JsonKey {
+public:
+    explicit JsonKey(std::string_view name);
+    const std::string& written() const { return written_; }
+
+private:
+    std::string written_;
+};
+
 class JsonWriter {
 public:
     JsonWriter() : writer_(buffer_) {}
@@ -25,6 +36,13 @@ public:
     void endArray() { writer_.EndArray(); }
     void key(std::string_view name) {
         writer_.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+    }
+    // A key already written: the writer puts what goes before a key, then the key's text is
+    // copied in whole.
+    void key(const JsonKey& name) {
+        writer_.RawValue("", 0, rapidjson::kStringType);
+        const std::string& text = name.written();
+        std::memcpy(buffer_.Push(text.size()), text.data(), text.size());
     }
 
     void value(std::int64_t number) { writer_.Int64(number); }
@@ -39,6 +57,7 @@ public:
     // {"key": record.member, ...} in the order of the table.
     template <class Record, class... Members>
     void object(const Record& record, const std::tuple<Members...>& table) {
+        roomFor(4096);
         startObject();
         members(record, table);
         endObject();
@@ -57,13 +76,21 @@ public:
     std::string text() const { return std::string(buffer_.GetString(), buffer_.GetSize()); }
 
 private:
+    // Keeps at least `bytes` free, doubling the buffer when it grows: a long list is copied
+    // about once while it is written, not at every half again of its size.
+    void roomFor(std::size_t bytes) {
+        const std::size_t size = buffer_.GetSize();
+        if (buffer_.stack_.GetCapacity() - size < bytes) {
+            buffer_.Reserve(size + bytes);
+        }
+    }
+
     rapidjson::StringBuffer buffer_;
     rapidjson::Writer<rapidjson::StringBuffer> writer_;
 };
 
 // One row of a key table: the JSON key and the record's member that holds its value.
 template <class Record, class Member>
-constexpr std::pair<const char*, Member Record::*> member(const char* key,
-                                                          Member Record::*pointer) {
-    return {key, pointer};
+std::pair<JsonKey, Member Record::*> member(std::string_view key, Member Record::*pointer) {
+    return {JsonKey(key), pointer};
 }

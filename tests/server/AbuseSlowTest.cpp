@@ -196,6 +196,30 @@ TEST_P(AbuseTest, TricklingAndIdleConnectionsDelayNobody) {
     expectNormalAnswer("after the tricklers");
 }
 
+TEST_P(AbuseTest, BeyondTenThousandOpenConnectionsANewOneIsClosedAtOnce) {
+    constexpr int limit = 10000;
+    if (!allowDescriptors(limit + 64)) {
+        GTEST_SKIP() << "the descriptor limit of this process is too low for the test";
+    }
+    std::vector<std::unique_ptr<RawConnection>> open;
+    for (int index = 0; index < limit; ++index) {
+        open.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(open.back()->connected()) << index;
+    }
+    // The kernel accepts it; the server closes it without a word.
+    RawConnection beyond(server->port());
+    ASSERT_TRUE(beyond.connected());
+    EXPECT_TRUE(beyond.closedWithin(5s));
+    // With a few of the others gone (and an answer on one that stayed, by which time the server
+    // has seen them go), a new connection is served again.
+    open.resize(open.size() - 8);
+    EXPECT_TRUE(open.back()->send(
+        headerOf("GET /api/abonados/centro/" + std::to_string(manager.centre) + " HTTP/1.1",
+                 "idUsuario: " + std::to_string(manager.user) + "\r\n\r\n")));
+    EXPECT_EQ(open.back()->read(5s).status, 200);
+    expectNormalAnswer("below the limit again");
+}
+
 TEST_P(AbuseTest, ABurstOfWrongSignInsKeepsMemoryBounded) {
     constexpr int attempts = 64;
     // One account per attempt, made three at a time: each credential is a hash too, and even
