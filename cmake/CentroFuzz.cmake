@@ -8,14 +8,12 @@ add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-re
 add_link_options(-fsanitize=address,undefined)
 
 # centro_fuzz_target(<name> <source> LIBRARIES <libs...> [NO_DICTIONARY])
-# Builds fuzz_<name> from <source>. Its seeds are fuzz/corpus/<name>/; it is run with the JSON
-# dictionary unless NO_DICTIONARY. scripts/fuzz runs every target listed in fuzz-targets.txt.
+# Builds fuzz_<name> from <source>. It starts from the seeds fuzz_seeds writes for <name> and from
+# the edge and regression cases in fuzz/corpus/<name>/; it is run with the JSON dictionary unless
+# NO_DICTIONARY. scripts/fuzz runs every target listed in fuzz-targets.txt.
 function(centro_fuzz_target name source)
   cmake_parse_arguments(ARG "NO_DICTIONARY" "" "LIBRARIES" ${ARGN})
   set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
-  if(NOT IS_DIRECTORY ${corpus})
-    message(FATAL_ERROR "fuzz target ${name} has no seed corpus ${corpus}")
-  endif()
   add_executable(fuzz_${name} ${source})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBRARIES})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
@@ -28,7 +26,7 @@ function(centro_fuzz_target name source)
 endfunction()
 
 # Writes fuzz-targets.txt in the build folder: one line per target, tab-separated: name,
-# executable, seed corpus, dictionary (may be empty).
+# executable, folder of edge and regression cases (may not exist), dictionary (may be empty).
 function(centro_fuzz_write_target_list)
   get_property(lines GLOBAL PROPERTY CENTRO_FUZZ_TARGETS)
   list(JOIN lines "\n" text)

@@ -15,10 +15,11 @@
 #include <string_view>
 
 namespace {
+// In this order the seeds' first bytes name them (fuzz/SeedCorpus.cpp).
 constexpr std::array<std::string_view, 5> patterns = {DatePattern::day, DatePattern::dayAndTime,
                                                       DatePattern::hourMinute, DatePattern::year,
                                                       DatePattern::month};
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("TZ", "America/Sao_Paulo", 0);

@@ -57,11 +57,10 @@ const Router& router() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static constexpr std::array<std::string_view, 4> methods = {"GET", "POST", "PUT", "DELETE"};
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::size_t newline = text.find('\n');
     ServerRequest request;
-    request.method = methods[data[0] % methods.size()];
+    request.method = methodName(static_cast<HttpMethod>(data[0] % 4));  // get, post, put, del
     if (newline != std::string_view::npos) request.idUsuario = text.substr(0, newline);
     request.path = newline == std::string_view::npos ? text : text.substr(newline + 1);
 

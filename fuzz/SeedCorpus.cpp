@@ -1,0 +1,134 @@
+// Writes the seeds of every fuzz target from the wire samples of tests/support: the answers as
+// the backend writes them, the request bodies as the application's records write them, the
+// stored session as the application archives it, and the paths of the operations table.
+//
+//   fuzz_seeds <folder>     writes <folder>/<target>/sample-<n> for each target
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/Credentials.h"
+#include "model/Equipment.h"
+#include "model/Operations.h"
+#include "model/Payment.h"
+#include "model/Receipt.h"
+#include "model/Reservation.h"
+#include "platform/DateText.h"
+#include "tests/support/WireSamples.h"
+
+namespace {
+
+using samples::Json;
+namespace value = samples::value;
+
+// Each answer compact, as centro-server writes it, and pretty-printed, as other backends may.
+std::vector<std::string> answers(const std::vector<Json>& forms) {
+    std::vector<std::string> texts;
+    for (const Json& form : forms) {
+        texts.push_back(form.dump());
+        texts.push_back(form.dump(4));
+    }
+    return texts;
+}
+
+Date dayAndTime(const char* text) { return parseDate(text, DatePattern::dayAndTime).value(); }
+
+// The first byte of a date text seed picks the pattern, in the order of the date text target.
+std::string dateSeed(char pattern, const std::string& text) {
+    return std::string(1, pattern) + text;
+}
+
+// The first byte of a path seed picks the method, in the order of the path target; then the
+// idUsuario header's value and a line feed, then the path.
+std::string pathSeed(const Operation& operation) {
+    const char method = static_cast<char>(operation.method);
+    // Sample ids for the pieces: centre 3, client 12, user 7, March 2019.
+    std::vector<std::int64_t> pieces;
+    for (std::size_t at = operation.path.find('{'); at != std::string_view::npos;
+         at = operation.path.find('{', at + 1)) {
+        const std::string_view name =
+            operation.path.substr(at + 1, operation.path.find('}', at) - at - 1);
+        pieces.push_back(name == "idCentro"    ? 3
+                         : name == "idAbonado" ? 12
+                         : name == "idUsuario" ? 7
+                         : name == "mes"       ? 3
+                                               : 2019);
+    }
+    const std::string user = operation.userHeader == UserHeader::none ? "" : "7\n";
+    return method + user + operation.pathWith(pieces);
+}
+
+std::map<std::string, std::vector<std::string>> seeds() {
+    const Json client = samples::clientJson();
+    const Json other = samples::clientJson(13, "Álvarez", "Luis");
+    const Json item = samples::equipmentJson(
+        3,
+        Json::array({samples::reservationJson(8),
+                     samples::reservationJson(9, "2019-05-04T18:00:00", "2019-05-04T17:30:00")}));
+    const std::vector<Json> payments = {
+        Json::array(),
+        Json::array({samples::paymentJson(77), samples::paymentJson(78, 13, "Álvarez")}),
+    };
+
+    CredentialsRef credentials = Credentials::make(7, value::emailGestor, value::password);
+    ClientRef newClient = samples::sampleClient();
+    newClient->idCentroDeportivo = 3;
+    ClientRef knownClient = samples::sampleClient();
+    knownClient->idAbonado = 12;
+    knownClient->idCentroDeportivo = 3;
+
+    std::map<std::string, std::vector<std::string>> all = {
+        {"center", answers({samples::centerJson()})},
+        {"client", answers({client})},
+        {"clients", answers({Json::array(), Json::array({client, other})})},
+        {"receipt", answers({samples::receiptJson(), samples::receiptJson(45)})},
+        {"equipments", answers({Json::array(), Json::array({item, samples::equipmentJson(4)})})},
+        {"paid_payments", answers(payments)},
+        {"pending_payments", answers(payments)},
+        {"id_answer", answers({{{"idUsuario", 7}}, {{"idCentro", 3}}, {{"idAbonado", 12}}})},
+        {"stored_session",
+         {credentials->encodeArchive(),
+          Json{{"email", value::emailGestor}, {"password", value::password}, {"idUsuario", "7"}}
+              .dump()}},
+        {"date_text",
+         {dateSeed(0, value::fechaNacimiento), dateSeed(1, value::reservaDesde),
+          dateSeed(2, "17:30"), dateSeed(3, "2019"), dateSeed(4, "03")}},
+        {"credentials_body", {credentials->jsonRepresentation()}},
+        {"user_body", {samples::sampleUser()->jsonRepresentation()}},
+        {"center_body", {samples::sampleCenter()->jsonRepresentation()}},
+        {"client_body", {newClient->jsonRepresentation(), knownClient->jsonRepresentation()}},
+        {"receipt_body", {Receipt(12, 30.0, "Mensual").jsonRepresentation()}},
+        {"equipment_body",
+         {Equipment(0, 3, value::nombreEquipamiento, value::descripcionEquipamiento)
+              .jsonRepresentation()}},
+        {"reservation_body",
+         {Reservation(3, 0, 41, dayAndTime(value::reservaDesde), dayAndTime(value::reservaHasta))
+              .jsonRepresentation()}},
+        {"payment_body", {Payment::make(0, knownClient, 3, 2019)->jsonRepresentation()}},
+    };
+    for (const Operation* operation : api::all) all["route_path"].push_back(pathSeed(*operation));
+    return all;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    for (const auto& [target, texts] : seeds()) {
+        std::filesystem::create_directories(folder / target);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            std::ofstream(folder / target / ("sample-" + std::to_string(i)), std::ios::binary)
+                << texts[i];
+        }
+    }
+    return 0;
+}
