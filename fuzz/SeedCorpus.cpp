@@ -91,6 +91,16 @@ std::map<std::string, std::vector<std::string>> seeds() {
         {"paid_payments", answers(payments)},
         {"pending_payments", answers(payments)},
         {"id_answer", answers({{{"idUsuario", 7}}, {{"idCentro", 3}}, {{"idAbonado", 12}}})},
+        {"month_summary", answers({{{"pagados", 23},
+                                    {"importePagado", 1035.0},
+                                    {"pendientes", 17},
+                                    {"importePendiente", 765}}})},
+        {"client_debts",
+         answers(
+             {Json::array(), Json::array({{{"idAbonado", 12},
+                                           {"meses", Json::array({{{"mes", 11}, {"anio", 2026}},
+                                                                  {{"mes", 12}, {"anio", 2026}}})}},
+                                          {{"idAbonado", 13}, {"meses", Json::array()}}})})},
         {"stored_session",
          {credentials->encodeArchive(),
           Json{{"email", value::emailGestor}, {"password", value::password}, {"idUsuario", "7"}}
