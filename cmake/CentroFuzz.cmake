@@ -4,7 +4,8 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "CENTRO_FUZZ=ON needs clang: configure with CC=clang CXX=clang++")
 endif()
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                    -fno-omit-frame-pointer)
+                    -fno-omit-frame-pointer
+                    -fsanitize-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/sanitizer-ignorelist.txt)
 add_link_options(-fsanitize=address,undefined)
 
 # centro_fuzz_target(<name> <source> LIBRARIES <libs...> [NO_DICTIONARY])

@@ -1,6 +1,6 @@
-// The method, the idUsuario header and the path of a request, as centro-server's router and
-// route adaptor read them. The first byte picks the method; the rest is the header's value, a
-// line feed, then the path (percent-decoded already, as the front end hands it on).
+// The method, the idUsuario header and the target of a request, as centro-server's front end,
+// router and route adaptor read them. The first byte picks the method; the rest is the header's
+// value, a line feed, then the request target as the request line carries it.
 //
 // No path may match two operations of one method, and every id read from the path or the header
 // must be the very number its text writes.
@@ -8,6 +8,7 @@
 #include "server/http/DecimalId.h"
 #include "server/http/RouteAdaptor.h"
 #include "server/http/Router.h"
+#include "server/http/TargetPath.h"
 
 #include <array>
 #include <cstddef>
@@ -62,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ServerRequest request;
     request.method = methodName(static_cast<HttpMethod>(data[0] % 4));  // get, post, put, del
     if (newline != std::string_view::npos) request.idUsuario = text.substr(0, newline);
-    request.path = newline == std::string_view::npos ? text : text.substr(newline + 1);
+    const std::string path =
+        targetPath(newline == std::string_view::npos ? text : text.substr(newline + 1));
+    request.path = path;
 
     int matches = 0;
     for (const Operation* operation : api::all) {
