@@ -45,7 +45,7 @@ std::string Credentials::encodeArchive() const {
                                                                JsonBody::error_handler_t::replace);
 }
 
-CredentialsRef Credentials::decodeArchive(std::string_view bytes) {
+CredentialsRef Credentials::decodeArchive(std::string_view bytes, bool* heldPassword) {
     const auto archive = nlohmann::json::parse(bytes, nullptr, false);
     if (archive.is_discarded() || !archive.is_object()) return nullptr;
     const auto email = archive.find("email");
@@ -60,5 +60,6 @@ CredentialsRef Credentials::decodeArchive(std::string_view bytes) {
     credentials->idUsuario = *idUsuario;
     credentials->email = email->get_ref<const std::string&>();
     if (password != archive.end()) credentials->password = password->get_ref<const std::string&>();
+    if (heldPassword) *heldPassword = password != archive.end();
     return credentials;
 }

@@ -4,12 +4,7 @@
 
 #include <cmath>
 
-namespace {
-
-// Reads the value of a member named as the id: false when it is not JSON at all. `id` gets the
-// value when it is an integral number within 64-bit signed range (an integer, or a number such
-// as 42.0 whose value is one), and nothing otherwise.
-bool readId(simdjson::ondemand::value value, std::optional<std::int64_t>& id) {
+bool readIdValue(simdjson::ondemand::value value, std::optional<std::int64_t>& id) {
     id.reset();
     simdjson::ondemand::json_type type;
     if (value.type().get(type)) return false;
@@ -27,8 +22,6 @@ bool readId(simdjson::ondemand::value value, std::optional<std::int64_t>& id) {
     return true;  // an unsigned integer beyond the signed range is JSON, but no id
 }
 
-}  // namespace
-
 std::optional<std::int64_t> readIdAnswer(simdjson::ondemand::value value, std::string_view member) {
     simdjson::ondemand::object object;
     if (value.get_object().get(object)) return std::nullopt;
@@ -43,7 +36,7 @@ std::optional<std::int64_t> readIdAnswer(simdjson::ondemand::value value, std::s
             if (!jsonread::readUnused(memberValue)) return std::nullopt;
             continue;
         }
-        if (!readId(memberValue, id)) return std::nullopt;
+        if (!readIdValue(memberValue, id)) return std::nullopt;
         found = true;
     }
     if (!found) return std::nullopt;

@@ -8,6 +8,11 @@
 #include <optional>
 #include <string_view>
 
+// Reads the value of a member named as an id: false when it is not JSON at all. `id` gets the
+// value when it is an integral number within 64-bit signed range (an integer, or a number such
+// as 42.0 whose value is one), and nothing otherwise.
+bool readIdValue(simdjson::ondemand::value value, std::optional<std::int64_t>& id);
+
 // The integral value of `member` in the object `value`; nothing when `value` is not an object,
 // the member is missing, or it is not an integral number within 64-bit signed range.
 std::optional<std::int64_t> readIdAnswer(simdjson::ondemand::value value, std::string_view member);

@@ -76,6 +76,8 @@ inline constexpr Operation login{"login", post, "/api/credenciales/login", none}
 inline constexpr Operation createCredentials{"createCredentials", post, "/api/credenciales/crear",
                                              subject};
 inline constexpr Operation createUser{"createUser", post, "/api/usuarios/crear", none};
+// Ends the session of the request's token; body {}.
+inline constexpr Operation logout{"logout", post, "/api/credenciales/logout", actor};
 
 inline constexpr Operation createCenters{"createCenters", post, "/api/centros/crear", actor};
 inline constexpr Operation getCenter{"getCenter", get, "/api/centros/usuario/{idUsuario}", actor};
@@ -112,6 +114,7 @@ inline constexpr std::array all = {
     &login,
     &createCredentials,
     &createUser,
+    &logout,
     &createCenters,
     &getCenter,
     &getClientsCenter,

@@ -40,18 +40,18 @@ CredentialStore CredentialStore::standard() {
 
 CredentialStore::CredentialStore(std::string profile) : profile(std::move(profile)) {}
 
-bool CredentialStore::storePassword(std::string_view password) const {
+bool CredentialStore::store(Item item, std::string_view secret) const {
     SecretStore* store = secretStore();
-    return store && store->storePassword(profile, password);
+    return store && store->store(profile, item, secret);
 }
 
-std::optional<std::string> CredentialStore::readPassword() const {
+std::optional<std::string> CredentialStore::read(Item item) const {
     SecretStore* store = secretStore();
     if (!store) return std::nullopt;
-    return store->readPassword(profile);
+    return store->read(profile, item);
 }
 
-bool CredentialStore::removePassword() const {
+bool CredentialStore::remove(Item item) const {
     SecretStore* store = secretStore();
-    return store && store->removePassword(profile);
+    return store && store->remove(profile, item);
 }

@@ -4,55 +4,64 @@
 
 namespace {
 
-const SecretSchema* passwordSchema() {
-    static const SecretSchema schema = {"org.centro.Centro.Password",
-                                        SECRET_SCHEMA_NONE,
-                                        {
-                                            {"profile", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                        },
-                                        0,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr};
-    return &schema;
+SecretSchema schemaNamed(const char* name) {
+    return {name,
+            SECRET_SCHEMA_NONE,
+            {
+                {"profile", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+            },
+            0,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr};
+}
+
+const SecretSchema* schemaOf(SessionSecret item) {
+    static const SecretSchema password = schemaNamed("org.centro.Centro.Password");
+    static const SecretSchema sessionToken = schemaNamed("org.centro.Centro.SessionToken");
+    return item == SessionSecret::password ? &password : &sessionToken;
+}
+
+const char* labelOf(SessionSecret item) {
+    return item == SessionSecret::password ? "Centro" : "Centro session";
 }
 
 // The desktop's Secret Service through libsecret.
 class LibsecretStore final : public SecretStore {
 public:
-    bool storePassword(const std::string& profile, std::string_view password) override {
+    bool store(const std::string& profile, SessionSecret item, std::string_view secret) override {
         SecretValue* value =
-            secret_value_new(password.data(), static_cast<gssize>(password.size()), "text/plain");
+            secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
         GError* error = nullptr;
         const gboolean stored = secret_password_store_binary_sync(
-            passwordSchema(), SECRET_COLLECTION_DEFAULT, "Centro", value, nullptr, &error,
+            schemaOf(item), SECRET_COLLECTION_DEFAULT, labelOf(item), value, nullptr, &error,
             "profile", profile.c_str(), nullptr);
         secret_value_unref(value);
         if (error) g_error_free(error);
         return stored;
     }
 
-    std::optional<std::string> readPassword(const std::string& profile) override {
+    std::optional<std::string> read(const std::string& profile, SessionSecret item) override {
         GError* error = nullptr;
         SecretValue* value = secret_password_lookup_binary_sync(
-            passwordSchema(), nullptr, &error, "profile", profile.c_str(), nullptr);
+            schemaOf(item), nullptr, &error, "profile", profile.c_str(), nullptr);
         if (error) g_error_free(error);
         if (!value) return std::nullopt;
         gsize length = 0;
         const gchar* bytes = secret_value_get(value, &length);
-        std::string password(bytes, length);
+        std::string secret(bytes, length);
         secret_value_unref(value);
-        return password;
+        return secret;
     }
 
-    bool removePassword(const std::string& profile) override {
+    bool remove(const std::string& profile, SessionSecret item) override {
         GError* error = nullptr;
-        const gboolean removed = secret_password_clear_sync(passwordSchema(), nullptr, &error,
+        const gboolean removed = secret_password_clear_sync(schemaOf(item), nullptr, &error,
                                                             "profile", profile.c_str(), nullptr);
         if (error) g_error_free(error);
         return removed;

@@ -3,6 +3,7 @@
 #include "model/Credentials.h"
 #include "model/StoredSession.h"
 #include "screens/DialogHelper.h"
+#include "screens/SessionExpiry.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
 #include "services/CredentialsService.h"
 
@@ -15,6 +16,7 @@ void LoginViewController::viewDidLoad() {
         usernameField->setText(QString::fromStdString(session->email));
         passwordField->setText(QString::fromStdString(session->password));
     }
+    SessionExpiry::returnTo(this);
 }
 
 void LoginViewController::touchesBegan() { endEditing(true); }
@@ -29,12 +31,15 @@ void LoginViewController::loginTapped() {
         return;
     }
     activityIndicator->startAnimating();
+    bool throttled = false;
     CredentialsRef signedIn = CredentialsService::login(
-        Credentials::make(0, username.toStdString(), password.toStdString()));
+        Credentials::make(0, username.toStdString(), password.toStdString()), &throttled);
     if (!signedIn || signedIn->idUsuario == 0) {
         activityIndicator->stopAnimating();
         DialogHelper::displayErrorDialogWithoutAction(
-            QStringLiteral("Error"), QStringLiteral("No se ha podido autenticar en el sistema"),
+            QStringLiteral("Error"),
+            throttled ? QStringLiteral("Demasiados intentos. Inténtelo de nuevo en unos minutos.")
+                      : QStringLiteral("No se ha podido autenticar en el sistema"),
             QStringLiteral("Cerrar"), this);
         return;
     }

@@ -160,8 +160,10 @@ void UserAccountCreationViewController::createButtonTapped() {
         text(centerAddressField), text(centerCityField), text(centerProvinceField),
         text(centerCountryField), text(centerZipCodeField), !publicCenterField->isOn(),
         text(centerPhoneNumberField), text(centerEmailField));
-    // The centre is created on behalf of the new user, the one who will manage it.
-    CenterRef createdCenter = CenterService::createCenters(center, UserId(idUsuario));
+    // The centre is created on behalf of the new user, the one who will manage it, in the session
+    // its credential creation started (the stored session is still the previous user's).
+    CenterRef createdCenter =
+        CenterService::createCenters(center, UserId(idUsuario), credentials->token);
     if (createdCenter && createdCenter->idCentro != 0) {
         StoredSession::write(*credentials);
         activityIndicator->stopAnimating();

@@ -6,7 +6,8 @@ namespace {
 
 // The query yields the resource's centre and that centre's manager. The owner's own requests
 // cost this one query, since a centre's manager always exists; only a refusal looks further,
-// to tell an unknown acting user (403) from a missing resource (404).
+// to tell an unknown acting user (403) from a missing resource (404). Another manager's
+// resource answers exactly as a missing one, so that nobody learns which ids exist.
 Outcome<std::int64_t> owned(SqlSession& sql, std::int64_t actorId, std::string_view query,
                             std::int64_t id, const char* what) {
     const SqlRows rows = sql.query(query, {id});
@@ -16,10 +17,7 @@ Outcome<std::int64_t> owned(SqlSession& sql, std::int64_t actorId, std::string_v
     if (auto refused = Access::actor(sql, actorId)) {
         return *refused;
     }
-    if (rows.empty()) {
-        return Refusal::notFound(std::string("no such ") + what);
-    }
-    return Refusal::forbidden(std::string("the ") + what + " belongs to another manager");
+    return Refusal::notFound(std::string("no such ") + what);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Who may touch what: the acting user (the idUsuario header) must exist and may only read or
 // change the centre it manages and what belongs to that centre. Each check runs inside the
-// operation's transaction; a missing resource is 404, another manager's is 403.
+// operation's transaction; a missing resource and another manager's are both 404, alike.
 
 #include <cstdint>
 #include <optional>

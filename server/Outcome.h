@@ -34,6 +34,9 @@ inline ApiError unauthorized(std::string message) { return {401, std::move(messa
 inline ApiError forbidden(std::string message) { return {403, std::move(message)}; }
 inline ApiError notFound(std::string message) { return {404, std::move(message)}; }
 inline ApiError conflict(std::string message) { return {409, std::move(message)}; }
+inline ApiError tooManyAttempts(std::string message, int retryAfterSeconds) {
+    return {429, std::move(message), retryAfterSeconds};
+}
 inline ApiError storageFailure() { return {500, "storage failure"}; }
 inline ApiError busy(std::string message, int retryAfterSeconds) {
     return {503, std::move(message), retryAfterSeconds};

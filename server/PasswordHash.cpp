@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include <mutex>
+#include <optional>
+
 #include "server/PasswordHashLimiter.h"
 
 namespace {
@@ -45,4 +48,32 @@ Outcome<bool> passwordMatches(const std::string& hash, std::string_view password
         return busy();
     }
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+Outcome<bool> spendPasswordCheck(std::string_view password) {
+    // The hash of a random text nobody knows, made once (when a slot is free) with the limits
+    // of every stored hash.
+    static std::mutex making;
+    static std::optional<std::string> unmatchable;
+    std::string hash;
+    {
+        const std::lock_guard lock(making);
+        if (!unmatchable) {
+            unsigned char secret[32];
+            randombytes_buf(secret, sizeof secret);
+            const Outcome<std::string> made = hashPassword(
+                std::string_view(reinterpret_cast<const char*>(secret), sizeof secret));
+            sodium_memzero(secret, sizeof secret);
+            if (!made.ok()) {
+                return made.error();
+            }
+            unmatchable = made.value();
+        }
+        hash = *unmatchable;
+    }
+    const Outcome<bool> matched = passwordMatches(hash, password);
+    if (!matched.ok()) {
+        return matched.error();
+    }
+    return false;
 }

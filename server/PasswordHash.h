@@ -12,3 +12,8 @@
 Outcome<std::string> hashPassword(std::string_view password);
 
 Outcome<bool> passwordMatches(const std::string& hash, std::string_view password);
+
+// Checks the password against a hash that no password matches (false), at the cost of a real
+// check and in a slot like one: an e-mail address without credentials must take as long to
+// refuse as one with them.
+Outcome<bool> spendPasswordCheck(std::string_view password);

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "server/PasswordHash.h"
+#include "server/UnixTime.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
 #include "server/storage/EquipmentStore.h"
@@ -26,46 +26,21 @@ std::optional<ApiError> refusedMonth(std::int64_t mes, std::int64_t anio) {
 
 }  // namespace
 
-Outcome<std::int64_t> ServerOperations::login(const CredentialsEntry& credentials) {
-    const auto found = inTransaction<std::optional<StoredCredentials>>(
-        database_, reading,
-        [&](SqlSession& sql) { return AccountStore::findCredentials(sql, credentials.email); });
-    if (!found.ok()) {
-        return found.error();
-    }
-    const auto wrong = [] { return Refusal::unauthorized("wrong e-mail address or password"); };
-    if (!found.value()) {
-        return wrong();
-    }
-    // The hash is checked outside the transaction: it takes a while on purpose.
-    const Outcome<bool> matches =
-        passwordMatches(found.value()->passwordHash, credentials.password);
-    if (!matches.ok()) {
-        return matches.error();
-    }
-    if (!matches.value()) {
-        return wrong();
-    }
-    return found.value()->idUsuario;
+Outcome<SignedIn> ServerOperations::login(const CredentialsEntry& credentials) {
+    return sessions_.login(credentials);
 }
 
-Outcome<std::int64_t> ServerOperations::createCredentials(UserId user,
-                                                          const CredentialsEntry& credentials) {
-    if (credentials.email.empty() || credentials.password.empty()) {
-        return Refusal::badRequest("email and password must not be empty");
-    }
-    const Outcome<std::string> hash = hashPassword(credentials.password);
-    if (!hash.ok()) {
-        return hash.error();
-    }
-    return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return AccountStore::createCredentials(sql, user.value, credentials.email, hash.value());
-    });
+Outcome<SignedIn> ServerOperations::createCredentials(UserId user,
+                                                      const CredentialsEntry& credentials) {
+    return sessions_.createCredentials(user.value, credentials);
 }
 
 Outcome<std::int64_t> ServerOperations::createUser(const UserEntry& user) {
-    return inTransaction<std::int64_t>(
-        database_, writing, [&](SqlSession& sql) { return AccountStore::createUser(sql, user); });
+    const std::int64_t now = unixSeconds();
+    return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
+        AccountStore::removeUnfinishedUsers(sql, now - SessionRules::unfinishedUserSeconds);
+        return AccountStore::createUser(sql, user, now);
+    });
 }
 
 Outcome<std::int64_t> ServerOperations::createCenters(UserId actor, const Center& centre) {

@@ -12,15 +12,18 @@
 #include "model/TypedId.h"
 #include "server/Entries.h"
 #include "server/Outcome.h"
+#include "server/SessionRules.h"
 #include "server/storage/Database.h"
 
 class ServerOperations {
 public:
-    explicit ServerOperations(Database& database) : database_(database) {}
+    explicit ServerOperations(Database& database) : database_(database), sessions_(database) {}
 
-    // The user id for a right pair, 401 otherwise.
-    Outcome<std::int64_t> login(const CredentialsEntry& credentials);
-    Outcome<std::int64_t> createCredentials(UserId user, const CredentialsEntry& credentials);
+    // The user and a new session for a right pair (see SessionRules).
+    Outcome<SignedIn> login(const CredentialsEntry& credentials);
+    // The credentials of a user that has none, and its first session.
+    Outcome<SignedIn> createCredentials(UserId user, const CredentialsEntry& credentials);
+    // A new user; users made more than a day ago that never got credentials go at the same time.
     Outcome<std::int64_t> createUser(const UserEntry& user);
 
     Outcome<std::int64_t> createCenters(UserId actor, const Center& centre);
@@ -52,6 +55,10 @@ public:
     // Up to the current month of the server's clock.
     Outcome<std::vector<ClientDebt>> getDebts(UserId actor, CenterId centre);
 
+    // The session check every operation but the account ones passes first.
+    SessionRules& sessions() { return sessions_; }
+
 private:
     Database& database_;
+    SessionRules sessions_;
 };

@@ -75,6 +75,10 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             options.demo = true;
             continue;
         }
+        if (argument == "--trust-user-header") {
+            options.trustUserHeader = true;
+            continue;
+        }
         const bool takesValue = argument == "--listen" || argument == "--database" ||
                                 argument == "--tls-cert" || argument == "--tls-key" ||
                                 argument == "--threads" || argument == "--test-timeouts";
@@ -139,6 +143,7 @@ std::string usageText() {
     return "Usage: centro-server [--config FILE] [--listen HOST:PORT]\n"
            "                     [--database PATH|postgresql://URI] [--demo]\n"
            "                     [--tls-cert FILE --tls-key FILE] [--threads N]\n"
+           "                     [--trust-user-header]\n"
            "       centro-server backup [--database PATH] --to FILE\n"
            "       centro-server restore --from FILE [--database PATH]\n"
            "       centro-server --help | --version\n"
@@ -161,6 +166,11 @@ std::string usageText() {
            "  --tls-key FILE       PEM private key of that certificate (default: none)\n"
            "  --threads N          worker threads that run the requests (default 32); waiting\n"
            "                       connections take none\n"
+           "  --trust-user-header  let requests without an Authorization header act as the\n"
+           "                       user their idUsuario header names, for clients without\n"
+           "                       sessions; unsafe beyond loopback: anyone who knows a user\n"
+           "                       id can then act as that user (default: off, every request\n"
+           "                       needs the session its sign-in started)\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
            "  --test-timeouts H,B,I  for tests only: a request's header must arrive within H\n"

@@ -11,6 +11,7 @@ struct ServerOptions {
     int port = 8080;       // 0 picks a free port
     std::string database;  // an SQLite file path or a postgresql:// URI
     bool demo = false;
+    bool trustUserHeader = false;  // idUsuario alone names the user of a request without a token
     std::string tlsCertificateFile;
     std::string tlsKeyFile;
     int workerThreads = 32;

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     }
     ServerOperations operations(*database);
     Router router;
-    addApiRoutes(router, operations);
+    addApiRoutes(router, operations, options->trustUserHeader);
     const std::unique_ptr<BeastFrontEnd> frontEnd = BeastFrontEnd::make(
         settings, [&router](const ServerRequest& request) { return router.dispatch(request); },
         error);
@@ -104,7 +104,13 @@ int main(int argc, char** argv) {
         sigwait(&signals, &signal);
         frontEnd->stop();
     });
-    std::cout << "listening on " << options->host << ':' << port << std::endl;
+    std::cout << "listening on " << options->host << ':' << port;
+    if (options->trustUserHeader) {
+        // No colon after the port: readers take the port from the last one.
+        std::cout << ", trusting the idUsuario header alone for requests without a session"
+                     " token (--trust-user-header), unsafe beyond loopback";
+    }
+    std::cout << std::endl;
 
     const bool served = frontEnd->serve();
     // Wakes the stopper when serving ended by itself.

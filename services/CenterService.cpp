@@ -11,10 +11,13 @@ const AnswerHandling<CenterRef> idZeroOnFailure = {
 
 }  // namespace
 
-CenterRef CenterService::createCenters(CenterRef center, UserId idUsuario) {
+CenterRef CenterService::createCenters(CenterRef center, UserId idUsuario,
+                                       std::optional<std::string> session) {
+    FrameRequest request =
+        FrameRequest::with(api::createCenters, center->jsonRepresentation()).actingUser(idUsuario);
+    if (session) request.withSession(std::move(*session));
     return RequestFrame::exchange(
-        FrameRequest::with(api::createCenters, center->jsonRepresentation()).actingUser(idUsuario),
-        center, idZeroOnFailure, readIdCentroAnswer,
+        request, center, idZeroOnFailure, readIdCentroAnswer,
         [](CenterRef& created, std::int64_t id) { created->idCentro = id; });
 }
 

@@ -2,6 +2,8 @@
 // The manager's sports centre on the backend ("/api/centros").
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "model/Center.h"
 #include "model/TypedId.h"
@@ -11,7 +13,10 @@ public:
     // POST /api/centros/crear with the centre body, acting as idUsuario (whatever the centre's
     // idGestor holds). On 200 the answer's "idCentro" goes into the record; a 200 answer that is
     // not JSON leaves the id as it was; any other outcome sets it to 0. Returns the same record.
-    static CenterRef createCenters(CenterRef center, UserId idUsuario);
+    // `session`: the session to send instead of the stored one, for an account whose session is
+    // not stored yet (empty: none).
+    static CenterRef createCenters(CenterRef center, UserId idUsuario,
+                                   std::optional<std::string> session = std::nullopt);
 
     // GET /api/centros/usuario/<idUsuario>: the user's centre, or the empty centre (idCentro 0)
     // when it could not be read.

@@ -1,26 +1,45 @@
 #include "services/CredentialsService.h"
 
-#include "model/IdAnswer.h"
+#include "model/SignInAnswer.h"
+#include "services/FlagExchange.h"
 #include "services/RequestFrame.h"
 
 namespace {
 
-const AnswerHandling<CredentialsRef> idZeroOnFailure = {
-    .failed = [](CredentialsRef& credentials) { credentials->idUsuario = 0; },
-};
+void idZero(CredentialsRef& credentials) { credentials->idUsuario = 0; }
 
 }  // namespace
 
-CredentialsRef CredentialsService::login(CredentialsRef credentials) {
-    return RequestFrame::exchange(
-        FrameRequest::with(api::login, credentials->jsonRepresentation()), credentials,
-        idZeroOnFailure, readIdUsuarioAnswer,
-        [](CredentialsRef& result, std::int64_t id) { result->idUsuario = id; });
+CredentialsRef CredentialsService::login(CredentialsRef credentials, bool* throttled) {
+    const AnswerHandling<CredentialsRef> handling = {
+        .answered =
+            [throttled](CredentialsRef&, const HttpResponse& response) {
+                if (throttled && response.status == 429) *throttled = true;
+            },
+        .failed = idZero,
+    };
+    return RequestFrame::exchange(FrameRequest::with(api::login, credentials->jsonRepresentation()),
+                                  credentials, handling, readSignInAnswer,
+                                  [](CredentialsRef& result, SignInAnswer&& answer) {
+                                      result->idUsuario = answer.idUsuario;
+                                      result->token = std::move(answer.token);
+                                  });
 }
 
 CredentialsRef CredentialsService::createCredentials(CredentialsRef credentials) {
+    const AnswerHandling<CredentialsRef> handling = {
+        .answered =
+            [](CredentialsRef& result, const HttpResponse& response) {
+                if (response.status == 200) result->token = sessionTokenIn(response.body);
+            },
+        .failed = idZero,
+    };
     return RequestFrame::exchange(
         FrameRequest::with(api::createCredentials, credentials->jsonRepresentation())
             .actingUser(UserId(credentials->idUsuario)),
-        credentials, idZeroOnFailure);
+        credentials, handling);
+}
+
+bool CredentialsService::logout(UserId idUser) {
+    return flagExchange(FrameRequest::with(api::logout, "{}").actingUser(idUser));
 }

@@ -1,17 +1,25 @@
 #pragma once
-// Sign-in and credential creation on the backend ("/api/credenciales").
+// Sign-in, credential creation and logout on the backend ("/api/credenciales").
 
 #include "model/Credentials.h"
+#include "model/TypedId.h"
 
 class CredentialsService {
 public:
     // POST /api/credenciales/login with the record's body and no idUsuario header. On 200 the
-    // answer's "idUsuario" goes into the record; on any failure its id becomes 0. A 200 answer
-    // that is not JSON leaves the id as the caller set it. Returns the same record.
-    static CredentialsRef login(CredentialsRef credentials);
+    // answer's "idUsuario", and its "token" when the backend keeps sessions, go into the record;
+    // on any failure its id becomes 0. A 200 answer that is not JSON leaves the id as the caller
+    // set it. An answer 429 (too many failed sign-ins for the address lately) also sets
+    // `throttled`, when given. Returns the same record.
+    static CredentialsRef login(CredentialsRef credentials, bool* throttled = nullptr);
 
     // POST /api/credenciales/crear with the record's body and the idUsuario header carrying the
-    // record's id, so the backend knows whose credentials these are. On 200 the record is left as
-    // it is; on any failure its id becomes 0. Returns the same record.
+    // record's id, so the backend knows whose credentials these are. On 200 the record keeps its
+    // id and takes the answer's "token", if any (whatever else the body holds, it is not
+    // complained about); on any failure its id becomes 0. Returns the same record.
     static CredentialsRef createCredentials(CredentialsRef credentials);
+
+    // POST /api/credenciales/logout with the body {}: ends the stored session on the backend.
+    // True on 200.
+    static bool logout(UserId idUser);
 };

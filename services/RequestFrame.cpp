@@ -1,10 +1,13 @@
 #include "services/RequestFrame.h"
 
+#include "model/StoredSession.h"
 #include "services/BackendBaseUrl.h"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -18,24 +21,45 @@ bool endsWithTopValue(simdjson::ondemand::document& document, const std::string&
     return whole.data() + whole.size() == body.data() + body.size();
 }
 
+// The backend's refusal of a session, noted on the session's thread, taken on the caller's.
+std::atomic<bool> sessionRefused{false};
+std::mutex observerMutex;
+std::function<void()> refusalObserver;
+thread_local int exchangesUnderWay = 0;
+
+FrameRequest request(const Operation& operation) {
+    FrameRequest request;
+    request.method = methodName(operation.method);
+    request.signedInOperation = operation.userHeader == UserHeader::actor;
+    return request;
+}
+
 }  // namespace
 
 FrameRequest FrameRequest::to(const Operation& operation, std::initializer_list<PathPiece> pieces) {
     std::vector<std::int64_t> values;
     values.reserve(pieces.size());
     for (const PathPiece& piece : pieces) values.push_back(piece.value);
-    FrameRequest request;
-    request.method = methodName(operation.method);
-    request.path = operation.pathWith(values);
-    return request;
+    FrameRequest made = request(operation);
+    made.path = operation.pathWith(values);
+    return made;
 }
 
 FrameRequest FrameRequest::with(const Operation& operation, std::string body) {
-    FrameRequest request;
-    request.method = methodName(operation.method);
-    request.path = operation.pathWith({});
-    request.body = std::move(body);
-    return request;
+    FrameRequest made = request(operation);
+    made.path = operation.pathWith({});
+    made.body = std::move(body);
+    return made;
+}
+
+FrameRequest& FrameRequest::withSession(std::string token) & {
+    session = std::move(token);
+    return *this;
+}
+
+FrameRequest FrameRequest::withSession(std::string token) && {
+    session = std::move(token);
+    return std::move(*this);
 }
 
 FrameRequest& FrameRequest::actingUser(UserId id) & {
@@ -69,6 +93,10 @@ bool send(const FrameRequest& request, HttpSession::Completion completion) {
     http.headers.push_back({"Content-Type", "application/json"});
     if (request.idUsuario)
         http.headers.push_back({"idUsuario", std::to_string(*request.idUsuario)});
+    const std::string token = request.session             ? *request.session
+                              : request.signedInOperation ? StoredSession::token()
+                                                          : std::string();
+    if (!token.empty()) http.headers.push_back({"Authorization", "Bearer " + token});
     if (request.method != "GET") http.body = request.body;
     http.timeout = request.timeout;
     HttpSession::shared().start(std::move(http), std::move(completion));
@@ -114,4 +142,28 @@ BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand
 
 void await(std::counting_semaphore<>& done) { done.acquire(); }
 
+void noteSessionRefused() { sessionRefused.store(true); }
+
+ExchangeUnderWay::ExchangeUnderWay() { ++exchangesUnderWay; }
+
+ExchangeUnderWay::~ExchangeUnderWay() {
+    --exchangesUnderWay;
+    if (!sessionRefused.load()) return;
+    std::function<void()> observer;
+    {
+        const std::lock_guard lock(observerMutex);
+        observer = refusalObserver;
+    }
+    if (observer) observer();
+}
+
 }  // namespace request_frame_detail
+
+void RequestFrame::onSessionRefused(std::function<void()> observer) {
+    const std::lock_guard lock(observerMutex);
+    refusalObserver = std::move(observer);
+}
+
+bool RequestFrame::takeSessionRefusal() { return sessionRefused.exchange(false); }
+
+bool RequestFrame::exchangeUnderWay() { return exchangesUnderWay > 0; }

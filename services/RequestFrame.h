@@ -54,7 +54,9 @@ struct PathPiece {
 };
 
 // The request of one exchange. The URL is the backend base URL followed by the path; the headers
-// are Content-Type: application/json and then, when a user is set, idUsuario: <id>.
+// are Content-Type: application/json, then, when a user is set, idUsuario: <id>, and then, for an
+// operation of a signed-in manager while a session token is stored (or one is given),
+// Authorization: Bearer <token>. Without a token the request is sent exactly as before sessions.
 struct FrameRequest {
     // The operation's method and its path with these pieces, in the pattern's order; no body.
     // Throws std::invalid_argument when the pattern has another number of pieces.
@@ -67,6 +69,9 @@ struct FrameRequest {
     // operation is for.
     FrameRequest& actingUser(UserId id) &;
     FrameRequest actingUser(UserId id) &&;
+    // Sends this session instead of the stored one (empty: none), for a session not yet stored.
+    FrameRequest& withSession(std::string token) &;
+    FrameRequest withSession(std::string token) &&;
     // Replaces the standard timeout (standardRequestTimeout(), 30 seconds).
     FrameRequest& timeoutAfter(std::chrono::milliseconds interval) &;
     FrameRequest timeoutAfter(std::chrono::milliseconds interval) &&;
@@ -74,13 +79,18 @@ struct FrameRequest {
     std::string method;
     std::string path;
     std::optional<std::int64_t> idUsuario;
-    std::string body;  // the pretty-printed JSON of one record; empty for GET
+    bool signedInOperation = false;      // acts for the signed-in manager: carries its session
+    std::optional<std::string> session;  // given instead of the stored session
+    std::string body;                    // the pretty-printed JSON of one record; empty for GET
     std::chrono::milliseconds timeout = standardRequestTimeout();
 };
 
 // What an operation does to its result, besides reading the body.
 template <class Result>
 struct AnswerHandling {
+    // On every HTTP answer, whatever its status, before the rest (for instance: take what the
+    // body holds beside the result, or tell one refusal from another).
+    std::function<void(Result&, const HttpResponse&)> answered = {};
     // On status 200, before the body is read (for instance: set the flag to true).
     std::function<void(Result&)> succeeded = {};
     // On failure: no answer, a status other than 200, or a 200 body that is JSON but not of the
@@ -99,10 +109,31 @@ bool send(const FrameRequest& request, HttpSession::Completion completion);
 BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand::value)>& reader);
 // Waits, without time limit, until the completion has signalled `done`.
 void await(std::counting_semaphore<>& done);
+// Notes that the backend refused the session of a signed-in manager's operation (any thread).
+void noteSessionRefused();
+// Marks an exchange under way on the calling thread; when it ends while a refusal is noted,
+// the observer of RequestFrame::onSessionRefused is told.
+class ExchangeUnderWay {
+public:
+    ExchangeUnderWay();
+    ~ExchangeUnderWay();
+    ExchangeUnderWay(const ExchangeUnderWay&) = delete;
+    ExchangeUnderWay& operator=(const ExchangeUnderWay&) = delete;
+};
 }  // namespace request_frame_detail
 
 class RequestFrame {
 public:
+    // An answer 401 to an operation of a signed-in manager means the backend no longer knows the
+    // session. The frame notes it, and then calls `observer` on the caller's thread each time
+    // an exchange has ended while the refusal is noted and not taken. One observer: a later
+    // call replaces it.
+    static void onSessionRefused(std::function<void()> observer);
+    // True, once, when a refusal is noted; takes it (and those noted with it).
+    static bool takeSessionRefusal();
+    // Whether the calling thread is waiting in an exchange now.
+    static bool exchangeUnderWay();
+
     // An exchange whose body is not read: `start` is the starting result, `handling` says what
     // success and failure do to it.
     template <class Result>
@@ -154,11 +185,15 @@ private:
     template <class Result, class ReadBody>
     static Result run(const FrameRequest& request, Result start,
                       const AnswerHandling<Result>& handling, ReadBody readBody) {
+        const request_frame_detail::ExchangeUnderWay underWay;
         Result result = std::move(start);
         std::counting_semaphore<> done(0);
         std::atomic<bool> answered{false};
         AnswerWaiter* const waiter = answerWaiter();
         bool sent = request_frame_detail::send(request, [&](std::optional<HttpResponse> response) {
+            if (response && handling.answered) handling.answered(result, *response);
+            if (response && response->status == 401 && request.signedInOperation)
+                request_frame_detail::noteSessionRefused();
             if (!response || response->status != 200) {
                 if (handling.failed) handling.failed(result);
             } else {

@@ -27,11 +27,14 @@
 #include <sqlite3.h>
 
 #include "bench/server/LoadGenerator.h"
+#include "server/SessionToken.h"
+#include "server/UnixTime.h"
 #include "server/http/ApiRoutes.h"
 #include "server/http/BeastFrontEnd.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
 #include "server/storage/OpenDatabase.h"
+#include "server/storage/SessionStore.h"
 #include "server/storage/SqliteDatabase.h"
 #include "server/storage/Transactions.h"
 #include "tests/server/support/NginxProcess.h"
@@ -138,13 +141,18 @@ void report(benchmark::State& state, const Measured& measure, const Measured& pe
     state.counters["ratio"] = ratio;
 }
 
-// A manager's centre with clients and their fees.
+// A manager's centre with clients and their fees, and the manager's session.
 struct Centre {
     std::int64_t manager = 0;
     std::int64_t centre = 0;
     std::vector<std::int64_t> clients;
+    std::string token;
 
-    std::string headers() const { return "idUsuario: " + std::to_string(manager) + "\r\n"; }
+    // As the application sends them: every request passes the session check.
+    std::string headers() const {
+        return "idUsuario: " + std::to_string(manager) + "\r\nAuthorization: Bearer " + token +
+               "\r\n";
+    }
     std::string listRequest() const {
         return getRequest("/api/abonados/centro/" + std::to_string(centre), headers());
     }
@@ -156,6 +164,10 @@ std::optional<Centre> seedCentre(Database& database, int clients) {
         UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
                        28001, "Madrid", "Madrid",           "España"};
         seeded.manager = AccountStore::createUser(sql, user).value();
+        seeded.token = newSessionToken().value();
+        AccountStore::createCredentials(
+            sql, seeded.manager, "carga" + std::to_string(clients) + "@example.com", "unused");
+        SessionStore::create(sql, seeded.manager, sessionTokenDigest(seeded.token), unixSeconds());
         const Center centre(seeded.manager, "Centro de carga", "Gimnasio", "Calle 1", "Madrid",
                             "Madrid", "España", "28001", false, "910000000", "c@example.com");
         seeded.centre = AccountStore::createCentre(sql, seeded.manager, centre).value();

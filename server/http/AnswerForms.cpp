@@ -87,6 +87,17 @@ std::string idAnswer(const char* key, std::int64_t id) {
     return writer.text();
 }
 
+std::string signedInAnswer(const SignedIn& signedIn) {
+    JsonWriter writer;
+    writer.startObject();
+    writer.key("idUsuario");
+    writer.value(signedIn.idUsuario);
+    writer.key("token");
+    writer.value(signedIn.token);
+    writer.endObject();
+    return writer.text();
+}
+
 std::string centreAnswer(const Center& centre) { return objectAnswer(centre, centreKeys); }
 
 std::string clientAnswer(const ClientEntry& client) {

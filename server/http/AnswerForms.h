@@ -11,10 +11,14 @@
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "server/Entries.h"
+#include "server/SessionRules.h"
 #include "server/http/JsonWriter.h"
 
 // {"<key>": id}, the answer of every creation that reports an id.
 std::string idAnswer(const char* key, std::int64_t id);
+
+// {"idUsuario": id, "token": the session's token}, the answer of sign-in and credential creation.
+std::string signedInAnswer(const SignedIn& signedIn);
 
 std::string centreAnswer(const Center& centre);
 std::string clientAnswer(const ClientEntry& client);

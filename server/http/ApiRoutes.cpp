@@ -3,15 +3,18 @@
 #include "server/http/AnswerForms.h"
 #include "server/http/RequestBodies.h"
 #include "server/http/RouteAdaptor.h"
+#include "server/http/SessionCheck.h"
 
-void addApiRoutes(Router& router, ServerOperations& operations) {
+void addApiRoutes(Router& router, ServerOperations& operations, bool trustUserHeader) {
+    router.requireSession(sessionCheck(operations.sessions(), trustUserHeader));
     using Ops = ServerOperations;
     RouteAdaptor routes(router, operations);
 
-    routes.add(api::login, &Ops::login, readCredentialsBody, idForm("idUsuario"));
+    routes.add(api::login, &Ops::login, readCredentialsBody, signedInAnswer);
     // The header names the user the credentials are for.
     routes.add(api::createCredentials, &Ops::createCredentials, readCredentialsBody,
-               idForm("idUsuario"));
+               signedInAnswer);
+    router.add(api::logout, logoutRoute(operations.sessions()));
     routes.add(api::createUser, &Ops::createUser, readUserBody, idForm("idUsuario"));
 
     routes.add(api::createCenters, &Ops::createCenters, readCenterBody, idForm("idCentro"));

@@ -1,9 +1,11 @@
 #pragma once
 // The route of every backend operation of the table, each reading what its entry says the
 // request holds (acting user, path ids, body), running the operation and writing its answer
-// form or the JSON error of its refusal.
+// form or the JSON error of its refusal. Every operation but the account ones first needs a live
+// session of the user idUsuario names, or, with `trustUserHeader`, a request without any
+// Authorization header passes on idUsuario alone.
 
 #include "server/ServerOperations.h"
 #include "server/http/Router.h"
 
-void addApiRoutes(Router& router, ServerOperations& operations);
+void addApiRoutes(Router& router, ServerOperations& operations, bool trustUserHeader = false);

@@ -16,6 +16,11 @@ ServerAnswer Router::dispatch(const ServerRequest& request) const {
     for (const Route& route : routes_) {
         if (methodName(route.operation->method) != request.method) continue;
         if (const auto pieces = route.operation->match(request.path)) {
+            if (sessionCheck_ && !route.operation->account()) {
+                if (const std::optional<ApiError> refused = sessionCheck_(request)) {
+                    return refusalAnswer(*refused);
+                }
+            }
             return route.handler(request, *pieces);
         }
     }

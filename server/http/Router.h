@@ -4,6 +4,7 @@
 // HTTP library: the front end gives it plain requests and writes the answers it returns.
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,17 @@ public:
     using Handler =
         std::function<ServerAnswer(const ServerRequest&, std::span<const std::string_view> pieces)>;
 
+    // Nothing when the request may go on to its operation, else the refusal to answer with.
+    using Check = std::function<std::optional<ApiError>(const ServerRequest&)>;
+
     // Serves the operation with the handler; throws std::logic_error when it is served already.
     void add(const Operation& operation, Handler handler);
 
+    // Runs the check before the handler of every operation but the account ones.
+    void requireSession(Check check) { sessionCheck_ = std::move(check); }
+
     // The answer of the operation whose method and pattern match, or 404 with the JSON error
-    // "no such resource" when none does.
+    // "no such resource" when none does. A request the session check refuses reaches no handler.
     ServerAnswer dispatch(const ServerRequest& request) const;
 
 private:
@@ -30,4 +37,5 @@ private:
         Handler handler;
     };
     std::vector<Route> routes_;
+    Check sessionCheck_;
 };

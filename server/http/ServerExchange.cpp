@@ -9,6 +9,9 @@ ServerAnswer refusalAnswer(const ApiError& error) {
     writer.value(error.message);
     writer.endObject();
     ServerAnswer answer{error.status, writer.text(), {}};
+    if (error.status == 401) {
+        answer.headers.emplace_back("WWW-Authenticate", "Bearer");
+    }
     if (error.retryAfterSeconds > 0) {
         answer.headers.emplace_back("Retry-After", std::to_string(error.retryAfterSeconds));
     }

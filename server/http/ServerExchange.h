@@ -24,7 +24,8 @@ struct ServerAnswer {
     std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Type
 };
 
-// The refusal's status with {"error": its message}.
+// The refusal's status with {"error": its message}, and WWW-Authenticate: Bearer for 401 and
+// Retry-After when the refusal says when to try again.
 ServerAnswer refusalAnswer(const ApiError& error);
 
 // The short text of a refusal given without an operation's own message ("no such resource").

@@ -18,7 +18,8 @@ std::int64_t randomUserId() {
 
 }  // namespace
 
-Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry& user) {
+Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry& user,
+                                               std::int64_t now) {
     // The idUsuario header is all that names the acting user, so user ids are drawn at random:
     // nobody can act as another manager by counting ids up.
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -29,10 +30,25 @@ Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry&
             {randomUserId(), user.nombre, user.apellidos, user.fechaNacimiento, user.codigoPostal,
              user.ciudad, user.provincia, user.pais});
         if (!rows.empty()) {
-            return rows.front().integer(0);
+            const std::int64_t id = rows.front().integer(0);
+            sql.query("INSERT INTO unfinished_users (user_id, created_at) VALUES ($1, $2)",
+                      {id, now});
+            return id;
         }
     }
     return Refusal::storageFailure();
+}
+
+void AccountStore::removeUnfinishedUsers(SqlSession& sql, std::int64_t cutoff) {
+    const SqlRows stale =
+        sql.query("DELETE FROM unfinished_users WHERE created_at < $1 RETURNING user_id", {cutoff});
+    for (const SqlRow& row : stale) {
+        sql.query(
+            "DELETE FROM users WHERE id = $1"
+            " AND NOT EXISTS (SELECT 1 FROM credentials WHERE user_id = $1)"
+            " AND NOT EXISTS (SELECT 1 FROM centres WHERE manager_id = $1)",
+            {row.integer(0)});
+    }
 }
 
 Outcome<std::int64_t> AccountStore::createCredentials(SqlSession& sql, std::int64_t userId,
@@ -52,6 +68,7 @@ Outcome<std::int64_t> AccountStore::createCredentials(SqlSession& sql, std::int6
     if (rows.empty()) {
         return Refusal::conflict("the e-mail address is already registered");
     }
+    sql.query("DELETE FROM unfinished_users WHERE user_id = $1", {userId});
     return userId;
 }
 
@@ -92,8 +109,10 @@ Outcome<Center> AccountStore::centreOfManager(SqlSession& sql, std::int64_t acto
     if (auto refused = Access::actor(sql, actorId)) {
         return *refused;
     }
+    // Another manager's centre answers as if there were none.
+    const ApiError noCentre = Refusal::notFound("the user manages no centre");
     if (managerId != actorId) {
-        return Refusal::forbidden("only a manager may look up its own centre");
+        return noCentre;
     }
     const SqlRows rows = sql.query(
         "SELECT id, manager_id, nombre_centro, tipo_centro, direccion, ciudad, provincia, pais,"
@@ -101,7 +120,7 @@ Outcome<Center> AccountStore::centreOfManager(SqlSession& sql, std::int64_t acto
         " WHERE manager_id = $1",
         {managerId});
     if (rows.empty()) {
-        return Refusal::notFound("the user manages no centre");
+        return noCentre;
     }
     const SqlRow& row = rows.front();
     Center centre(row.integer(1), row.text(2), row.text(3), row.text(4), row.text(5), row.text(6),

@@ -8,6 +8,7 @@
 #include "model/Center.h"
 #include "server/Entries.h"
 #include "server/Outcome.h"
+#include "server/UnixTime.h"
 #include "server/storage/Database.h"
 
 // A user's stored credentials, as the sign-in needs them.
@@ -18,8 +19,14 @@ struct StoredCredentials {
 
 class AccountStore {
 public:
-    // The new user's id.
-    static Outcome<std::int64_t> createUser(SqlSession& sql, const UserEntry& user);
+    // The new user's id. The user counts as unfinished until it gets credentials; `now` is
+    // seconds since the Unix epoch.
+    static Outcome<std::int64_t> createUser(SqlSession& sql, const UserEntry& user,
+                                            std::int64_t now = unixSeconds());
+
+    // Removes the users made before `cutoff` that never got credentials (nor a centre): account
+    // creations that stopped after their first step.
+    static void removeUnfinishedUsers(SqlSession& sql, std::int64_t cutoff);
 
     // Attaches credentials to an existing user that has none; the e-mail address must not be
     // taken by anyone, whatever its letter case.

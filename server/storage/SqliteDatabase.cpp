@@ -14,7 +14,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 13> schema = {
+constexpr std::array<std::string_view, 19> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -49,6 +49,23 @@ constexpr std::array<std::string_view, 13> schema = {
     // Version 2: the month each client was created, anio * 100 + mes; null for the clients
     // from before it, who count as there since always.
     "ALTER TABLE clients ADD COLUMN created_month INTEGER",
+    // Version 3: sessions, known by the SHA-256 of their tokens; times in seconds since the Unix
+    // epoch.
+    "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY,"
+    " user_id INTEGER NOT NULL REFERENCES users (id), created_at INTEGER NOT NULL,"
+    " last_used INTEGER NOT NULL)",
+    "CREATE INDEX sessions_by_last_use ON sessions (last_used)",
+    "CREATE TABLE sign_in_failures (email_key TEXT PRIMARY KEY, failures INTEGER NOT NULL,"
+    " first_failure INTEGER NOT NULL, locked_until INTEGER NOT NULL, forget_after INTEGER NOT "
+    "NULL)",
+    "CREATE INDEX sign_in_failures_by_age ON sign_in_failures (forget_after)",
+    // Users still waiting for their credentials; those already waiting count from now.
+    "CREATE TABLE unfinished_users (user_id INTEGER PRIMARY KEY REFERENCES users (id),"
+    " created_at INTEGER NOT NULL)",
+    "INSERT INTO unfinished_users (user_id, created_at)"
+    " SELECT id, CAST(strftime('%s', 'now') AS INTEGER) FROM users"
+    " WHERE id NOT IN (SELECT user_id FROM credentials)"
+    " AND id NOT IN (SELECT manager_id FROM centres)",
 };
 
 void logFailure(std::string_view what) {

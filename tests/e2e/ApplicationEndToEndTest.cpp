@@ -191,6 +191,9 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCentreFromAccountToPayment) {
     ASSERT_TRUE(session);
     ASSERT_NE(session->idUsuario, 0);
     EXPECT_EQ(session->email, kManagerEmail.toStdString());
+    // The session the account creation started is stored beside it.
+    ASSERT_FALSE(session->token.empty());
+    api->useToken(session->idUsuario, session->token);
     const nlohmann::json centre =
         api->get("/api/centros/usuario/" + std::to_string(session->idUsuario), session->idUsuario)
             .json();

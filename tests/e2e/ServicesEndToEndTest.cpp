@@ -1,5 +1,6 @@
 // The application's services, unchanged, against the real centro-server on a fresh database of
-// each engine: account creation, sign-in, clients, fees, equipment, a reservation and a payment.
+// each engine: account creation, sign-in, clients, fees, equipment, a reservation and a payment,
+// each in the session stored as the screens store it, and logout.
 
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 #include "model/Payment.h"
 #include "model/Receipt.h"
 #include "model/Reservation.h"
+#include "model/StoredSession.h"
 #include "model/User.h"
 #include "platform/DateText.h"
 #include "services/CenterService.h"
@@ -20,10 +22,12 @@
 #include "services/EquipmentsService.h"
 #include "services/PaymentsService.h"
 #include "services/ReceiptsService.h"
+#include "services/RequestFrame.h"
 #include "services/ReservationService.h"
 #include "services/UsuariosService.h"
 #include "tests/server/support/ServerProcess.h"
 #include "tests/server/support/TestDatabase.h"
+#include "tests/support/ScratchConfigHome.h"
 
 namespace {
 
@@ -49,7 +53,8 @@ protected:
         return parseDate(text, DatePattern::dayAndTime).value();
     }
 
-    // Account creation as the account screen does it: user, credentials, centre.
+    // Account creation as the account screen does it: user, credentials, the centre in the
+    // session the credentials started, and that session stored.
     struct Account {
         UserRef user;
         CenterRef centre;
@@ -64,16 +69,28 @@ protected:
 
         const CredentialsRef credentials = Credentials::make(user->idUsuario, email, password);
         EXPECT_EQ(CredentialsService::createCredentials(credentials)->idUsuario, user->idUsuario);
+        EXPECT_FALSE(credentials->token.empty());
 
         auto centre =
             std::make_shared<Center>(user->idUsuario, "Polideportivo Río", "Polideportivo",
                                      "Paseo de la Ribera 4", "Sevilla", "Sevilla", "España",
                                      "41010", false, "954000111", "info@polideportivo-rio.es");
-        EXPECT_EQ(CenterService::createCenters(centre, UserId(user->idUsuario)), centre);
+        EXPECT_EQ(CenterService::createCenters(centre, UserId(user->idUsuario), credentials->token),
+                  centre);
         EXPECT_GT(centre->idCentro, 0);
+        StoredSession::write(*credentials);
         return {user, centre};
     }
 
+    // Sign-in as the login screen does it: the session stored when the backend accepts.
+    std::int64_t signIn(const std::string& email, const std::string& password) {
+        const CredentialsRef signedIn =
+            CredentialsService::login(Credentials::make(0, email, password));
+        if (signedIn->idUsuario != 0) StoredSession::write(*signedIn);
+        return signedIn->idUsuario;
+    }
+
+    ScratchConfigHome configHome;  // the stored session of this test alone
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<ServerProcess> server;
 };
@@ -85,14 +102,8 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
 
     // Sign-in: the right pair gives the user, letter case of the address aside; a wrong
     // password gives 0.
-    EXPECT_EQ(CredentialsService::login(
-                  Credentials::make(0, "Marta@Polideportivo-Rio.es", "pista-azul-7"))
-                  ->idUsuario,
-              me.value);
-    EXPECT_EQ(CredentialsService::login(
-                  Credentials::make(0, "marta@polideportivo-rio.es", "pista-roja-7"))
-                  ->idUsuario,
-              0);
+    EXPECT_EQ(signIn("marta@polideportivo-rio.es", "pista-roja-7"), 0);
+    EXPECT_EQ(signIn("Marta@Polideportivo-Rio.es", "pista-azul-7"), me.value);
 
     const CenterRef found = CenterService::getCenter(me);
     EXPECT_EQ(found->idCentro, centre.value);
@@ -187,6 +198,14 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     pending = PaymentsService::getPendingPayments(centre, me, 3, 2099);
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0]->idAbonado->idAbonado, ines->idAbonado);
+
+    // Logout ends the session: the next operation is refused, and the frame notes it (with no
+    // screen observing here to take the note first).
+    RequestFrame::onSessionRefused(nullptr);
+    RequestFrame::takeSessionRefusal();
+    EXPECT_TRUE(CredentialsService::logout(me));
+    EXPECT_EQ(CenterService::getCenter(me)->idCentro, 0);
+    EXPECT_TRUE(RequestFrame::takeSessionRefusal());
 }
 
 TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCentre) {
@@ -199,15 +218,19 @@ TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCentre) {
     const Account second = createAccount("segunda@correo.example", "clave-dos");
     const UserId other(second.user->idUsuario);
     const CenterId firstCentre(first.centre->idCentro);
-    EXPECT_EQ(CenterService::getCenter(UserId(first.user->idUsuario))->idCentro, firstCentre.value);
+    // In the second manager's session, stored last.
     EXPECT_TRUE(ClientsService::getClientsCenter(firstCentre, other).empty());
     EXPECT_FALSE(ClientsService::getClientInformation(ClientId(client->idAbonado), other));
     EXPECT_FALSE(ReceiptsService::createReceipt(
         other, std::make_shared<Receipt>(client->idAbonado, 1.0, "Mensual")));
     EXPECT_FALSE(PaymentsService::createPayment(other, Payment::make(0, client, 1, 2100)));
     EXPECT_TRUE(PaymentsService::getPendingPayments(firstCentre, other, 1, 2100).empty());
-    // The first manager still sees its client unpaid and without a fee.
+    // Nor in the second manager's session as the first manager.
     const UserId firstUser(first.user->idUsuario);
+    EXPECT_EQ(CenterService::getCenter(firstUser)->idCentro, 0);
+    // Signed in again, the first manager still sees its client unpaid and without a fee.
+    EXPECT_EQ(signIn("primera@correo.example", "clave-uno"), firstUser.value);
+    EXPECT_EQ(CenterService::getCenter(firstUser)->idCentro, firstCentre.value);
     EXPECT_EQ(PaymentsService::getPendingPayments(firstCentre, firstUser, 1, 2100).size(), 1u);
     EXPECT_EQ(ReceiptsService::getReceiptForUser(firstUser, ClientId(client->idAbonado))->importe,
               0);

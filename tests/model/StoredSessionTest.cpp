@@ -27,22 +27,87 @@ protected:
 
 TEST_F(StoredSessionTest, NothingStoredIsNoSession) { EXPECT_EQ(StoredSession::read(), nullptr); }
 
-TEST_F(StoredSessionTest, RoundTripKeepsIdEmailAndPasswordApart) {
+CredentialsRef signedIn(std::int64_t id, const std::string& email, const std::string& password,
+                        const std::string& token) {
+    CredentialsRef credentials = Credentials::make(id, email, password);
+    credentials->token = token;
+    return credentials;
+}
+
+TEST_F(StoredSessionTest, RoundTripKeepsIdAndEmailApartFromPasswordAndToken) {
     if (!sessionBusNamed()) GTEST_SKIP() << "no session bus for the Secret Service";
-    StoredSession::write(*Credentials::make(42, "ana@example.com", "contraseña secreta"));
+    StoredSession::write(
+        *signedIn(42, "ana@example.com", "contraseña secreta", "tOkEn-0123456789_abcdef"));
 
     CredentialsRef session = StoredSession::read();
     ASSERT_TRUE(session);
     EXPECT_EQ(session->idUsuario, 42);
     EXPECT_EQ(session->email, "ana@example.com");
     EXPECT_EQ(session->password, "contraseña secreta");
+    EXPECT_EQ(session->token, "tOkEn-0123456789_abcdef");
 
-    // The key-value file holds no password, neither as text nor inside an encoded value.
+    // The key-value file holds neither password nor token, as text or inside an encoded value.
     const std::string file = fileText(home.storeFile());
     EXPECT_EQ(file.find("contraseña"), std::string::npos);
+    EXPECT_EQ(file.find("tOkEn"), std::string::npos);
     const auto archive = nlohmann::json::parse(*KeyValueStore::standard().value("credentials"));
     EXPECT_EQ(archive, nlohmann::json({{"email", "ana@example.com"}, {"idUsuario", "42"}}));
-    EXPECT_EQ(CredentialStore::standard().readPassword(), "contraseña secreta");
+    const CredentialStore store = CredentialStore::standard();
+    EXPECT_EQ(store.read(CredentialStore::Item::password), "contraseña secreta");
+    EXPECT_EQ(store.read(CredentialStore::Item::sessionToken), "tOkEn-0123456789_abcdef");
+}
+
+TEST_F(StoredSessionTest, ASignInWithoutATokenRemovesTheEarlierOne) {
+    if (!sessionBusNamed()) GTEST_SKIP() << "no session bus for the Secret Service";
+    StoredSession::write(*signedIn(1, "first@example.com", "one", "first-token"));
+    EXPECT_EQ(StoredSession::token(), "first-token");
+    StoredSession::write(*signedIn(2, "second@example.com", "two", ""));
+    EXPECT_EQ(StoredSession::token(), "");
+    EXPECT_EQ(CredentialStore::standard().read(CredentialStore::Item::sessionToken), std::nullopt);
+    EXPECT_EQ(StoredSession::read()->token, "");
+}
+
+TEST_F(StoredSessionTest, ForgettingTheTokenKeepsTheRestOfTheSession) {
+    if (!sessionBusNamed()) GTEST_SKIP() << "no session bus for the Secret Service";
+    StoredSession::write(*signedIn(42, "ana@example.com", "clave", "live-token"));
+    StoredSession::forgetToken();
+    EXPECT_EQ(StoredSession::token(), "");
+    EXPECT_EQ(CredentialStore::standard().read(CredentialStore::Item::sessionToken), std::nullopt);
+    CredentialsRef session = StoredSession::read();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->idUsuario, 42);
+    EXPECT_EQ(session->password, "clave");
+}
+
+TEST_F(StoredSessionTest, TheTokenBelongsToItsConfigurationFolder) {
+    if (!sessionBusNamed()) GTEST_SKIP() << "no session bus for the Secret Service";
+    StoredSession::write(*signedIn(42, "ana@example.com", "clave", "token-of-the-first"));
+    {
+        ScratchConfigHome other;
+        EXPECT_EQ(StoredSession::token(), "");
+        StoredSession::write(*signedIn(43, "eva@example.com", "clave", "token-of-the-other"));
+        EXPECT_EQ(StoredSession::token(), "token-of-the-other");
+    }
+    EXPECT_EQ(StoredSession::token(), "token-of-the-first");
+}
+
+// Runs in a child process without a session bus: GLib keeps its bus connection for the life of
+// a process.
+TEST(StoredSessionDeathTest, WithoutASecretServiceTheTokenServesThisRunOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool kept = [] {
+                ScratchConfigHome home;
+                ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+                ::setenv("XDG_RUNTIME_DIR", home.folder().c_str(), 1);
+                StoredSession::write(*signedIn(42, "ana@example.com", "clave", "memory-token"));
+                return StoredSession::token() == "memory-token" &&
+                       fileText(home.storeFile()).find("memory") == std::string::npos;
+            }();
+            std::exit(kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StoredSessionTest, ALaterWriteReplacesTheSession) {
@@ -56,28 +121,35 @@ TEST_F(StoredSessionTest, ALaterWriteReplacesTheSession) {
     EXPECT_EQ(session->password, "two");
 }
 
-TEST_F(StoredSessionTest, AnOlderArchiveWithThePasswordIsReadAndMovedOnTheNextWrite) {
-    KeyValueStore::standard().setValue(
-        "credentials", R"({"email": "ana@example.com", "password": "antigua", "idUsuario": "42"})");
-    CredentialsRef session = StoredSession::read();
-    ASSERT_TRUE(session);
-    EXPECT_EQ(session->idUsuario, 42);
-    EXPECT_EQ(session->email, "ana@example.com");
-    EXPECT_EQ(session->password, "antigua");
+TEST_F(StoredSessionTest, AnOlderArchiveWithThePasswordIsReadAndWrittenAgainAtOnceWithoutIt) {
+    for (const auto read : {&StoredSession::read, &StoredSession::readUser}) {
+        KeyValueStore::standard().setValue(
+            "credentials",
+            R"({"email": "ana@example.com", "password": "antigua", "idUsuario": "42"})");
+        CredentialsRef session = read();
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->idUsuario, 42);
+        EXPECT_EQ(session->email, "ana@example.com");
+        EXPECT_EQ(session->password, read == &StoredSession::read ? "antigua" : "");
 
-    StoredSession::write(*session);
-    const std::string archive = *KeyValueStore::standard().value("credentials");
-    EXPECT_FALSE(nlohmann::json::parse(archive).contains("password"));
-    if (sessionBusNamed()) {
-        EXPECT_EQ(StoredSession::read()->password, "antigua");
+        const auto archive = nlohmann::json::parse(*KeyValueStore::standard().value("credentials"));
+        EXPECT_EQ(archive, nlohmann::json({{"email", "ana@example.com"}, {"idUsuario", "42"}}));
+        EXPECT_EQ(fileText(home.storeFile()).find("antigua"), std::string::npos);
+        if (sessionBusNamed()) {
+            EXPECT_EQ(StoredSession::read()->password, "antigua");
+            CredentialStore::standard().remove(CredentialStore::Item::password);
+        }
     }
 }
 
 TEST_F(StoredSessionTest, TheCredentialStoreWinsOverAnOlderArchivesPassword) {
     if (!sessionBusNamed()) GTEST_SKIP() << "no session bus for the Secret Service";
-    ASSERT_TRUE(CredentialStore::standard().storePassword("nueva"));
+    ASSERT_TRUE(CredentialStore::standard().store(CredentialStore::Item::password, "nueva"));
     KeyValueStore::standard().setValue(
         "credentials", R"({"email": "ana@example.com", "password": "antigua", "idUsuario": "42"})");
+    EXPECT_EQ(StoredSession::read()->password, "nueva");
+    EXPECT_FALSE(nlohmann::json::parse(*KeyValueStore::standard().value("credentials"))
+                     .contains("password"));
     EXPECT_EQ(StoredSession::read()->password, "nueva");
 }
 

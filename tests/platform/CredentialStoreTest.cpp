@@ -9,6 +9,8 @@
 
 namespace {
 
+using Item = CredentialStore::Item;
+
 // A profile name of its own, so parallel test runs never share an item.
 std::string freshProfile() {
     std::random_device random;
@@ -22,8 +24,10 @@ protected:
             GTEST_SKIP() << "no session bus: run through scripts/test for a Secret Service";
     }
     void TearDown() override {
-        CredentialStore(profile).removePassword();
-        CredentialStore(other).removePassword();
+        for (const std::string& name : {profile, other}) {
+            CredentialStore(name).remove(Item::password);
+            CredentialStore(name).remove(Item::sessionToken);
+        }
     }
     std::string profile = freshProfile();
     std::string other = freshProfile();
@@ -31,27 +35,40 @@ protected:
 
 TEST_F(CredentialStoreTest, PasswordRoundTripThroughTheSecretService) {
     const CredentialStore store(profile);
-    EXPECT_EQ(store.readPassword(), std::nullopt);
-    ASSERT_TRUE(store.storePassword("contraseña \"con\" símbolos"));
-    EXPECT_EQ(CredentialStore(profile).readPassword(), "contraseña \"con\" símbolos");
+    EXPECT_EQ(store.read(Item::password), std::nullopt);
+    ASSERT_TRUE(store.store(Item::password, "contraseña \"con\" símbolos"));
+    EXPECT_EQ(CredentialStore(profile).read(Item::password), "contraseña \"con\" símbolos");
 
-    ASSERT_TRUE(store.storePassword("second"));
-    EXPECT_EQ(store.readPassword(), "second");
+    ASSERT_TRUE(store.store(Item::password, "second"));
+    EXPECT_EQ(store.read(Item::password), "second");
 
-    EXPECT_TRUE(store.removePassword());
-    EXPECT_EQ(store.readPassword(), std::nullopt);
+    EXPECT_TRUE(store.remove(Item::password));
+    EXPECT_EQ(store.read(Item::password), std::nullopt);
 }
 
 TEST_F(CredentialStoreTest, ProfilesKeepApart) {
-    ASSERT_TRUE(CredentialStore(profile).storePassword("one"));
-    ASSERT_TRUE(CredentialStore(other).storePassword("two"));
-    EXPECT_EQ(CredentialStore(profile).readPassword(), "one");
-    EXPECT_EQ(CredentialStore(other).readPassword(), "two");
+    ASSERT_TRUE(CredentialStore(profile).store(Item::password, "one"));
+    ASSERT_TRUE(CredentialStore(other).store(Item::password, "two"));
+    EXPECT_EQ(CredentialStore(profile).read(Item::password), "one");
+    EXPECT_EQ(CredentialStore(other).read(Item::password), "two");
+}
+
+TEST_F(CredentialStoreTest, ThePasswordAndTheTokenAreItemsOfTheirOwn) {
+    const CredentialStore store(profile);
+    ASSERT_TRUE(store.store(Item::password, "contraseña"));
+    EXPECT_EQ(store.read(Item::sessionToken), std::nullopt);
+    ASSERT_TRUE(store.store(Item::sessionToken, "q3Jx-token_w"));
+    EXPECT_EQ(store.read(Item::password), "contraseña");
+    EXPECT_EQ(store.read(Item::sessionToken), "q3Jx-token_w");
+
+    EXPECT_TRUE(store.remove(Item::sessionToken));
+    EXPECT_EQ(store.read(Item::sessionToken), std::nullopt);
+    EXPECT_EQ(store.read(Item::password), "contraseña");
 }
 
 TEST_F(CredentialStoreTest, AnEmptyPasswordIsKeptAsEmpty) {
-    ASSERT_TRUE(CredentialStore(profile).storePassword(""));
-    EXPECT_EQ(CredentialStore(profile).readPassword(), "");
+    ASSERT_TRUE(CredentialStore(profile).store(Item::password, ""));
+    EXPECT_EQ(CredentialStore(profile).read(Item::password), "");
 }
 
 // Runs in a child process: GLib keeps its bus connection for the life of a process.
@@ -64,8 +81,8 @@ TEST(CredentialStoreDeathTest, WithoutASessionBusStoringFailsQuietlyAndReadingGi
             ::unsetenv("DISPLAY");
             ::setenv("XDG_RUNTIME_DIR", noBus.c_str(), 1);
             const CredentialStore store("/centro-test/no-bus");
-            const bool stored = store.storePassword("secret");
-            const bool read = store.readPassword().has_value();
+            const bool stored = store.store(Item::password, "secret");
+            const bool read = store.read(Item::password).has_value();
             std::exit(!stored && !read ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -79,8 +96,8 @@ TEST(CredentialStoreDeathTest, ABusAddressWithNothingBehindItFailsQuietly) {
         {
             ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket.string()).c_str(), 1);
             const CredentialStore store("/centro-test/dead-bus");
-            const bool stored = store.storePassword("secret");
-            const bool read = store.readPassword().has_value();
+            const bool stored = store.store(Item::password, "secret");
+            const bool read = store.read(Item::password).has_value();
             std::exit(!stored && !read ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -218,10 +218,35 @@ TEST_F(AccountCreationScreenTest,
     expectSent("POST", "/api/credenciales/crear", 15, Forms::credentials());
     expectSent("POST", "/api/centros/crear", 15, Forms::center(15));
 
+    // The backend started no session: the centre goes out without one.
+    EXPECT_FALSE(backend.requests().at(2).header("Authorization"));
     EXPECT_TRUE(storedSessionIs(15, value::emailGestor, value::password));
     // Back on the login screen, which is not refilled.
     ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
     EXPECT_EQ(driver().text("usernameField"), "");
+}
+
+TEST_F(AccountCreationScreenTest, TheCentreGoesOutInTheSessionTheCredentialCreationStarted) {
+    CredentialsRef earlier = Credentials::make(42, "luis@centro.es", "clave");
+    earlier->token = "sesion-de-luis";
+    StoredSession::write(*earlier);
+    scriptSuccess();
+    backend.on("POST", "/api/credenciales/crear")
+        .reply(200, R"({"idUsuario": 15, "token": "sesion-nueva"})");
+    openAccountCreation();
+    fillValidForm();
+    EXPECT_FALSE(tapCreate());
+
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_FALSE(requests[0].header("Authorization"));
+    EXPECT_FALSE(requests[1].header("Authorization"));
+    EXPECT_EQ(requests[2].path, "/api/centros/crear");
+    EXPECT_EQ(requests[2].header("Authorization"), "Bearer sesion-nueva");
+    const CredentialsRef session = StoredSession::read();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->idUsuario, 15);
+    EXPECT_EQ(session->token, "sesion-nueva");
 }
 
 TEST_F(AccountCreationScreenTest,

@@ -117,6 +117,30 @@ TEST_F(LoginScreenTest, AnyFailedSignInShowsTheAuthenticationAlertAndChangesNoth
     }
 }
 
+TEST_F(LoginScreenTest, TooManyFailedSignInsHaveTheirOwnAlert) {
+    backend.on("POST", "/api/credenciales/login").reply(429, R"({"error": "too many"})");
+    openInitialScene();
+    signIn("ana@centro.es", "secreto");
+    const auto alert = driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Error");
+    EXPECT_EQ(alert->message, "Demasiados intentos. Inténtelo de nuevo en unos minutos.");
+    EXPECT_EQ(alert->button, "Cerrar");
+    driver().closeAlert();
+    EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
+    EXPECT_FALSE(StoredSession::isStored());
+}
+
+TEST_F(LoginScreenTest, TheSignInsTokenIsStoredWithTheSession) {
+    backend.on("POST", "/api/credenciales/login")
+        .reply(200, R"({"idUsuario": 7, "token": "sesion-de-ana"})");
+    openInitialScene();
+    signIn("ana@centro.es", "secreto");
+    ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
+    EXPECT_EQ(StoredSession::token(), "sesion-de-ana");
+    EXPECT_EQ(StoredSession::read()->token, "sesion-de-ana");
+}
+
 TEST_F(LoginScreenTest, SigningInAsAnotherUserReplacesTheSessionTheMenuAndTheNextStart) {
     storeSession(42, "luis@centro.es", "clave");
     backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 8})");

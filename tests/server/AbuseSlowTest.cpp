@@ -81,10 +81,16 @@ protected:
         const auto sent = Clock::now();
         ASSERT_TRUE(connection.send(
             headerOf("GET /api/abonados/centro/" + std::to_string(manager.centre) + " HTTP/1.1",
-                     "idUsuario: " + std::to_string(manager.user) + "\r\n\r\n")));
+                     userHeaders() + "\r\n")));
         const RawConnection::Answer answer = connection.read(5s);
         EXPECT_EQ(answer.status, 200) << when << ": " << answer.header << answer.body;
         EXPECT_LT(Clock::now() - sent, 1s) << when;
+    }
+
+    // The manager's idUsuario and session header lines.
+    std::string userHeaders() const {
+        return "idUsuario: " + std::to_string(manager.user) + "\r\nAuthorization: Bearer " +
+               api->token(manager.user).value_or("") + "\r\n";
     }
 
     Manager manager;
@@ -97,7 +103,7 @@ struct AbuseCase {
 };
 
 TEST_P(AbuseTest, EveryLimitIsRefusedWithItsStatusAndNothingIsStored) {
-    const std::string user = "idUsuario: " + std::to_string(manager.user) + "\r\n";
+    const std::string user = userHeaders();
     const nlohmann::json validClient = Forms::client(manager.centre, "Abuso", "Cliente");
     nlohmann::json hugeClient = validClient;
     hugeClient["nombre"] = std::string(2 * 1024 * 1024, 'n');

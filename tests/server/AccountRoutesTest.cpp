@@ -31,7 +31,8 @@ TEST_P(AccountRoutesTest, SignInAnswersTheUserForTheRightPairOnly) {
         api->post("/api/credenciales/login",
                   Forms::credentials("Ana.Garcia@Correo.example", "contraseña-1"), std::nullopt);
     ASSERT_EQ(right.status, 200) << right.text;
-    EXPECT_EQ(right.json(), nlohmann::json({{"idUsuario", manager.user}}));
+    EXPECT_EQ(right.json().at("idUsuario"), manager.user);
+    EXPECT_TRUE(right.json().at("token").is_string()) << right.text;
 
     // The e-mail address is compared regardless of letter case.
     const ApiAnswer otherCase =
@@ -149,23 +150,32 @@ TEST_P(AccountRoutesTest, CentreLookupAnswersTheWholeCentreObject) {
 
 TEST_P(AccountRoutesTest, CentreCreationAndLookupRefusals) {
     const Manager first = createManager("primero@correo.example");
+    // A second user with credentials, and so a session, but no centre yet.
     const ApiAnswer second = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
     ASSERT_EQ(second.status, 200);
     const auto secondUser = second.json().at("idUsuario").get<std::int64_t>();
+    ASSERT_EQ(api->post("/api/credenciales/crear",
+                        Forms::credentials("segundo@correo.example", "clave"), secondUser)
+                  .status,
+              200);
 
     // idGestor must be the acting user.
     EXPECT_EQ(api->post("/api/centros/crear", Forms::center(first.user), secondUser).status, 403);
     // One centre per manager.
     EXPECT_EQ(api->post("/api/centros/crear", Forms::center(first.user, "Otro"), first.user).status,
               409);
-    // An acting user that does not exist.
-    EXPECT_EQ(api->post("/api/centros/crear", Forms::center(424242), 424242).status, 403);
+    // An acting user that does not exist has no session.
+    EXPECT_EQ(api->post("/api/centros/crear", Forms::center(424242), 424242).status, 401);
 
     const std::string firstPath = "/api/centros/usuario/" + std::to_string(first.user);
     const std::string secondPath = "/api/centros/usuario/" + std::to_string(secondUser);
-    EXPECT_EQ(api->get(secondPath, secondUser).status, 404);   // no centre yet
-    EXPECT_EQ(api->get(firstPath, secondUser).status, 403);    // someone else's
-    EXPECT_EQ(api->get(firstPath, 424242).status, 403);        // unknown acting user
+    const ApiAnswer none = api->get(secondPath, secondUser);
+    const ApiAnswer someoneElses = api->get(firstPath, secondUser);
+    EXPECT_EQ(none.status, 404);  // no centre yet
+    // Someone else's centre answers exactly as none would.
+    EXPECT_EQ(someoneElses.status, 404);
+    EXPECT_EQ(someoneElses.text, none.text);
+    EXPECT_EQ(api->get(firstPath, 424242).status, 401);        // unknown acting user
     EXPECT_EQ(api->get(firstPath, std::nullopt).status, 400);  // no acting user
 
     // The refusals left the first centre as it was and gave the second user none.

@@ -1,5 +1,7 @@
-// A second manager, and a user id that names nobody, try every operation on the first
-// manager's data: each is refused and the first manager reads back exactly what it had.
+// A second manager, signed in with its own session, and a user id that names nobody try every
+// operation on the first manager's data: each is refused (another manager's record as if it
+// did not exist, the unknown user for want of a session) and the first manager reads back
+// exactly what it had.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ struct Attempt {
     std::string what;               // beside the operation's name, when it has several
     std::vector<std::int64_t> ids;  // the path's pieces
     nlohmann::json body = nullptr;  // null for none
+    int status = 404;               // the intruder's answer
 };
 
 TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
@@ -50,7 +53,7 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
     nlohmann::json moved = Forms::client(intruder.centre, "Olga", "Robada", client);
     const std::vector<Attempt> attempts = {
         {api::getCenter, "", {owner.user}},
-        {api::createCenters, "for the manager", {}, Forms::center(owner.user, "X")},
+        {api::createCenters, "for the manager", {}, Forms::center(owner.user, "X"), 403},
         {api::getClientsCenter, "", {owner.centre}},
         {api::getClientInformation, "", {client}},
         {api::createClient, "", {}, Forms::client(owner.centre, "Intruso", "Intruso")},
@@ -78,24 +81,24 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
         {api::getMonthSummary, "", {owner.centre, 6, 2024}},
         {api::getDebts, "", {owner.centre}},
     };
-    // Every operation on a centre's data is tried.
+    // Every operation on a centre's data is tried (logout touches none: SessionsTest holds it).
     for (const Operation* operation : api::all) {
         const bool tried = std::ranges::any_of(
             attempts, [&](const Attempt& attempt) { return &attempt.operation == operation; });
-        EXPECT_TRUE(tried || operation->account()) << operation->name << " is not tried";
+        EXPECT_TRUE(tried || operation->account() || operation == &api::logout)
+            << operation->name << " is not tried";
     }
 
     constexpr std::int64_t nobody = 987654321;
     for (const std::int64_t actor : {intruder.user, nobody}) {
         for (const Attempt& attempt : attempts) {
             const std::string what = std::string(attempt.operation.name) + " " + attempt.what;
-            const httplib::Headers headers = {{"Content-Type", "application/json"},
-                                              {"idUsuario", std::to_string(actor)}};
-            const ApiAnswer answer =
-                api->send(std::string(methodName(attempt.operation.method)),
-                          attempt.operation.pathWith(attempt.ids),
-                          attempt.body.is_null() ? "" : attempt.body.dump(2), headers);
-            EXPECT_EQ(answer.status, 403) << what << " as user " << actor << ": " << answer.text;
+            const ApiAnswer answer = api->send(std::string(methodName(attempt.operation.method)),
+                                               attempt.operation.pathWith(attempt.ids),
+                                               attempt.body.is_null() ? "" : attempt.body.dump(2),
+                                               api->headersFor(actor));
+            EXPECT_EQ(answer.status, actor == nobody ? 401 : attempt.status)
+                << what << " as user " << actor << ": " << answer.text;
             EXPECT_TRUE(answer.json().at("error").is_string()) << what;
         }
     }

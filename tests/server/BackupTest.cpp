@@ -90,7 +90,7 @@ TEST_P(BackupTest, ACopyTakenWhileEightWritersWriteHoldsEveryAnsweredWrite) {
     std::vector<std::thread> threads;
     for (int writer = 0; writer < writers; ++writer) {
         threads.emplace_back([&, writer] {
-            ApiClient client(server->port());
+            ApiClient client(server->port(), *api);
             for (int index = 0; index < writesEach && !stop; ++index) {
                 const ApiAnswer answer =
                     client.post("/api/abonados/crear",

@@ -94,6 +94,8 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
         {api::createPayment,
          Forms::payment(client, 1, 2024),
          {{"mes", "marzo"}, {"anio", "2024.0"}}},
+        // Last: its valid body ends the manager's session.
+        {api::logout, nlohmann::json::object(), {}},
     };
     // Every operation that takes a body has its row.
     for (const Operation* operation : api::all) {
@@ -106,9 +108,7 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
     const nlohmann::json before = snapshotOf(*api, manager, 1, 2024);
     const auto rowsBefore = rowCounts(database->location());
     const auto headersFor = [&](const WriteRoute& route) {
-        return httplib::Headers{
-            {"Content-Type", "application/json"},
-            {"idUsuario", std::to_string(route.actor ? route.actor : manager.user)}};
+        return api->headersFor(route.actor ? route.actor : manager.user);
     };
 
     for (const WriteRoute& route : routes) {
@@ -257,17 +257,16 @@ TEST_P(BadRequestsTest, EveryOperationOfTheTableIsServed) {
     // Each operation reads its request: the answer is anything but that.
     for (const Operation* operation : api::all) {
         const std::vector<std::string> ids(operation->pieceCount(), "x");
-        const ApiAnswer answer = api->send(
-            std::string(methodName(operation->method)), pathWith(*operation, ids), "",
-            {{"Content-Type", "application/json"}, {"idUsuario", std::to_string(manager.user)}});
+        const ApiAnswer answer =
+            api->send(std::string(methodName(operation->method)), pathWith(*operation, ids), "",
+                      api->headersFor(manager.user));
         expectRefused(answer, 400, std::string(operation->name));
         EXPECT_NE(answer.json(), unknown.json()) << operation->name;
     }
 }
 
 TEST_P(BadRequestsTest, EveryIdOfEveryPathMustBeADecimalInteger) {
-    const httplib::Headers headers = {{"Content-Type", "application/json"},
-                                      {"idUsuario", std::to_string(manager.user)}};
+    const httplib::Headers headers = api->headersFor(manager.user);
     for (const Operation* operation : api::all) {
         for (std::size_t bad = 0; bad < operation->pieceCount(); ++bad) {
             std::vector<std::string> ids(operation->pieceCount(), "1");

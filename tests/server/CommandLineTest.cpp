@@ -40,10 +40,11 @@ protected:
 TEST_F(CommandLineTest, HelpAndVersion) {
     const ServerProcess::Run help = ServerProcess::run({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    for (const char* option : {"--config FILE", "--listen HOST:PORT", "--database", "postgresql://",
-                               "--demo", "--tls-cert FILE", "--tls-key FILE", "--threads N",
-                               "--version", "centro-server backup [--database PATH] --to FILE",
-                               "centro-server restore --from FILE [--database PATH]"}) {
+    for (const char* option :
+         {"--config FILE", "--listen HOST:PORT", "--database", "postgresql://", "--demo",
+          "--tls-cert FILE", "--tls-key FILE", "--threads N", "--version", "--trust-user-header",
+          "centro-server backup [--database PATH] --to FILE",
+          "centro-server restore --from FILE [--database PATH]"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     // Each option that sets something says its default, within its own lines.

@@ -33,7 +33,7 @@ TEST_P(ConcurrentWritersTest, NoWriteIsLostAndEachDuplicatePaymentIsRefused) {
     std::vector<std::thread> threads;
     for (int writer = 0; writer < writers; ++writer) {
         threads.emplace_back([&, writer] {
-            ApiClient client(server->port());
+            ApiClient client(server->port(), *api);
             start.arrive_and_wait();
             for (int index = 0; index < clientsEach; ++index) {
                 const ApiAnswer answer =
@@ -122,7 +122,7 @@ TEST_P(ConcurrentWritersTest, OfOverlappingReservationsMadeAtOnceExactlyOneIsTak
     std::vector<std::thread> threads;
     for (int writer = 0; writer < writers; ++writer) {
         threads.emplace_back([&, writer] {
-            ApiClient client(server->port());
+            ApiClient client(server->port(), *api);
             char from[32];
             char until[32];
             std::snprintf(from, sizeof from, "2024-09-01T10:00:%02d", writer);

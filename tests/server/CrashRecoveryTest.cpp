@@ -31,7 +31,7 @@ TEST_P(CrashRecoveryTest, EveryAnsweredWriteSurvivesAKill9) {
     std::vector<std::thread> threads;
     for (int writer = 0; writer < writers; ++writer) {
         threads.emplace_back([&, writer] {
-            ApiClient client(server->port());
+            ApiClient client(server->port(), *api);
             for (int index = 0;; ++index) {
                 const std::string apellidos =
                     "Escritor " + std::to_string(writer) + " " + std::to_string(index);

@@ -94,7 +94,8 @@ protected:
         }
     }
 
-    ApiClient throughNginx() const { return ApiClient(nginx->port(), certificate); }
+    // Through nginx, with the sessions every client of the test shares.
+    ApiClient throughNginx() const { return ApiClient(nginx->port(), certificate, tokens); }
 
     // Waits until the server has logged a request that starts with line.
     bool served(ServerProcess& server, const std::string& line) {
@@ -129,6 +130,7 @@ protected:
     std::array<std::unique_ptr<ServerProcess>, 2> servers;
     std::unique_ptr<NginxProcess> nginx;
     std::string certificate;
+    std::shared_ptr<SessionTokens> tokens = std::make_shared<SessionTokens>();
 };
 
 TEST_F(ServersBehindNginxTest, TheDatabaseDecidesConflictsBetweenServers) {
@@ -189,8 +191,8 @@ TEST_F(ServersBehindNginxTest, TheDatabaseDecidesConflictsBetweenServers) {
     EXPECT_EQ(paid.size(), 1u) << paid;
 
     // A client written through one server is read, as written, through the other.
-    ApiClient first(servers[0]->port());
-    ApiClient second(servers[1]->port());
+    ApiClient first(servers[0]->port(), tokens);
+    ApiClient second(servers[1]->port(), tokens);
     const ApiAnswer created =
         first.post("/api/abonados/crear", Forms::client(centre, "Visto", "Desde El Otro"), manager);
     ASSERT_EQ(created.status, 200) << created.text;

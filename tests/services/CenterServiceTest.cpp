@@ -1,5 +1,8 @@
 #include "services/CenterService.h"
+
+#include "model/StoredSession.h"
 #include "tests/services/ServiceTestSupport.h"
+#include "tests/support/ScratchConfigHome.h"
 
 namespace {
 
@@ -18,6 +21,24 @@ TEST_F(CenterServiceTest, CreationSendsTheGivenUserAndWritesTheNewIdIntoTheCentr
     EXPECT_EQ(center->idCentro, 3);
     EXPECT_EQ(center->idGestor, 5);
     EXPECT_EQ(backend.requests().at(0).header("idUsuario"), "9");
+}
+
+// The account creation's centre goes out in the session its credential creation started, not
+// in the stored one (another user's, from an earlier sign-in), and in none when it got none.
+TEST_F(CenterServiceTest, CreationSendsTheSessionItIsGivenInsteadOfTheStoredOne) {
+    ScratchConfigHome configHome;
+    CredentialsRef earlier = Credentials::make(4, "antes@example.com", "clave");
+    earlier->token = "stored-token";
+    StoredSession::write(*earlier);
+    backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3})");
+    CenterService::createCenters(sampleCenter(9), UserId(9), "new-account-token");
+    CenterService::createCenters(sampleCenter(9), UserId(9), "");
+    CenterService::createCenters(sampleCenter(4), UserId(4));
+    const std::vector<RecordedRequest> requests = backend.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].header("Authorization"), "Bearer new-account-token");
+    EXPECT_EQ(requests[1].header("Authorization"), std::nullopt);
+    EXPECT_EQ(requests[2].header("Authorization"), "Bearer stored-token");
 }
 
 TEST_F(CenterServiceTest, CreationAnsweredWithTextLeavesTheIdAsItWas) {

@@ -73,6 +73,33 @@ TEST_F(CredentialsServiceTest, LoginOutcomes) {
     }
 }
 
+TEST_F(CredentialsServiceTest, LoginTakesTheSessionTokenAndTellsATooManyAttemptsRefusal) {
+    const struct {
+        int status;
+        const char* body;
+        std::int64_t id;
+        const char* token;
+        bool throttled;
+    } cases[] = {
+        {200, R"({"idUsuario": 42, "token": "abc_-123"})", 42, "abc_-123", false},
+        {200, R"({"idUsuario": 42})", 42, "", false},  // a backend without sessions
+        {200, R"({"idUsuario": 42, "token": 5})", 0, "", false},
+        {401, R"({"error": "wrong"})", 0, "", false},
+        {429, R"({"error": "too many"})", 0, "", true},
+        {429, "", 0, "", true},
+        {503, R"({"error": "busy"})", 0, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+        backend.on("POST", "/api/credenciales/login").reply(c.status, c.body);
+        bool throttled = false;
+        CredentialsRef result = CredentialsService::login(typed(), &throttled);
+        EXPECT_EQ(result->idUsuario, c.id);
+        EXPECT_EQ(result->token, c.token);
+        EXPECT_EQ(throttled, c.throttled);
+    }
+}
+
 TEST_F(CredentialsServiceTest, CreationSendsTheNewUsersIdAsHeaderButNotInTheBody) {
     backend.on("POST", "/api/credenciales/crear").reply(200, "");
     CredentialsRef credentials = typed(31);
@@ -95,18 +122,24 @@ TEST_F(CredentialsServiceTest, CreationOutcomes) {
         int status;
         const char* body;
         std::int64_t id;
+        const char* token;
     } cases[] = {
-        {200, R"({"idUsuario": 99})", 31},  // the body is not read
-        {200, "not JSON", 31},
-        {201, "", 0},
-        {500, "", 0},
-        {409, R"({"error": "exists"})", 0},
+        {200, R"({"idUsuario": 99})", 31, ""},  // the id answered is not taken
+        {200, R"({"idUsuario": 99, "token": "nuevo-token"})", 31, "nuevo-token"},
+        {200, R"({"token": ["no"]})", 31, ""},
+        {200, "not JSON", 31, ""},
+        {200, "", 31, ""},
+        {201, R"({"token": "nuevo-token"})", 0, ""},
+        {500, "", 0, ""},
+        {409, R"({"error": "exists"})", 0, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
         backend.on("POST", "/api/credenciales/crear").reply(c.status, c.body);
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(CredentialsService::createCredentials(typed(31))->idUsuario, c.id);
+        CredentialsRef result = CredentialsService::createCredentials(typed(31));
+        EXPECT_EQ(result->idUsuario, c.id);
+        EXPECT_EQ(result->token, c.token);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     }
 }

@@ -47,6 +47,12 @@ std::map<std::string_view, OperationCase> makeCases() {
               EXPECT_EQ(credentials->idUsuario, pick(expected, 31, 0));
               return body;
           }}},
+        {"logout",
+         {"/api/credenciales/logout", "7", "", false,
+          [](Expected expected) {
+              EXPECT_EQ(CredentialsService::logout(UserId(7)), expected == Expected::success);
+              return std::string("{}");
+          }}},
         {"createUser",
          {"/api/usuarios/crear", std::nullopt, R"({"idUsuario": 15})", true,
           [](Expected expected) {

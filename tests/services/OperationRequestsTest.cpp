@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "model/Operations.h"
+#include "model/StoredSession.h"
 #include "tests/services/OperationCases.h"
 #include "tests/services/ServiceTestSupport.h"
+#include "tests/support/ScratchConfigHome.h"
 
 namespace {
 
@@ -32,37 +34,56 @@ protected:
         operation = *found;
     }
 
+    // Runs the operation answered with its good answer and checks the one request it sent:
+    // `authorization` is the Authorization header it must carry after the others, if any.
+    void expectItsRequest(const std::optional<std::string>& authorization) {
+        EXPECT_TRUE(entry.match(operation.path)) << operation.path << " is not " << entry.path;
+        EXPECT_EQ(operation.idUsuario.has_value(), entry.userHeader != UserHeader::none);
+        backend.on(method, operation.path).reply(200, operation.goodAnswer);
+        const std::string body = operation.run(Expected::success);
+
+        const std::vector<RecordedRequest> requests = backend.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        const RecordedRequest& request = requests[0];
+        EXPECT_EQ(request.method, method);
+        EXPECT_EQ(request.path, operation.path);
+        // Host is HTTP's own; Content-Length comes with a body. Nothing else may be sent.
+        std::vector<std::string> expectedHeaders = {"Host", "Content-Type"};
+        if (operation.idUsuario) expectedHeaders.push_back("idUsuario");
+        if (authorization) expectedHeaders.push_back("Authorization");
+        if (request.method != "GET") expectedHeaders.push_back("Content-Length");
+        EXPECT_EQ(request.headerNames(), expectedHeaders);
+        EXPECT_EQ(request.header("Content-Type"), "application/json");
+        EXPECT_EQ(
+            request.header("idUsuario"),
+            operation.idUsuario ? std::optional<std::string>(*operation.idUsuario) : std::nullopt);
+        EXPECT_EQ(request.header("Authorization"), authorization);
+        EXPECT_EQ(request.body, body);
+        if (request.method != "GET") {
+            // One JSON object, one member per line.
+            EXPECT_TRUE(Json::parse(request.body).is_object());
+            if (request.body != "{}") {
+                EXPECT_THAT(request.body, ::testing::StartsWith("{\n    \""));
+            }
+        }
+    }
+
+    ScratchConfigHome configHome;  // the stored session of this test alone
     const Operation& entry = *api::all.at(GetParam());
     const std::string method{methodName(entry.method)};
     OperationCase operation;
 };
 
-TEST_P(OperationTest, SendsItsMethodPathHeadersAndBody) {
-    EXPECT_TRUE(entry.match(operation.path)) << operation.path << " is not " << entry.path;
-    EXPECT_EQ(operation.idUsuario.has_value(), entry.userHeader != UserHeader::none);
-    backend.on(method, operation.path).reply(200, operation.goodAnswer);
-    const std::string body = operation.run(Expected::success);
+// Without a stored token (a backend that gave none), requests are as they were before sessions.
+TEST_P(OperationTest, SendsItsMethodPathHeadersAndBody) { expectItsRequest(std::nullopt); }
 
-    const std::vector<RecordedRequest> requests = backend.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    const RecordedRequest& request = requests[0];
-    EXPECT_EQ(request.method, method);
-    EXPECT_EQ(request.path, operation.path);
-    // Host is HTTP's own; Content-Length comes with a body. Nothing else may be sent.
-    std::vector<std::string> expectedHeaders = {"Host", "Content-Type"};
-    if (operation.idUsuario) expectedHeaders.push_back("idUsuario");
-    if (request.method != "GET") expectedHeaders.push_back("Content-Length");
-    EXPECT_EQ(request.headerNames(), expectedHeaders);
-    EXPECT_EQ(request.header("Content-Type"), "application/json");
-    EXPECT_EQ(request.header("idUsuario"), operation.idUsuario
-                                               ? std::optional<std::string>(*operation.idUsuario)
-                                               : std::nullopt);
-    EXPECT_EQ(request.body, body);
-    if (request.method != "GET") {
-        // One JSON object, one member per line.
-        EXPECT_TRUE(Json::parse(request.body).is_object());
-        EXPECT_THAT(request.body, ::testing::StartsWith("{\n    \""));
-    }
+// With one, every operation of a signed-in manager carries it last; the account operations never.
+TEST_P(OperationTest, WithAStoredSessionTheManagersOperationsCarryItAfterTheOtherHeaders) {
+    CredentialsRef session = Credentials::make(7, "ana@example.com", "clave");
+    session->token = "c2Vzc2lvbi10b2tlbi1vZi1hbmE";
+    StoredSession::write(*session);
+    expectItsRequest(entry.account() ? std::nullopt
+                                     : std::optional<std::string>("Bearer " + session->token));
 }
 
 std::string operationName(const ::testing::TestParamInfo<std::size_t>& info) {

@@ -16,7 +16,9 @@ ScratchConfigHome::ScratchConfigHome() {
 }
 
 ScratchConfigHome::~ScratchConfigHome() {
-    CredentialStore::standard().removePassword();
+    const CredentialStore store = CredentialStore::standard();
+    store.remove(CredentialStore::Item::password);
+    store.remove(CredentialStore::Item::sessionToken);
     if (previous)
         ::setenv("XDG_CONFIG_HOME", previous->c_str(), 1);
     else

@@ -11,14 +11,16 @@ ApiAnswer answerOf(const httplib::Result& result) {
 
 }  // namespace
 
-ApiClient::ApiClient(int port) : http_("127.0.0.1", port) {
+ApiClient::ApiClient(int port, std::shared_ptr<SessionTokens> tokens)
+    : http_("127.0.0.1", port), tokens_(std::move(tokens)) {
     http_.set_keep_alive(true);
     http_.set_tcp_nodelay(true);
     http_.set_read_timeout(30, 0);
 }
 
-ApiClient::ApiClient(int port, const std::string& certificateAuthorityFile)
-    : http_("https://127.0.0.1:" + std::to_string(port)) {
+ApiClient::ApiClient(int port, const std::string& certificateAuthorityFile,
+                     std::shared_ptr<SessionTokens> tokens)
+    : http_("https://127.0.0.1:" + std::to_string(port)), tokens_(std::move(tokens)) {
     http_.set_ca_cert_path(certificateAuthorityFile.c_str());
     http_.enable_server_certificate_verification(true);
     http_.set_keep_alive(true);
@@ -33,8 +35,41 @@ httplib::Headers ApiClient::headers(std::optional<std::int64_t> user, bool conte
     }
     if (user) {
         headers.emplace("idUsuario", std::to_string(*user));
+        if (const std::optional<std::string> token = this->token(*user)) {
+            headers.emplace("Authorization", "Bearer " + *token);
+        }
     }
     return headers;
+}
+
+httplib::Headers ApiClient::headersFor(std::int64_t user) const { return headers(user, true); }
+
+std::optional<std::string> ApiClient::token(std::int64_t user) const {
+    const std::lock_guard lock(tokens_->mutex);
+    const auto found = tokens_->byUser.find(user);
+    return found == tokens_->byUser.end() ? std::nullopt
+                                          : std::optional<std::string>(found->second);
+}
+
+void ApiClient::useToken(std::int64_t user, const std::string& token) {
+    const std::lock_guard lock(tokens_->mutex);
+    if (token.empty()) {
+        tokens_->byUser.erase(user);
+    } else {
+        tokens_->byUser[user] = token;
+    }
+}
+
+void ApiClient::keepToken(const std::string& path, const ApiAnswer& answer) {
+    if (answer.status != 200 ||
+        (path != "/api/credenciales/login" && path != "/api/credenciales/crear")) {
+        return;
+    }
+    const nlohmann::json json = answer.json();
+    if (json.is_object() && json.contains("idUsuario") && json.contains("token") &&
+        json["idUsuario"].is_number_integer() && json["token"].is_string()) {
+        useToken(json["idUsuario"].get<std::int64_t>(), json["token"].get<std::string>());
+    }
 }
 
 ApiAnswer ApiClient::get(const std::string& path, std::optional<std::int64_t> user) {
@@ -43,7 +78,10 @@ ApiAnswer ApiClient::get(const std::string& path, std::optional<std::int64_t> us
 
 ApiAnswer ApiClient::post(const std::string& path, const std::string& body,
                           std::optional<std::int64_t> user) {
-    return answerOf(http_.Post(path, headers(user, false), body, "application/json"));
+    const ApiAnswer answer =
+        answerOf(http_.Post(path, headers(user, false), body, "application/json"));
+    keepToken(path, answer);
+    return answer;
 }
 
 ApiAnswer ApiClient::put(const std::string& path, const std::string& body,

@@ -1,8 +1,13 @@
 #pragma once
 // Talks HTTP to a centro-server under test, the way the application does: JSON bodies,
-// Content-Type on every request and the idUsuario header where the operation names a user.
+// Content-Type on every request, the idUsuario header where the operation names a user and,
+// after it, the session of that user as Authorization: Bearer. The client keeps the token of
+// each user whose sign-in or credential creation it sent.
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,11 +21,21 @@ struct ApiAnswer {
     nlohmann::json json() const { return nlohmann::json::parse(text, nullptr, false); }
 };
 
+// The session token of each user, shared by the clients made with it.
+struct SessionTokens {
+    std::mutex mutex;
+    std::map<std::int64_t, std::string> byUser;
+};
+
 class ApiClient {
 public:
-    explicit ApiClient(int port);
+    explicit ApiClient(int port,
+                       std::shared_ptr<SessionTokens> tokens = std::make_shared<SessionTokens>());
+    // A client of its own connection that shares the sessions of `signedIn`.
+    ApiClient(int port, const ApiClient& signedIn) : ApiClient(port, signedIn.tokens_) {}
     // HTTPS to 127.0.0.1:port, the server's certificate verified against the CA file.
-    ApiClient(int port, const std::string& certificateAuthorityFile);
+    ApiClient(int port, const std::string& certificateAuthorityFile,
+              std::shared_ptr<SessionTokens> tokens = std::make_shared<SessionTokens>());
 
     ApiAnswer get(const std::string& path, std::optional<std::int64_t> user);
     ApiAnswer post(const std::string& path, const std::string& body,
@@ -39,8 +54,20 @@ public:
     ApiAnswer send(const std::string& method, const std::string& path, const std::string& body,
                    const httplib::Headers& headers);
 
+    // Content-Type, idUsuario and the user's session, as every operation on a centre sends them.
+    httplib::Headers headersFor(std::int64_t user) const;
+
+    // The user's session token, kept from its last sign-in or credential creation.
+    std::optional<std::string> token(std::int64_t user) const;
+    // Sends this token (or none, when empty) for the user from now on.
+    void useToken(std::int64_t user, const std::string& token);
+
 private:
     // Content-Type goes in here for bodiless requests; cpp-httplib adds it to the others.
     httplib::Headers headers(std::optional<std::int64_t> user, bool contentType) const;
+    // Keeps the token of a 200 sign-in or credential creation.
+    void keepToken(const std::string& path, const ApiAnswer& answer);
+
     httplib::Client http_;
+    std::shared_ptr<SessionTokens> tokens_;
 };

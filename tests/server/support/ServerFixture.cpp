@@ -30,7 +30,7 @@ void ServerTest::startServer(const std::vector<std::string>& extra,
     std::string failure;
     server = ServerProcess::start(arguments, environment, failure);
     ASSERT_TRUE(server) << failure;
-    api = std::make_unique<ApiClient>(server->port());
+    api = std::make_unique<ApiClient>(server->port(), tokens);
 }
 
 Manager ServerTest::createManager(const std::string& email, const std::string& password) {

@@ -40,6 +40,8 @@ protected:
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<ApiClient> api;
+    // The sessions api's requests carry. They live in the database, so they outlast a restart.
+    std::shared_ptr<SessionTokens> tokens = std::make_shared<SessionTokens>();
 };
 
 #define CENTRO_ENGINE_TESTS(suite)           \

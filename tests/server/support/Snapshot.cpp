@@ -32,8 +32,9 @@ std::map<std::string, long long> rowCounts(const std::string& databaseLocation) 
         return counts;
     }
     database->transaction(TransactionKind::read, [&](SqlSession& sql) {
-        for (const char* table : {"users", "credentials", "centres", "clients", "fees", "equipment",
-                                  "reservations", "payments"}) {
+        for (const char* table :
+             {"users", "credentials", "centres", "clients", "fees", "equipment", "reservations",
+              "payments", "sessions", "sign_in_failures", "unfinished_users"}) {
             counts[table] =
                 sql.query(std::string("SELECT COUNT(*) FROM ") + table).at(0).integer(0);
         }

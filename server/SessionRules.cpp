@@ -1,0 +1,137 @@
+#include "server/SessionRules.h"
+
+#include "server/PasswordHash.h"
+#include "server/SessionToken.h"
+#include "server/SignInThrottle.h"
+#include "server/UnixTime.h"
+#include "server/storage/AccountStore.h"
+#include "server/storage/EmailKey.h"
+#include "server/storage/SessionStore.h"
+#include "server/storage/SignInFailureStore.h"
+#include "server/storage/Transactions.h"
+
+namespace {
+
+constexpr auto reading = TransactionKind::read;
+constexpr auto writing = TransactionKind::write;
+
+ApiError sessionRefused() { return Refusal::unauthorized("no valid session for this user"); }
+
+}  // namespace
+
+Outcome<SignedIn> SessionRules::login(const CredentialsEntry& credentials) {
+    const std::string key = emailKey(credentials.email);
+    const std::int64_t start = unixSeconds();
+    // The attempt counts as a failure before its password is checked, so that attempts made at
+    // the same moment are held to the count as well (64 at once for one address cost 5 hashes,
+    // not 64); a right password clears the count again.
+    const auto found = inTransaction<std::optional<StoredCredentials>>(
+        database_, writing, [&](SqlSession& sql) -> Outcome<std::optional<StoredCredentials>> {
+            const FailureSeries series =
+                SignInFailureStore::lockForUpdate(sql, database_.rowLockClause(), key, start);
+            if (const std::int64_t wait = SignInThrottle::waitBeforeAttempt(series, start)) {
+                return Refusal::tooManyAttempts("too many failed sign-ins for this address", wait);
+            }
+            const FailureSeries counted = SignInThrottle::afterFailure(series, start);
+            SignInFailureStore::update(sql, key, counted, SignInThrottle::forgetAfter(counted));
+            SignInFailureStore::removeForgotten(sql, start);
+            return AccountStore::findCredentials(sql, credentials.email);
+        });
+    if (!found.ok()) {
+        return found.error();
+    }
+    const std::optional<StoredCredentials>& stored = found.value();
+    const Outcome<bool> matches = stored
+                                      ? passwordMatches(stored->passwordHash, credentials.password)
+                                      : spendPasswordCheck(credentials.password);
+    if (!matches.ok()) {
+        // The password was never checked (too many hashes at once): the attempt does not count.
+        uncount(key);
+        return matches.error();
+    }
+    if (!matches.value()) {
+        return Refusal::unauthorized("wrong e-mail address or password");
+    }
+
+    const std::optional<std::string> token = newSessionToken();
+    if (!token) {
+        return Refusal::storageFailure();
+    }
+    const std::int64_t now = unixSeconds();
+    return inTransaction<SignedIn>(database_, writing, [&](SqlSession& sql) -> Outcome<SignedIn> {
+        SignInFailureStore::remove(sql, key);
+        SessionStore::removeUnusedSince(sql, now - lifetimeSeconds);
+        SessionStore::create(sql, stored->idUsuario, sessionTokenDigest(*token), now);
+        return SignedIn{stored->idUsuario, *token};
+    });
+}
+
+void SessionRules::uncount(const std::string& emailKey) {
+    const std::int64_t now = unixSeconds();
+    database_.transaction(writing, [&](SqlSession& sql) {
+        const FailureSeries series = SignInThrottle::withoutLastFailure(
+            SignInFailureStore::lockForUpdate(sql, database_.rowLockClause(), emailKey, now));
+        SignInFailureStore::update(sql, emailKey, series, SignInThrottle::forgetAfter(series));
+        return true;
+    });
+}
+
+Outcome<SignedIn> SessionRules::createCredentials(std::int64_t userId,
+                                                  const CredentialsEntry& credentials) {
+    if (credentials.email.empty() || credentials.password.empty()) {
+        return Refusal::badRequest("email and password must not be empty");
+    }
+    const Outcome<std::string> hash = hashPassword(credentials.password);
+    if (!hash.ok()) {
+        return hash.error();
+    }
+    const std::optional<std::string> token = newSessionToken();
+    if (!token) {
+        return Refusal::storageFailure();
+    }
+    return inTransaction<SignedIn>(database_, writing, [&](SqlSession& sql) -> Outcome<SignedIn> {
+        const Outcome<std::int64_t> created =
+            AccountStore::createCredentials(sql, userId, credentials.email, hash.value());
+        if (!created.ok()) {
+            return created.error();
+        }
+        SessionStore::create(sql, userId, sessionTokenDigest(*token), unixSeconds());
+        return SignedIn{userId, *token};
+    });
+}
+
+std::optional<ApiError> SessionRules::check(std::optional<std::string_view> token,
+                                            std::int64_t userId) {
+    if (!token || token->empty()) {
+        return sessionRefused();
+    }
+    const std::string digest = sessionTokenDigest(*token);
+    const auto found = inTransaction<std::optional<SessionRow>>(
+        database_, reading, [&](SqlSession& sql) { return SessionStore::find(sql, digest); });
+    if (!found.ok()) {
+        return found.error();
+    }
+    const std::int64_t now = unixSeconds();
+    const std::optional<SessionRow>& session = found.value();
+    if (!session || session->userId != userId || now - session->lastUsed >= lifetimeSeconds) {
+        return sessionRefused();
+    }
+    if (now - session->lastUsed >= useRecordedEverySeconds) {
+        const auto marked = inTransaction<bool>(database_, writing, [&](SqlSession& sql) {
+            SessionStore::markUsed(sql, digest, now);
+            return true;
+        });
+        if (!marked.ok()) {
+            return marked.error();
+        }
+    }
+    return std::nullopt;
+}
+
+Outcome<bool> SessionRules::logout(std::string_view token) {
+    const std::string digest = sessionTokenDigest(token);
+    return inTransaction<bool>(database_, writing, [&](SqlSession& sql) {
+        SessionStore::remove(sql, digest);
+        return true;
+    });
+}
