@@ -47,14 +47,15 @@ std::optional<SignInAnswer> readSignInAnswer(simdjson::ondemand::value value) {
 }
 
 std::string sessionTokenIn(std::string_view body) {
-    const simdjson::padded_string padded(body);
-    simdjson::ondemand::parser parser;
-    simdjson::ondemand::document document;
-    simdjson::ondemand::value value;
-    if (parser.iterate(padded).get(document) || document.get_value().get(value)) return {};
-    std::optional<std::int64_t> id;
-    std::optional<std::string> token;
-    bool tokenSeen = false;
-    if (!readMembers(value, id, token, tokenSeen)) return {};
-    return token.value_or(std::string());
+    // A full parse: the whole body must be JSON, whatever reads it quietly.
+    simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    if (parser.parse(body.data(), body.size()).get_object().get(object)) return {};
+    std::string token;
+    for (const auto member : object) {
+        if (member.key != "token") continue;
+        std::string_view text;
+        token = member.value.get_string().get(text) ? std::string() : std::string(text);
+    }
+    return token;
 }

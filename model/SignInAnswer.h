@@ -20,6 +20,7 @@ struct SignInAnswer {
 // ignored; the last of repeated members counts.
 std::optional<SignInAnswer> readSignInAnswer(simdjson::ondemand::value value);
 
-// The text "token" of an answer body; empty for a body that is not a JSON object or holds no
-// text "token". Never complains: a credential creation succeeds by its status alone.
+// The text "token" of an answer body (the last, when repeated); empty for a body that is not a
+// JSON object throughout or holds no text "token". Never complains: a credential creation
+// succeeds by its status alone.
 std::string sessionTokenIn(std::string_view body);

@@ -44,6 +44,8 @@ TEST(SignInAnswer, ACredentialCreationsTokenIsTakenFromAnyBodyQuietly) {
         {"", ""},
         {"not json", ""},
         {R"({"token": "abc")", ""},
+        {R"({"token": "abc"} trailing)", ""},
+        {R"({"token": "a", "token": "b"})", "b"},
         {R"(["abc"])", ""},
     };
     for (const auto& [body, token] : cases) EXPECT_EQ(sessionTokenIn(body), token) << body;
