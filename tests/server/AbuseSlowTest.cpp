@@ -221,7 +221,7 @@ TEST_P(AbuseTest, BeyondTenThousandOpenConnectionsANewOneIsClosedAtOnce) {
     open.resize(open.size() - 8);
     EXPECT_TRUE(open.back()->send(
         headerOf("GET /api/abonados/centro/" + std::to_string(manager.centre) + " HTTP/1.1",
-                 "idUsuario: " + std::to_string(manager.user) + "\r\n\r\n")));
+                 userHeaders() + "\r\n")));
     EXPECT_EQ(open.back()->read(5s).status, 200);
     expectNormalAnswer("below the limit again");
 }
