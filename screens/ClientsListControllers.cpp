@@ -1,6 +1,9 @@
 #include "screens/ClientsListControllers.h"
 
 #include "screens/ClientDetailsController.h"
+#include "screens/CsvExport.h"
+#include "screens/DesktopServices.h"
+#include "screens/DialogHelper.h"
 #include "screens/SegueSender.h"
 #include "screens/SignedInUser.h"
 #include "screens/toolkit/NavigationItem.h"
@@ -9,12 +12,15 @@
 #include "screens/toolkit/ViewControllerRegistry.h"
 #include "services/CenterService.h"
 #include "services/ClientsService.h"
+#include "services/ReceiptsService.h"
 
 REGISTER_VIEW_CONTROLLER(ClientsListControllers)
 
 void ClientsListControllers::viewDidLoad() {
     tableView->setDataSource(this);
     tableView->setDelegate(this);
+    connect(searchField.get(), &QLineEdit::textChanged, this,
+            &ClientsListControllers::searchChanged);
 }
 
 void ClientsListControllers::viewWillAppear(bool) {
@@ -23,17 +29,44 @@ void ClientsListControllers::viewWillAppear(bool) {
                       &ClientsListControllers::createButtonTapped));
     // Without a stored session there is no user to ask for: nothing is sent, the list is empty.
     sections.clear();  // the old clients then go with the old list
+    shownClients.clear();
+    search.index({});
     clients.clear();
-    if (const auto userId = signedInUserId()) {
+    userId = signedInUserId();
+    if (userId) {
         const CenterId centerId(CenterService::getCenter(*userId)->idCentro);
         clients = ClientsService::getClientsCenter(centerId, *userId);
     }
+    search.index(clients);
+    searchChanged();
+}
+
+void ClientsListControllers::searchChanged() {
+    shownClients = search.matching(searchField->text().toStdString());
     generateWordsDictionary();
     tableView->reloadData();
 }
 
 void ClientsListControllers::generateWordsDictionary() {
-    sections.generateWordsDictionary(clients);
+    sections.generateWordsDictionary(shownClients);
+}
+
+void ClientsListControllers::exportButtonTapped() {
+    const QString path = DesktopServices::chooseSaveFile(this, QStringLiteral("Exportar abonados"),
+                                                         QStringLiteral("abonados.csv"),
+                                                         QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    std::vector<ReceiptRef> fees;
+    fees.reserve(clients.size());
+    for (const ClientRef& client : clients) {
+        fees.push_back(ReceiptsService::getReceiptForUser(userId.value_or(UserId(0)),
+                                                          ClientId(client->idAbonado)));
+    }
+    if (!writeFile(path, clientsCsv(clients, fees))) {
+        DialogHelper::displayErrorDialogWithoutAction(
+            QStringLiteral("Error"), QStringLiteral("No se ha podido guardar el archivo"),
+            QStringLiteral("Cerrar"), this);
+    }
 }
 
 int ClientsListControllers::numberOfSections(TableView&) { return sections.numberOfSections(); }

@@ -2,13 +2,21 @@
 // The centre's clients in alphabetical sections by the first character of their surnames, each
 // row reading surnames, comma, first name. Reloaded from the backend on every appearance. A tap
 // on a row opens the client ("clientDetailsSegue"); "Crear" opens the empty form
-// ("createClientSegue").
+// ("createClientSegue"). The search field above the list keeps only the clients that contain its
+// text (ClientSearch), in sections of their own; "Exportar" writes every client with its fee to
+// a CSV file.
 
 #include "model/Client.h"
+#include "model/TypedId.h"
+#include "screens/ClientSearch.h"
 #include "screens/SurnameSections.h"
 #include "screens/toolkit/TableView.h"
 #include "screens/toolkit/TableViewDataSource.h"
 #include "screens/toolkit/ViewController.h"
+
+#include <QLineEdit>
+
+#include <optional>
 
 #include <vector>
 
@@ -19,10 +27,16 @@ class ClientsListControllers : public ViewController,
 
 public:
     Outlet<TableView> tableView{this, "tableView"};
+    Outlet<QLineEdit> searchField{this, "searchField"};
 
-    // The centre's clients in the backend's order, and their sections (the same instances).
+    // The centre's clients in the backend's order; those the search shows, and their sections
+    // (the same instances).
     std::vector<ClientRef> clients;
+    std::vector<ClientRef> shownClients;
     SurnameSections sections;
+    ClientSearch search;
+    // The signed-in user, taken from the stored session on each appearance.
+    std::optional<UserId> userId;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -38,4 +52,6 @@ public:
 
 public slots:
     void createButtonTapped();
+    void searchChanged();
+    void exportButtonTapped();
 };

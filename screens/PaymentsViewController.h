@@ -1,8 +1,12 @@
 #pragma once
 // For one month of one year, the centre's clients who have paid (segment 0) or not yet (segment
 // 1), in alphabetical sections by surname. The month starts at the current one and is changed
-// with the month selection popup; a pending client opens the payment details screen.
+// with the month selection popup; a pending client opens the payment details screen. Under the
+// segments, the month's summary of paid and pending fees; a pending client who owes more than one
+// month says how many. "Recordar" (pending segment) writes to the pending clients through the
+// mail program; "Exportar" writes the month's paid and pending clients to a CSV file.
 
+#include "model/MonthMoney.h"
 #include "model/Payment.h"
 #include "model/TypedId.h"
 #include "screens/DateSelectionCustomDelegate.h"
@@ -12,8 +16,13 @@
 #include "screens/toolkit/TableViewDataSource.h"
 #include "screens/toolkit/ViewController.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 class PaymentsViewController : public ViewController,
@@ -28,6 +37,9 @@ public:
 
     Outlet<SegmentedControl> segmentController{this, "segmentController"};
     Outlet<TableView> tableView{this, "tableView"};
+    Outlet<QLabel> paidSummaryLabel{this, "paidSummaryLabel"};
+    Outlet<QLabel> pendingSummaryLabel{this, "pendingSummaryLabel"};
+    Outlet<QPushButton> remindButton{this, "remindButton"};
 
     // The list last loaded, and the sections of its clients (the payments' own instances).
     std::vector<PaymentRef> payments;
@@ -36,6 +48,13 @@ public:
     std::optional<std::int64_t> centerId;
     std::optional<std::int64_t> month;
     std::optional<std::int64_t> year;
+    // The centre's own address and name, which the reminder is sent from and signed with.
+    std::string centreEmail;
+    std::string centreName;
+    // Of the shown month, loaded on each appearance: its summary, and the months each client
+    // owes up to the current one, by client id.
+    std::optional<MonthSummary> summary;
+    std::map<std::int64_t, std::int64_t> monthsOwed;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -56,9 +75,13 @@ public:
 public slots:
     void segmentChanged();
     void selectDateTapped();
+    void remindButtonTapped();
+    void exportButtonTapped();
 
 private:
     // The paid or the pending list of the shown month, or nothing without a session.
     std::vector<PaymentRef> loadPayments(bool pending) const;
     void showPayments(std::vector<PaymentRef> loaded);
+    void showSegmentButtons();
+    void loadMonthMoney();
 };

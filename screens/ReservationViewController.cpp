@@ -24,6 +24,13 @@ void showError(const QString& message, ViewController* screen) {
 void ReservationViewController::viewDidLoad() {
     abonadoPickerLabel->setDataSource(this);
     abonadoPickerLabel->setDelegate(this);
+    connect(searchField.get(), &QLineEdit::textChanged, this,
+            &ReservationViewController::searchChanged);
+}
+
+void ReservationViewController::searchChanged() {
+    shownClientes = search.matching(searchField->text().toStdString());
+    abonadoPickerLabel->reloadAllComponents();
 }
 
 void ReservationViewController::viewWillAppear(bool) {
@@ -31,6 +38,8 @@ void ReservationViewController::viewWillAppear(bool) {
     const UserId user = userId.value_or(UserId(0));
     const CenterId centerId(CenterService::getCenter(user)->idCentro);
     clientes = ClientsService::getClientsCenter(centerId, user);
+    search.index(*clientes);
+    searchChanged();
     titleLabel->setText(QStringLiteral("Reservar ") +
                         QString::fromStdString(receivedEquipment
                                                    ? receivedEquipment->nombreEquipamiento
@@ -44,22 +53,22 @@ int ReservationViewController::numberOfComponents(PickerView&) { return 1; }
 
 // Before the first appearance has loaded the clients the picker has no rows.
 int ReservationViewController::numberOfRowsInComponent(PickerView&, int) {
-    return clientes ? static_cast<int>(clientes->size()) : 0;
+    return static_cast<int>(shownClientes.size());
 }
 
 QString ReservationViewController::titleForRow(PickerView&, int row, int) {
-    const ClientRef& client = clientes->at(static_cast<std::size_t>(row));
+    const ClientRef& client = shownClientes.at(static_cast<std::size_t>(row));
     return QString::fromStdString(client->apellidos + ", " + client->nombre);
 }
 
 void ReservationViewController::saveButtonTapped() {
     if (!receivedEquipment) return;
     const int row = abonadoPickerLabel->selectedRowInComponent(0);
-    if (!clientes || row < 0 || row >= static_cast<int>(clientes->size())) {
+    if (row < 0 || row >= static_cast<int>(shownClientes.size())) {
         showError(QStringLiteral("Seleccione un abonado para la reserva"), this);
         return;
     }
-    const ClientRef& client = (*clientes)[static_cast<std::size_t>(row)];
+    const ClientRef& client = shownClientes[static_cast<std::size_t>(row)];
     auto reservation =
         std::make_shared<Reservation>(receivedEquipment->idEquipamiento, 0, client->idAbonado,
                                       fromDatePicker->date(), toDatePicker->date());

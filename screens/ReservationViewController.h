@@ -1,17 +1,20 @@
 #pragma once
 // Reserves one equipment item for one of the centre's clients over a span of time: a picker of
-// the clients, a start and an end, and "Guardar". The reservation joins the item's reservas
-// before it is sent, and stays there whatever the backend answers.
+// the clients (narrowed by the search field above it), a start and an end, and "Guardar". The
+// reservation joins the item's reservas before it is sent, and stays there whatever the backend
+// answers.
 
 #include "model/Client.h"
 #include "model/Equipment.h"
 #include "model/TypedId.h"
+#include "screens/ClientSearch.h"
 #include "screens/toolkit/DatePicker.h"
 #include "screens/toolkit/PickerView.h"
 #include "screens/toolkit/PickerViewDataSource.h"
 #include "screens/toolkit/ViewController.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +30,7 @@ public:
     Outlet<PickerView> abonadoPickerLabel{this, "abonadoPickerLabel"};
     Outlet<DatePicker> fromDatePicker{this, "fromDatePicker"};
     Outlet<DatePicker> toDatePicker{this, "toDatePicker"};
+    Outlet<QLineEdit> searchField{this, "searchField"};
 
     // The item to reserve: the instance the details screen and the list hold.
     EquipmentRef receivedEquipment;
@@ -34,6 +38,9 @@ public:
     std::optional<UserId> userId;
     // The centre's clients in the backend's order, loaded on each appearance; the picker's rows.
     std::optional<std::vector<ClientRef>> clientes;
+    // The clients the search shows, in the same order: the picker's rows.
+    std::vector<ClientRef> shownClientes;
+    ClientSearch search;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -45,4 +52,5 @@ public:
 public slots:
     void saveButtonTapped();
     void cancelButtonTapped();
+    void searchChanged();
 };

@@ -164,7 +164,8 @@ void atMarch2019(PaymentsViewController& screen) {
     screen.year = kYear;
 }
 
-// The payments list appearing (the paid list), against the centre lookup plus the paid list.
+// The payments list appearing (the paid list), against the calls it makes: the centre lookup, the
+// paid list, the month's summary and the months owed (the last two unanswered here: 404).
 void BM_PaymentsListAppears(benchmark::State& state) {
     const Centre& centre = signIn(state);
     Window window;
@@ -182,9 +183,13 @@ void BM_PaymentsListAppears(benchmark::State& state) {
         },
         [&] {
             const CenterId id(CenterService::getCenter(UserId(centre.user))->idCentro);
-            return static_cast<int>(
-                       PaymentsService::getPaidPayments(id, UserId(centre.user), kMonth, kYear)
-                           .size()) == centre.clients;
+            const bool read =
+                static_cast<int>(
+                    PaymentsService::getPaidPayments(id, UserId(centre.user), kMonth, kYear)
+                        .size()) == centre.clients;
+            PaymentsService::getMonthSummary(id, UserId(centre.user), kMonth, kYear);
+            PaymentsService::getDebts(id, UserId(centre.user));
+            return read;
         });
 }
 

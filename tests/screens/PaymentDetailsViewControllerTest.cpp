@@ -73,9 +73,14 @@ TEST_F(PaymentDetailsViewControllerTest, ThePickersMonthAndYearDecideThePayment)
         ASSERT_GE(sent.size(), 2u);
         EXPECT_EQ(sent[1], "POST /api/pagos/crear");
         expectSent("POST", "/api/pagos/crear", 7, Forms::payment(12, c.mes, c.anio));
-        // Back on the list, which shows the paid list of its own month again.
+        // Back on the list, which shows the paid list of its own month again, then asks for
+        // the month's summary and the months owed.
         EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
-        EXPECT_EQ(backend.requests().back().path, paidPath(3, 2019));
+        const auto requests = backend.requests();
+        ASSERT_GE(requests.size(), 3u);
+        EXPECT_EQ(requests[requests.size() - 3].path, paidPath(3, 2019));
+        EXPECT_EQ(requests[requests.size() - 2].path, "/api/pagos/resumen/3/3/2019");
+        EXPECT_EQ(requests.back().path, "/api/pagos/deudas/3");
     }
 }
 

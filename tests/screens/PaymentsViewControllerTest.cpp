@@ -34,8 +34,14 @@ TEST_F(PaymentsViewControllerTest, TheFirstAppearanceShowsThePaidListOfTheCurren
     EXPECT_EQ(title, QStringLiteral("Abonos %1/%2").arg(today.month()).arg(today.year()));
     EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
     EXPECT_EQ(driver().rightBarButtonTitle(), "Sel. Fechas");
-    EXPECT_THAT(requestLines(), ElementsAre("GET /api/centros/usuario/7",
-                                            "GET " + paidPath(today.month(), today.year())));
+    // The list, then the month's summary and the months owed.
+    const std::string month = std::to_string(today.month()) + "/" + std::to_string(today.year());
+    EXPECT_THAT(
+        requestLines(),
+        ElementsAre("GET /api/centros/usuario/7", "GET " + paidPath(today.month(), today.year()),
+                    "GET /api/pagos/resumen/3/" + month, "GET /api/pagos/deudas/3"));
+    expectSent("GET", "/api/pagos/resumen/3/" + month, 7);
+    expectSent("GET", "/api/pagos/deudas/3", 7);
     expectSent("GET", paidPath(today.month(), today.year()), 7);
 }
 
@@ -59,9 +65,11 @@ TEST_F(PaymentsViewControllerTest,
     EXPECT_EQ(driver().navigationTitle(), "Abonos 12/2018");
     EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
     const auto requests = backend.requests();
-    ASSERT_GE(requests.size(), 2u);
-    EXPECT_EQ(requests[requests.size() - 2].path, "/api/centros/usuario/7");
-    EXPECT_EQ(requests.back().path, paidPath(12, 2018));
+    ASSERT_GE(requests.size(), 4u);
+    EXPECT_EQ(requests[requests.size() - 4].path, "/api/centros/usuario/7");
+    EXPECT_EQ(requests[requests.size() - 3].path, paidPath(12, 2018));
+    EXPECT_EQ(requests[requests.size() - 2].path, "/api/pagos/resumen/3/12/2018");
+    EXPECT_EQ(requests.back().path, "/api/pagos/deudas/3");
     EXPECT_EQ(payments->month, 12);
     EXPECT_EQ(payments->year, 2018);
 }
@@ -153,7 +161,9 @@ TEST_F(PaymentsViewControllerTest, ComingBackFromTheDetailsShowsThePaidListOfThe
     driver().tapLeftBarButton();  // Cancelar
     ASSERT_TRUE(driver().topScreenAs<PaymentsViewController>());
     EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
-    EXPECT_EQ(lastPath(), paidPath(3, 2019));
+    const auto requests = backend.requests();
+    ASSERT_GE(requests.size(), 3u);
+    EXPECT_EQ(requests[requests.size() - 3].path, paidPath(3, 2019));  // then summary and debts
     EXPECT_EQ(driver().navigationTitle(), "Abonos 3/2019");
     EXPECT_THAT(shown(), ElementsAre(TableSection{"G", {"García, Ana"}}));
 }

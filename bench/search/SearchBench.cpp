@@ -1,0 +1,106 @@
+// One keystroke in the search field of a 10,000-client list: the clients that contain the text
+// found again and their sections made again, beside the grouping of all the clients alone (what
+// the list does on appearing). Every iteration runs both, so that they meet the same machine
+// load; the counters give both means, wall and CPU, and their ratio. Goals: the keystroke within
+// 16 ms, and at most 1.5 times the grouping.
+
+#include "screens/ClientSearch.h"
+#include "screens/SurnameSections.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kClients = 10000;
+
+// As a centre's list holds them: accents composed and now and then decomposed, capitals and
+// small letters, in the backend's order.
+std::vector<ClientRef> makeClients() {
+    static const std::array<const char*, 24> surnames = {
+        "García",    "Fernández", "González", "Rodríguez", "López",        "Martínez",
+        "Sánchez",   "Pérez",     "Gómez",    "Martín",    "Jiménez",      "Ruiz",
+        "Hernández", "Díaz",      "Moreno",   "Muñoz",     "Álvarez",      "Romero",
+        "Alonso",    "Gutiérrez", "Navarro",  "Ávila",     "de la Fuente", "Úbeda"};
+    static const std::array<const char*, 8> names = {"Ana",  "Luis",  "Eva",   "Juan",
+                                                     "Sara", "Pablo", "Lucía", "Jorge"};
+    std::vector<ClientRef> clients;
+    clients.reserve(kClients);
+    for (int i = 0; i < kClients; ++i) {
+        std::string first = surnames[static_cast<std::size_t>(i * 7) % surnames.size()];
+        if (i % 13 == 0 && first.rfind("Á", 0) == 0) first = "A\u0301" + first.substr(2);
+        const std::string second = surnames[static_cast<std::size_t>(i * 11 + 3) % surnames.size()];
+        clients.push_back(std::make_shared<Client>(
+            names[static_cast<std::size_t>(i) % names.size()], first + " " + second,
+            "Calle Mayor " + std::to_string(i % 200 + 1), "Alcalá de Henares", "Madrid", "España",
+            "28801", "abonado" + std::to_string(i) + "@example.com",
+            "600" + std::to_string(100000 + i), Date{}));
+    }
+    return clients;
+}
+
+struct Clocks {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    std::clock_t cpu = std::clock();
+};
+
+void keystroke(benchmark::State& state, const char* typed) {
+    const std::vector<ClientRef> clients = makeClients();
+    ClientSearch search;
+    search.index(clients);
+    SurnameSections grouped;
+    SurnameSections searched;
+    double groupWall = 0, groupCpu = 0, keyWall = 0, keyCpu = 0;
+    std::size_t shown = 0;
+    const auto since = [](const Clocks& from, double& wall, double& cpu) {
+        const Clocks now;
+        wall += std::chrono::duration<double>(now.wall - from.wall).count();
+        cpu += static_cast<double>(now.cpu - from.cpu) / CLOCKS_PER_SEC;
+    };
+    for (auto _ : state) {
+        const Clocks start;
+        grouped.generateWordsDictionary(clients);
+        since(start, groupWall, groupCpu);
+        benchmark::DoNotOptimize(grouped.wordsSection.data());
+
+        const Clocks between;
+        const std::vector<ClientRef> found = search.matching(typed);
+        searched.generateWordsDictionary(found);
+        since(between, keyWall, keyCpu);
+        benchmark::DoNotOptimize(searched.wordsSection.data());
+        shown = found.size();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["groupingWallMs"] = 1000 * groupWall / n;
+    state.counters["groupingCpuMs"] = 1000 * groupCpu / n;
+    state.counters["keystrokeWallMs"] = 1000 * keyWall / n;
+    state.counters["keystrokeCpuMs"] = 1000 * keyCpu / n;
+    state.counters["ratioWall"] = keyWall / groupWall;
+    state.counters["ratioCpu"] = keyCpu / groupCpu;
+    state.counters["shown"] = static_cast<double>(shown);
+}
+
+// Indexing is done once per appearance of the list, not per keystroke.
+void indexing(benchmark::State& state) {
+    const std::vector<ClientRef> clients = makeClients();
+    for (auto _ : state) {
+        ClientSearch search;
+        search.index(clients);
+        benchmark::DoNotOptimize(&search);
+    }
+}
+
+}  // namespace
+
+// "a": nearly every client stays, the widest regrouping; "garcía": about one in twelve.
+BENCHMARK_CAPTURE(keystroke, broad, "a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, narrow, "garcía")->Unit(benchmark::kMillisecond);
+BENCHMARK(indexing)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

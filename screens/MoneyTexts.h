@@ -1,0 +1,22 @@
+#pragma once
+// The texts of the payments screen that speak of money and months: amounts in euros as Spain
+// writes them, the month's summary lines and a client's months owed.
+
+#include "model/MonthMoney.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// "1.035,00 €": ICU's currency format of es_ES, grouping also four-digit amounts, with an
+// ordinary space before the sign.
+QString euroAmount(double amount);
+
+// "Pagados: 23 · 1.035,00 €"
+QString paidSummaryLine(const MonthSummary& summary);
+// "Pendientes: 17 · 765,00 €"
+QString pendingSummaryLine(const MonthSummary& summary);
+
+// The row of a pending client: the row text alone while it owes one month at most, then
+// " · N meses" ("Pérez García, Ana · 3 meses").
+QString owedRowText(const QString& rowText, std::int64_t monthsOwed);

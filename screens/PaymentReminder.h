@@ -1,0 +1,23 @@
+#pragma once
+// The reminder to the clients who have not paid a month: one message from the centre's own
+// address to itself with the clients in BCC, as a mailto: link for the desktop's mail program,
+// and the clients it cannot reach, who have no e-mail address.
+
+#include "model/Client.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct PaymentReminder {
+    QUrl link;                 // empty when no client has an address
+    QStringList withoutEmail;  // the row texts of the others, in the given order
+};
+
+// Subject "Cuota pendiente de M/YYYY" and a short text signed by the centre.
+PaymentReminder paymentReminder(const std::string& centreEmail, const std::string& centreName,
+                                std::span<const ClientRef> pending, std::int64_t month,
+                                std::int64_t year);

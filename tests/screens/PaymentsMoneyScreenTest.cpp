@@ -1,0 +1,168 @@
+// The payments list's money: the month's summary, the months a pending client owes, the reminder
+// through the mail program and the export of the month to a CSV file.
+
+#include "screens/DesktopServices.h"
+#include "screens/MoneyTexts.h"
+#include "tests/screens/PaymentsScreenFixture.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace client_lists_test;
+using ::testing::ElementsAre;
+
+Json withEmail(Json client, const std::string& email) {
+    client["email"] = email;
+    return client;
+}
+
+class PaymentsMoneyScreenTest : public PaymentsScreenFixture {
+protected:
+    PaymentsMoneyScreenTest() {
+        servePaid(11, 2026, Json::array({paymentJson(70, clientJson(1, "Ruiz", "Eva"), 11, 2026)}));
+        servePending(
+            11, 2026,
+            Json::array(
+                {paymentJson(0, withEmail(clientJson(3, "Pérez García", "Ana"), "ana@correo.es"),
+                             11, 2026),
+                 paymentJson(0, withEmail(clientJson(6, "Gómez", "Eva"), ""), 11, 2026),
+                 paymentJson(0, withEmail(clientJson(5, "Ávila", "Sara"), "sara@correo.es"), 11,
+                             2026)}));
+        backend.on("GET", "/api/pagos/resumen/3/11/2026")
+            .reply(200, R"({"pagados": 23, "importePagado": 1035, "pendientes": 17,)"
+                        R"( "importePendiente": 765.0})");
+        backend.on("GET", "/api/pagos/deudas/3")
+            .reply(200, Json::array({{{"idAbonado", 3},
+                                      {"meses", Json::array({{{"mes", 9}, {"anio", 2026}},
+                                                             {{"mes", 10}, {"anio", 2026}},
+                                                             {{"mes", 11}, {"anio", 2026}}})}},
+                                     {{"idAbonado", 5},
+                                      {"meses", Json::array({{{"mes", 11}, {"anio", 2026}}})}}})
+                            .dump());
+        DesktopServices::openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+    }
+    ~PaymentsMoneyScreenTest() override {
+        DesktopServices::openUrl = savedOpener;
+        DesktopServices::chooseSaveFile = savedChooser;
+    }
+
+    std::vector<TableSection> shown() {
+        return tableContents(*driver().widget<TableView>("tableView"));
+    }
+    bool remindShown() {
+        auto* button = driver().widget<QPushButton>("remindButton");
+        return button && button->isVisibleTo(button->parentWidget());
+    }
+
+    std::vector<QUrl> opened;
+    const decltype(DesktopServices::openUrl) savedOpener = DesktopServices::openUrl;
+    const decltype(DesktopServices::chooseSaveFile) savedChooser = DesktopServices::chooseSaveFile;
+};
+
+TEST(MoneyTextsTest, EurosAreWrittenAsInSpainWithGroupingFromFourDigits) {
+    const struct {
+        double amount;
+        const char* text;
+    } cases[] = {{0, "0,00 €"},
+                 {5.5, "5,50 €"},
+                 {765, "765,00 €"},
+                 {1035, "1.035,00 €"},
+                 {1234567.891, "1.234.567,89 €"},
+                 {-30, "-30,00 €"}};
+    for (const auto& amount : cases) {
+        EXPECT_EQ(euroAmount(amount.amount), QString::fromUtf8(amount.text)) << amount.amount;
+    }
+    EXPECT_EQ(paidSummaryLine({23, 1035, 17, 765}), "Pagados: 23 · 1.035,00 €");
+    EXPECT_EQ(pendingSummaryLine({23, 1035, 17, 765}), "Pendientes: 17 · 765,00 €");
+    EXPECT_EQ(owedRowText("Pérez García, Ana", 3), "Pérez García, Ana · 3 meses");
+    EXPECT_EQ(owedRowText("Pérez García, Ana", 1), "Pérez García, Ana");
+    EXPECT_EQ(owedRowText("Pérez García, Ana", 0), "Pérez García, Ana");
+}
+
+TEST_F(PaymentsMoneyScreenTest, TheMonthsSummaryAndTheMonthsOwedAreShown) {
+    openPendingOf(11, 2026);
+    EXPECT_EQ(driver().text("paidSummaryLabel"), "Pagados: 23 · 1.035,00 €");
+    EXPECT_EQ(driver().text("pendingSummaryLabel"), "Pendientes: 17 · 765,00 €");
+    EXPECT_THAT(shown(), ElementsAre(TableSection{"G", {"Gómez, Eva"}},
+                                     TableSection{"P", {"Pérez García, Ana · 3 meses"}},
+                                     TableSection{"Á", {"Ávila, Sara"}}));
+    EXPECT_TRUE(remindShown());
+    driver().tapSegment("segmentController", PaymentsViewController::paidSegment);
+    EXPECT_THAT(shown(), ElementsAre(TableSection{"R", {"Ruiz, Eva"}}));  // paid: no months
+    EXPECT_FALSE(remindShown());
+}
+
+TEST_F(PaymentsMoneyScreenTest, WithoutASummaryTheLinesAreEmpty) {
+    openPendingOf(12, 2026);  // nothing served for December: 404
+    EXPECT_EQ(driver().text("paidSummaryLabel"), "");
+    EXPECT_EQ(driver().text("pendingSummaryLabel"), "");
+    EXPECT_FALSE(driver().alert());
+}
+
+TEST_F(PaymentsMoneyScreenTest, RemindWritesToThePendingClientsInBccAndNamesThoseWithoutEmail) {
+    openPendingOf(11, 2026);
+    driver().tap("remindButton");
+
+    ASSERT_EQ(opened.size(), 1u);
+    const QUrl& link = opened[0];
+    EXPECT_TRUE(link.toString(QUrl::FullyEncoded)
+                    .startsWith("mailto:norte@example.com?bcc=ana@correo.es,sara@correo.es"
+                                "&subject=Cuota%20pendiente%20de%2011%2F2026&body="))
+        << link.toString(QUrl::FullyEncoded).toStdString();
+    const QUrlQuery query(link);
+    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Cuota pendiente de 11/2026");
+    EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded),
+              "Hola:\n\nSegún nuestros registros, la cuota de 11/2026 está pendiente de pago. Le "
+              "agradeceríamos que la abonara en cuanto le sea posible. Si ya la ha pagado, le "
+              "rogamos que disculpe este mensaje.\n\nMuchas gracias y un saludo,\nCentro Norte");
+    const auto alert = driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Recordar");
+    EXPECT_EQ(alert->message, "Sin email: Gómez, Eva");
+    EXPECT_EQ(alert->button, "Cerrar");
+}
+
+TEST_F(PaymentsMoneyScreenTest, ExportWritesTheMonthsPaidThenPendingClientsWithTheirAmounts) {
+    backend.on("GET", "/api/cuotas/1")
+        .reply(200, R"({"idAbonado": 1, "importe": 30, "periodicidad": "Mensual"})");
+    backend.on("GET", "/api/cuotas/3")
+        .reply(200, R"({"idAbonado": 3, "importe": 45.5, "periodicidad": "Mensual"})");
+    backend.on("GET", "/api/cuotas/5")
+        .reply(200, R"({"idAbonado": 5, "importe": 1200, "periodicidad": "Anual"})");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("pagos.csv"));
+    QString suggested;
+    DesktopServices::chooseSaveFile = [&](QWidget*, const QString&, const QString& fileName,
+                                          const QString&) {
+        suggested = fileName;
+        return path;
+    };
+    openPendingOf(11, 2026);
+    driver().tap("exportButton");
+
+    EXPECT_EQ(suggested, "pagos-11-2026.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              "\xEF\xBB\xBF"
+              "Estado;Apellidos;Nombre;Email;Teléfono;Mes;Año;Importe\r\n"
+              "Pagado;Ruiz;Eva;ana@example.com;600111222;11;2026;30,00\r\n"
+              "Pendiente;Pérez García;Ana;ana@correo.es;600111222;11;2026;45,50\r\n"
+              "Pendiente;Gómez;Eva;;600111222;11;2026;0,00\r\n"
+              "Pendiente;Ávila;Sara;sara@correo.es;600111222;11;2026;1200,00\r\n");
+}
+
+}  // namespace
