@@ -183,10 +183,9 @@ void BM_PaymentsListAppears(benchmark::State& state) {
         },
         [&] {
             const CenterId id(CenterService::getCenter(UserId(centre.user))->idCentro);
-            const bool read =
-                static_cast<int>(
-                    PaymentsService::getPaidPayments(id, UserId(centre.user), kMonth, kYear)
-                        .size()) == centre.clients;
+            const bool read = static_cast<int>(PaymentsService::getPaidPayments(
+                                                   id, UserId(centre.user), kMonth, kYear)
+                                                   .size()) == centre.clients;
             PaymentsService::getMonthSummary(id, UserId(centre.user), kMonth, kYear);
             PaymentsService::getDebts(id, UserId(centre.user));
             return read;

@@ -1,17 +1,16 @@
 // One keystroke in the search field of a 10,000-client list: the clients that contain the text
 // found again and their sections made again, beside the grouping of all the clients alone (what
-// the list does on appearing). Every iteration runs both, so that they meet the same machine
-// load; the counters give both means, wall and CPU, and their ratio. Goals: the keystroke within
-// 16 ms, and at most 1.5 times the grouping.
+// the list does on appearing), side by side in every iteration (SideBySide.h: medians of wall
+// and CPU time of each and of their ratios). The table's reload is not in either. Goals: the
+// keystroke within 16 ms, and at most 1.5 times the grouping.
 
+#include "bench/common/SideBySide.h"
 #include "screens/ClientSearch.h"
 #include "screens/SurnameSections.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,44 +44,33 @@ std::vector<ClientRef> makeClients() {
     return clients;
 }
 
-struct Clocks {
-    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-    std::clock_t cpu = std::clock();
-};
-
 void keystroke(benchmark::State& state, const char* typed) {
     const std::vector<ClientRef> clients = makeClients();
     ClientSearch search;
     search.index(clients);
     SurnameSections grouped;
     SurnameSections searched;
-    double groupWall = 0, groupCpu = 0, keyWall = 0, keyCpu = 0;
+    side_by_side::Pairs pairs("keystroke", "grouping", "ms");
     std::size_t shown = 0;
-    const auto since = [](const Clocks& from, double& wall, double& cpu) {
-        const Clocks now;
-        wall += std::chrono::duration<double>(now.wall - from.wall).count();
-        cpu += static_cast<double>(now.cpu - from.cpu) / CLOCKS_PER_SEC;
-    };
     for (auto _ : state) {
-        const Clocks start;
-        grouped.generateWordsDictionary(clients);
-        since(start, groupWall, groupCpu);
-        benchmark::DoNotOptimize(grouped.wordsSection.data());
-
-        const Clocks between;
-        const std::vector<ClientRef> found = search.matching(typed);
-        searched.generateWordsDictionary(found);
-        since(between, keyWall, keyCpu);
-        benchmark::DoNotOptimize(searched.wordsSection.data());
-        shown = found.size();
+        side_by_side::runPair(
+            state, pairs,
+            [&] {
+                return side_by_side::measure([&] {
+                    const std::vector<ClientRef> found = search.matching(typed);
+                    searched.generateWordsDictionary(found);
+                    shown = found.size();
+                    benchmark::DoNotOptimize(searched.wordsSection.data());
+                });
+            },
+            [&] {
+                return side_by_side::measure([&] {
+                    grouped.generateWordsDictionary(clients);
+                    benchmark::DoNotOptimize(grouped.wordsSection.data());
+                });
+            });
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["groupingWallMs"] = 1000 * groupWall / n;
-    state.counters["groupingCpuMs"] = 1000 * groupCpu / n;
-    state.counters["keystrokeWallMs"] = 1000 * keyWall / n;
-    state.counters["keystrokeCpuMs"] = 1000 * keyCpu / n;
-    state.counters["ratioWall"] = keyWall / groupWall;
-    state.counters["ratioCpu"] = keyCpu / groupCpu;
+    pairs.report(state);
     state.counters["shown"] = static_cast<double>(shown);
 }
 
@@ -99,8 +87,8 @@ void indexing(benchmark::State& state) {
 }  // namespace
 
 // "a": nearly every client stays, the widest regrouping; "garcía": about one in twelve.
-BENCHMARK_CAPTURE(keystroke, broad, "a")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keystroke, narrow, "garcía")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, broad, "a")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, narrow, "garcía")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(indexing)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

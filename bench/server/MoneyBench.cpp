@@ -1,23 +1,29 @@
 // The month's summary and the debts of a centre with 10,000 clients and 24 months of payments,
-// each beside its peer on the same database in the same iteration: the summary beside the
-// pending list of the same month, the debts beside the clients list. Each side is the server's
-// operation (one read transaction) and its answer written as JSON text, as a route gives it;
-// SQLite in a temporary folder. Counters: both means, wall and CPU, and their ratios. Goals:
-// summary <= 1x the pending list, debts <= 2x the clients list.
+// each beside its peer on the same database in the same run: the summary beside the pending list
+// of the same month, the debts beside the clients list. Each side is a request through the
+// server's own routes (the session check, the operation's read transaction, the answer written
+// as the front end sends it), in-process, without the sockets, which cost both sides alike.
+// SQLite in a temporary folder; PostgreSQL too when CENTRO_BENCH_POSTGRES_URI or
+// CENTRO_TEST_POSTGRES_URI names a server (a fresh schema of its own). Counters (SideBySide.h):
+// medians of wall and CPU time of each side and of their ratios. Goals: summary <= 1x the
+// pending list, debts <= 2x the clients list.
 
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/common/SideBySide.h"
+#include "model/Operations.h"
 #include "server/CalendarMonth.h"
 #include "server/ServerOperations.h"
-#include "server/http/AnswerForms.h"
+#include "server/http/ApiRoutes.h"
+#include "server/http/Router.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
 #include "server/storage/OpenDatabase.h"
@@ -33,29 +39,40 @@ CalendarMonth monthsBack(CalendarMonth month, int back) {
     return {index % 12 + 1, index / 12};
 }
 
-struct Seeded {
+// A database with one manager's centre, the routes over it and the manager's session.
+struct Served {
     std::unique_ptr<Database> database;
-    UserId manager{0};
-    CenterId centre{0};
+    std::unique_ptr<ServerOperations> operations;
+    Router router;
+    std::string user;
+    std::string authorization;
+    std::int64_t centre = 0;
+
+    ServerAnswer get(const std::string& path) const {
+        ServerRequest request;
+        request.method = "GET";
+        request.path = path;
+        request.idUsuario = user;
+        request.authorization = authorization;
+        return router.dispatch(request);
+    }
 };
 
-// Every client joined 23 months ago with a fee; each month about one client in ten has not paid.
-Seeded seed(const std::string& location) {
-    Seeded seeded;
-    std::string error;
-    seeded.database = openDatabase(location, error);
-    if (!seeded.database) return seeded;
+// Every client joined 23 months ago with a fee of its own; each month about one client in ten
+// has not paid, a different tenth each month.
+bool seed(Served& served) {
     const CalendarMonth now = CalendarMonth::current();
-    seeded.database->transaction(TransactionKind::write, [&](SqlSession& sql) {
-        UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
-                       28001, "Madrid", "Madrid",           "España"};
-        const std::int64_t manager = AccountStore::createUser(sql, user).value();
+    std::int64_t manager = 0;
+    const bool seeded = served.database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+        const UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
+                             28001, "Madrid", "Madrid",           "España"};
+        manager = AccountStore::createUser(sql, user).value();
         const Center centre(manager, "Centro", "Gimnasio", "Calle 1", "Madrid", "Madrid", "España",
                             "28001", false, "910000000", "c@example.com");
-        const std::int64_t centreId = AccountStore::createCentre(sql, manager, centre).value();
+        served.centre = AccountStore::createCentre(sql, manager, centre).value();
         for (int i = 0; i < kClients; ++i) {
             const ClientEntry client{0,
-                                     centreId,
+                                     served.centre,
                                      "Nombre " + std::to_string(i),
                                      "Apellido Apellido " + std::to_string(i),
                                      "Calle Mayor 10",
@@ -75,42 +92,83 @@ Seeded seed(const std::string& location) {
                 PaymentStore::create(sql, manager, id, month.mes, month.anio);
             }
         }
-        seeded.manager = UserId(manager);
-        seeded.centre = CenterId(centreId);
         return true;
     });
-    return seeded;
+    if (!seeded) return false;
+    const Outcome<SignedIn> session = served.operations->sessions().createCredentials(
+        manager,
+        CredentialsEntry{"gestor" + std::to_string(getpid()) + "@example.com", "secreto-de-banco"});
+    if (!session.ok()) return false;
+    served.user = std::to_string(manager);
+    served.authorization = "Bearer " + session.value().token;
+    return true;
 }
 
-struct Clocks {
-    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-    std::clock_t cpu = std::clock();
-};
+std::unique_ptr<Served> serve(const std::string& location) {
+    auto served = std::make_unique<Served>();
+    std::string error;
+    served->database = openDatabase(location, error);
+    if (!served->database) return nullptr;
+    served->operations = std::make_unique<ServerOperations>(*served->database);
+    addApiRoutes(served->router, *served->operations);
+    return seed(*served) ? std::move(served) : nullptr;
+}
 
-// Runs the peer, then the measured side, in every iteration.
-void compare(benchmark::State& state, const std::function<std::size_t()>& peer,
-             const std::function<std::size_t()>& measured) {
-    double peerWall = 0, peerCpu = 0, wall = 0, cpu = 0;
-    const auto since = [](const Clocks& from, double& w, double& c) {
-        const Clocks now;
-        w += std::chrono::duration<double>(now.wall - from.wall).count();
-        c += static_cast<double>(now.cpu - from.cpu) / CLOCKS_PER_SEC;
+// Both requests in every iteration, side by side; either failing ends the benchmark.
+void compare(benchmark::State& state, const Served& served, const std::string& ours,
+             const std::string& peer, const char* oursName, const char* peerName) {
+    side_by_side::Pairs pairs(oursName, peerName, "ms");
+    int status = 200;
+    std::size_t bytes = 0;
+    const auto request = [&](const std::string& path, std::size_t& size) {
+        return side_by_side::measure([&] {
+            const ServerAnswer answer = served.get(path);
+            if (answer.status != 200) status = answer.status;
+            size = answer.body.size();
+        });
     };
+    std::size_t peerBytes = 0;
     for (auto _ : state) {
-        const Clocks start;
-        benchmark::DoNotOptimize(peer());
-        since(start, peerWall, peerCpu);
-        const Clocks between;
-        benchmark::DoNotOptimize(measured());
-        since(between, wall, cpu);
+        side_by_side::runPair(
+            state, pairs, [&] { return request(ours, bytes); },
+            [&] { return request(peer, peerBytes); });
+        if (status != 200) {
+            state.SkipWithError(("answer " + std::to_string(status)).c_str());
+            return;
+        }
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["peerWallMs"] = 1000 * peerWall / n;
-    state.counters["peerCpuMs"] = 1000 * peerCpu / n;
-    state.counters["wallMs"] = 1000 * wall / n;
-    state.counters["cpuMs"] = 1000 * cpu / n;
-    state.counters["ratioWall"] = wall / peerWall;
-    state.counters["ratioCpu"] = cpu / peerCpu;
+    pairs.report(state);
+    state.counters[std::string(oursName) + "_bytes"] = static_cast<double>(bytes);
+    state.counters[std::string(peerName) + "_bytes"] = static_cast<double>(peerBytes);
+}
+
+void registerOn(const Served& served, const std::string& engine) {
+    const CalendarMonth month = monthsBack(CalendarMonth::current(), 1);
+    const std::int64_t ofMonth[] = {served.centre, month.mes, month.anio};
+    const std::int64_t ofCentre[] = {served.centre};
+    const std::string summary = api::getMonthSummary.pathWith(ofMonth);
+    const std::string pending = api::getPendingPayments.pathWith(ofMonth);
+    const std::string debts = api::getDebts.pathWith(ofCentre);
+    const std::string clients = api::getClientsCenter.pathWith(ofCentre);
+    benchmark::RegisterBenchmark(("SummaryBesidePendingList/" + engine).c_str(),
+                                 [&served, summary, pending](benchmark::State& state) {
+                                     compare(state, served, summary, pending, "summary", "pending");
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("DebtsBesideClientsList/" + engine).c_str(),
+                                 [&served, debts, clients](benchmark::State& state) {
+                                     compare(state, served, debts, clients, "debts", "clients");
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+std::string postgresUri() {
+    for (const char* name : {"CENTRO_BENCH_POSTGRES_URI", "CENTRO_TEST_POSTGRES_URI"}) {
+        if (const char* uri = std::getenv(name); uri && *uri) return uri;
+    }
+    return {};
 }
 
 }  // namespace
@@ -119,52 +177,21 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("centro-money-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    int status = 0;
     {
-        Seeded seeded = seed((folder / "money.sqlite3").string());
-        if (!seeded.database) return 1;
-        ServerOperations operations(*seeded.database);
-        const CalendarMonth month = monthsBack(CalendarMonth::current(), 1);
-
-        benchmark::RegisterBenchmark("SummaryBesidePendingList", [&](benchmark::State& state) {
-            compare(
-                state,
-                [&] {
-                    return pendingAnswer(operations
-                                             .getPendingPayments(seeded.manager, seeded.centre,
-                                                                 month.mes, month.anio)
-                                             .value())
-                        .dump()
-                        .size();
-                },
-                [&] {
-                    return summaryAnswer(operations
-                                             .getMonthSummary(seeded.manager, seeded.centre,
-                                                              month.mes, month.anio)
-                                             .value())
-                        .dump()
-                        .size();
-                });
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("DebtsBesideClientsList", [&](benchmark::State& state) {
-            compare(
-                state,
-                [&] {
-                    return clientsAnswer(
-                               operations.getClientsCenter(seeded.manager, seeded.centre).value())
-                        .dump()
-                        .size();
-                },
-                [&] {
-                    return debtsAnswer(operations.getDebts(seeded.manager, seeded.centre).value())
-                        .dump()
-                        .size();
-                });
-        })->Unit(benchmark::kMillisecond);
-
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        std::unique_ptr<Served> sqlite = serve((folder / "money.sqlite3").string());
+        std::unique_ptr<Served> postgres;
+        if (const std::string uri = postgresUri(); !uri.empty()) postgres = serve(uri);
+        if (!sqlite) {
+            status = 1;
+        } else {
+            registerOn(*sqlite, "sqlite");
+            if (postgres) registerOn(*postgres, "postgres");
+            benchmark::Initialize(&argc, argv);
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+        }
     }
     std::filesystem::remove_all(folder);
-    return 0;
+    return status;
 }
