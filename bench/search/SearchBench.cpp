@@ -1,8 +1,9 @@
 // One keystroke in the search field of a 10,000-client list: the clients that contain the text
 // found again and their sections made again, beside the grouping of all the clients alone (what
-// the list does on appearing), side by side in every iteration (SideBySide.h: medians of wall
-// and CPU time of each and of their ratios). The table's reload is not in either. Goals: the
-// keystroke within 16 ms, and at most 1.5 times the grouping.
+// the list does on appearing), side by side in every iteration (SideBySide.h: medians of wall and
+// CPU time of each and of their ratios). Also the first keystroke after the list appeared, which
+// folds the clients' fields first. The table's reload is in neither side. Goals: the keystroke
+// within 16 ms, and at most 1.5 times the grouping.
 
 #include "bench/common/SideBySide.h"
 #include "screens/ClientSearch.h"
@@ -44,10 +45,12 @@ std::vector<ClientRef> makeClients() {
     return clients;
 }
 
-void keystroke(benchmark::State& state, const char* typed) {
+// `first`: the first keystroke after the list appeared, which folds the clients' fields too.
+void keystroke(benchmark::State& state, const char* typed, bool first) {
     const std::vector<ClientRef> clients = makeClients();
     ClientSearch search;
     search.index(clients);
+    search.matching("x");  // the fields folded, as an earlier keystroke leaves them
     SurnameSections grouped;
     SurnameSections searched;
     side_by_side::Pairs pairs("keystroke", "grouping", "ms");
@@ -57,6 +60,7 @@ void keystroke(benchmark::State& state, const char* typed) {
             state, pairs,
             [&] {
                 return side_by_side::measure([&] {
+                    if (first) search.index(clients);
                     const std::vector<ClientRef> found = search.matching(typed);
                     searched.generateWordsDictionary(found);
                     shown = found.size();
@@ -74,21 +78,16 @@ void keystroke(benchmark::State& state, const char* typed) {
     state.counters["shown"] = static_cast<double>(shown);
 }
 
-// Indexing is done once per appearance of the list, not per keystroke.
-void indexing(benchmark::State& state) {
-    const std::vector<ClientRef> clients = makeClients();
-    for (auto _ : state) {
-        ClientSearch search;
-        search.index(clients);
-        benchmark::DoNotOptimize(&search);
-    }
-}
-
 }  // namespace
 
-// "a": nearly every client stays, the widest regrouping; "garcía": about one in twelve.
-BENCHMARK_CAPTURE(keystroke, broad, "a")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keystroke, narrow, "garcía")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(indexing)->Unit(benchmark::kMillisecond);
+// "a": nearly every client stays, the widest regrouping; "garcía": about one in twelve. "first":
+// the first keystroke of an appearance of the list.
+BENCHMARK_CAPTURE(keystroke, broad, "a", false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, narrow, "garcía", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, first_broad, "a", true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -137,6 +137,33 @@ TEST_F(ReservationScreenTest, CancellingSendsNothingAndLeavesTheReservationsAsTh
     EXPECT_EQ(driver().text("lastReservationsField"), "17:30 - 18:00: García López, Ana\n");
 }
 
+TEST_F(ReservationScreenTest, TheSearchNarrowsThePickerAndTheReservationIsForTheClientPicked) {
+    backend.on("POST", kReservePath).reply(200);
+    ASSERT_TRUE(openReservation());
+    const struct {
+        const char* typed;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"GARCIA", {"García López, Ana"}},
+        {"a", {"Ruiz, Luis", "García López, Ana", "Alonso, Marta"}},
+        {"zzz", {}},
+        {"", {"Ruiz, Luis", "García López, Ana", "Alonso, Marta"}},
+        {"mar", {"Alonso, Marta"}},
+    };
+    for (const auto& search : cases) {
+        driver().type("searchField", QString::fromUtf8(search.typed));
+        EXPECT_EQ(pickerRows(), search.rows) << search.typed;
+    }
+    chooseSpan("2019-05-04T10:00:00", "2019-05-04T11:00:00");
+    const std::size_t before = backend.requests().size();
+
+    driver().tapRightBarButton();  // the one row shown: Marta Alonso
+
+    EXPECT_EQ(requestLines(before).front(), "POST /api/equipamiento/reservar");
+    expectSent("POST", kReservePath, kUser,
+               Forms::reservation(5, 23, "2019-05-04T10:00:00", "2019-05-04T11:00:00"));
+}
+
 TEST_F(ReservationScreenTest, WithoutClientsToPickSavingSendsNothingAndSaysWhy) {
     for (const char* answer : {"[]", ""}) {  // an empty centre, and a failed fetch
         SCOPED_TRACE(answer);
