@@ -47,17 +47,21 @@ std::string dateSeed(char pattern, const std::string& text) {
 // idUsuario header's value and a line feed, then the path.
 std::string pathSeed(const Operation& operation) {
     const char method = static_cast<char>(operation.method);
-    // Sample ids for the pieces: centre 3, client 12, user 7, March 2019.
+    // Sample ids for the pieces: centre 3, client 12, user 7, item 3, reservation 8, payment 77,
+    // March 2019.
     std::vector<std::int64_t> pieces;
     for (std::size_t at = operation.path.find('{'); at != std::string_view::npos;
          at = operation.path.find('{', at + 1)) {
         const std::string_view name =
             operation.path.substr(at + 1, operation.path.find('}', at) - at - 1);
-        pieces.push_back(name == "idCentro"    ? 3
-                         : name == "idAbonado" ? 12
-                         : name == "idUsuario" ? 7
-                         : name == "mes"       ? 3
-                                               : 2019);
+        pieces.push_back(name == "idCentro"         ? 3
+                         : name == "idAbonado"      ? 12
+                         : name == "idUsuario"      ? 7
+                         : name == "idEquipamiento" ? 3
+                         : name == "idReserva"      ? 8
+                         : name == "idPagoAbonado"  ? 77
+                         : name == "mes"            ? 3
+                                                    : 2019);
     }
     const std::string user = operation.userHeader == UserHeader::none ? "" : "7\n";
     return method + user + operation.pathWith(pieces);
@@ -119,6 +123,9 @@ std::map<std::string, std::vector<std::string>> seeds() {
         {"equipment_body",
          {Equipment(0, 3, value::nombreEquipamiento, value::descripcionEquipamiento)
               .jsonRepresentation()}},
+        {"equipment_update_body",
+         {Equipment(3, 3, value::nombreEquipamiento, value::descripcionEquipamiento)
+              .updateRepresentation()}},
         {"reservation_body",
          {Reservation(3, 0, 41, dayAndTime(value::reservaDesde), dayAndTime(value::reservaHasta))
               .jsonRepresentation()}},

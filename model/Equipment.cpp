@@ -15,16 +15,17 @@ namespace {
 
 using namespace jsonkeys;
 
-// The creation body: the centre's id as a decimal string, name and description. The list
-// carries every key, with the item's reservations.
-enum : Forms { body = 1, answer = 2 };
+// The creation body: the centre's id as a decimal string, name and description; the update
+// body adds the item's id, also as a decimal string. The list carries every key, with the
+// item's reservations.
+enum : Forms { body = 1, answer = 2, update = 4 };
 
-constexpr auto equipmentKeys =
-    table(key("idEquipamiento", &Equipment::idEquipamiento, answer),
-          key<DecimalText>("idCentroDeportivo", &Equipment::idCentroDeportivo, body | answer),
-          key("nombreEquipamiento", &Equipment::nombreEquipamiento, body | answer),
-          key("descripcionEquipamiento", &Equipment::descripcionEquipamiento, body | answer),
-          key<ListOf<readReservation>>("reservas", &Equipment::reservas, answer));
+constexpr auto equipmentKeys = table(
+    key<DecimalText>("idEquipamiento", &Equipment::idEquipamiento, answer | update),
+    key<DecimalText>("idCentroDeportivo", &Equipment::idCentroDeportivo, body | answer | update),
+    key("nombreEquipamiento", &Equipment::nombreEquipamiento, body | answer | update),
+    key("descripcionEquipamiento", &Equipment::descripcionEquipamiento, body | answer | update),
+    key<ListOf<readReservation>>("reservas", &Equipment::reservas, answer));
 
 std::optional<EquipmentRef> readEquipment(jsonread::Value& value) {
     auto equipment = std::make_shared<Equipment>(0, 0, "", "");
@@ -35,6 +36,8 @@ std::optional<EquipmentRef> readEquipment(jsonread::Value& value) {
 }  // namespace
 
 std::string Equipment::jsonRepresentation() const { return write<equipmentKeys, body>(*this); }
+
+std::string Equipment::updateRepresentation() const { return write<equipmentKeys, update>(*this); }
 
 std::optional<std::vector<EquipmentRef>> readEquipments(simdjson::ondemand::value value) {
     return jsonread::readList<EquipmentRef>(value, readEquipment);

@@ -29,6 +29,9 @@ public:
     // Creation body: "idCentroDeportivo" as a decimal string, name and description; neither
     // "idEquipamiento" nor "reservas".
     std::string jsonRepresentation() const;
+
+    // Update body: the creation body with "idEquipamiento", also as a decimal string.
+    std::string updateRepresentation() const;
 };
 
 // The equipment list: an array of item objects, each with its "reservas" array, both in the

@@ -99,6 +99,12 @@ inline constexpr Operation createEquipment{"createEquipment", post, "/api/equipa
                                            actor};
 inline constexpr Operation createReservationForEquipment{"createReservationForEquipment", post,
                                                          "/api/equipamiento/reservar", actor};
+inline constexpr Operation cancelReservation{"cancelReservation", del,
+                                             "/api/equipamiento/reservas/{idReserva}", actor};
+inline constexpr Operation updateEquipment{"updateEquipment", put, "/api/equipamiento/actualizar",
+                                           actor};
+inline constexpr Operation deleteEquipment{"deleteEquipment", del,
+                                           "/api/equipamiento/{idEquipamiento}", actor};
 
 inline constexpr Operation getPendingPayments{
     "getPendingPayments", get, "/api/pagos/pendientes/{idCentro}/{mes}/{anio}", actor};
@@ -108,6 +114,7 @@ inline constexpr Operation createPayment{"createPayment", post, "/api/pagos/crea
 inline constexpr Operation getMonthSummary{"getMonthSummary", get,
                                            "/api/pagos/resumen/{idCentro}/{mes}/{anio}", actor};
 inline constexpr Operation getDebts{"getDebts", get, "/api/pagos/deudas/{idCentro}", actor};
+inline constexpr Operation voidPayment{"voidPayment", del, "/api/pagos/{idPagoAbonado}", actor};
 
 // Every operation. No path matches two entries of one method, so their order does not matter.
 inline constexpr std::array all = {
@@ -126,11 +133,15 @@ inline constexpr std::array all = {
     &getEquipmentsForCenter,
     &createEquipment,
     &createReservationForEquipment,
+    &cancelReservation,
+    &updateEquipment,
+    &deleteEquipment,
     &getPendingPayments,
     &getPaidPayments,
     &createPayment,
     &getMonthSummary,
     &getDebts,
+    &voidPayment,
 };
 
 }  // namespace api

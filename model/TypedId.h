@@ -17,3 +17,6 @@ struct TypedId {
 using UserId = TypedId<struct UserIdTag>;
 using CenterId = TypedId<struct CenterIdTag>;
 using ClientId = TypedId<struct ClientIdTag>;
+using EquipmentId = TypedId<struct EquipmentIdTag>;
+using ReservationId = TypedId<struct ReservationIdTag>;
+using PaymentId = TypedId<struct PaymentIdTag>;

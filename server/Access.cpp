@@ -51,4 +51,22 @@ Outcome<std::int64_t> equipment(SqlSession& sql, std::int64_t actorId, std::int6
                  equipmentId, "equipment item");
 }
 
+Outcome<std::int64_t> reservation(SqlSession& sql, std::int64_t actorId,
+                                  std::int64_t reservationId) {
+    return owned(sql, actorId,
+                 "SELECT e.centre_id, ce.manager_id FROM reservations r"
+                 " JOIN equipment e ON e.id = r.equipment_id"
+                 " JOIN centres ce ON ce.id = e.centre_id WHERE r.id = $1",
+                 reservationId, "reservation");
+}
+
+Outcome<std::int64_t> livePayment(SqlSession& sql, std::int64_t actorId, std::int64_t paymentId) {
+    return owned(sql, actorId,
+                 "SELECT c.centre_id, ce.manager_id FROM payments p"
+                 " JOIN clients c ON c.id = p.client_id"
+                 " JOIN centres ce ON ce.id = c.centre_id"
+                 " WHERE p.id = $1 AND p.voided_at IS NULL",
+                 paymentId, "payment");
+}
+
 }  // namespace Access

@@ -23,4 +23,12 @@ Outcome<std::int64_t> client(SqlSession& sql, std::int64_t actorId, std::int64_t
 // The acting user and its right over the equipment item; gives the item's centre.
 Outcome<std::int64_t> equipment(SqlSession& sql, std::int64_t actorId, std::int64_t equipmentId);
 
+// The acting user and its right over the reservation; gives the reservation's centre.
+Outcome<std::int64_t> reservation(SqlSession& sql, std::int64_t actorId,
+                                  std::int64_t reservationId);
+
+// The acting user and its right over the payment, which must not be voided; gives the
+// payment's centre.
+Outcome<std::int64_t> livePayment(SqlSession& sql, std::int64_t actorId, std::int64_t paymentId);
+
 }  // namespace Access

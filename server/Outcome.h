@@ -27,6 +27,9 @@ private:
     std::variant<T, ApiError> state_;
 };
 
+// The result of an operation that succeeds with nothing to tell.
+struct Done {};
+
 // The refusals every part of the server gives the same way.
 namespace Refusal {
 inline ApiError badRequest(std::string message) { return {400, std::move(message)}; }

@@ -1,6 +1,8 @@
 #include "server/ServerOperations.h"
 
+#include <ctime>
 #include <optional>
+#include <string>
 
 #include "server/UnixTime.h"
 #include "server/storage/AccountStore.h"
@@ -22,6 +24,20 @@ std::optional<ApiError> refusedMonth(std::int64_t mes, std::int64_t anio) {
         return Refusal::badRequest("the year must have four digits");
     }
     return std::nullopt;
+}
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// The server's local wall-clock time written as the reservations write theirs.
+std::string localTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
 }
 
 }  // namespace
@@ -112,6 +128,29 @@ Outcome<std::int64_t> ServerOperations::createReservationForEquipment(
     });
 }
 
+Outcome<Done> ServerOperations::cancelReservation(UserId actor, ReservationId reservation) {
+    return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
+        return EquipmentStore::cancel(sql, actor.value, reservation.value);
+    });
+}
+
+Outcome<EquipmentEntry> ServerOperations::updateEquipment(UserId actor,
+                                                          const EquipmentEntry& item) {
+    if (blank(item.nombreEquipamiento)) {
+        return Refusal::badRequest("nombreEquipamiento must not be empty");
+    }
+    return inTransaction<EquipmentEntry>(database_, writing, [&](SqlSession& sql) {
+        return EquipmentStore::update(sql, actor.value, item);
+    });
+}
+
+Outcome<Done> ServerOperations::deleteEquipment(UserId actor, EquipmentId item) {
+    const std::string now = localTimeText();
+    return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
+        return EquipmentStore::remove(sql, database_.rowLockClause(), actor.value, item.value, now);
+    });
+}
+
 Outcome<std::vector<PaymentEntry>> ServerOperations::getPendingPayments(UserId actor,
                                                                         CenterId centre,
                                                                         std::int64_t mes,
@@ -158,5 +197,11 @@ Outcome<std::vector<ClientDebt>> ServerOperations::getDebts(UserId actor, Center
     const CalendarMonth current = CalendarMonth::current();
     return inTransaction<std::vector<ClientDebt>>(database_, reading, [&](SqlSession& sql) {
         return PaymentStore::debts(sql, actor.value, centre.value, current);
+    });
+}
+
+Outcome<Done> ServerOperations::voidPayment(UserId actor, PaymentId payment) {
+    return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
+        return PaymentStore::voidPayment(sql, actor.value, payment.value);
     });
 }

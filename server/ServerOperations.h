@@ -43,6 +43,11 @@ public:
     Outcome<std::int64_t> createEquipment(UserId actor, const EquipmentEntry& item);
     Outcome<std::int64_t> createReservationForEquipment(UserId actor,
                                                         const ReservationEntry& reservation);
+    Outcome<Done> cancelReservation(UserId actor, ReservationId reservation);
+    // A name that is empty or only blanks is 400.
+    Outcome<EquipmentEntry> updateEquipment(UserId actor, const EquipmentEntry& item);
+    // The reservations that have not ended are those ending after the server's local time.
+    Outcome<Done> deleteEquipment(UserId actor, EquipmentId item);
 
     // Months 1 to 12 of four-digit years; anything else is 400.
     Outcome<std::vector<PaymentEntry>> getPendingPayments(UserId actor, CenterId centre,
@@ -54,6 +59,7 @@ public:
                                           std::int64_t anio);
     // Up to the current month of the server's clock.
     Outcome<std::vector<ClientDebt>> getDebts(UserId actor, CenterId centre);
+    Outcome<Done> voidPayment(UserId actor, PaymentId payment);
 
     // The session check every operation but the account ones passes first.
     SessionRules& sessions() { return sessions_; }

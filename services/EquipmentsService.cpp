@@ -14,3 +14,19 @@ bool EquipmentsService::createEquipment(UserId idUser, EquipmentRef equipment) {
     return flagExchange(FrameRequest::with(api::createEquipment, equipment->jsonRepresentation())
                             .actingUser(idUser));
 }
+
+bool EquipmentsService::updateEquipment(UserId idUser, EquipmentRef equipment) {
+    return flagExchange(FrameRequest::with(api::updateEquipment, equipment->updateRepresentation())
+                            .actingUser(idUser));
+}
+
+EquipmentRemoval EquipmentsService::deleteEquipment(UserId idUser, EquipmentRef equipment) {
+    return RequestFrame::exchange(
+        FrameRequest::to(api::deleteEquipment, {equipment->idEquipamiento}).actingUser(idUser),
+        EquipmentRemoval::failed,
+        {.succeeded = [](EquipmentRemoval& removal) { removal = EquipmentRemoval::removed; },
+         .refused =
+             [](EquipmentRemoval& removal, int status) {
+                 if (status == 409) removal = EquipmentRemoval::hasPendingReservations;
+             }});
+}

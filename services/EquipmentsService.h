@@ -8,6 +8,13 @@
 #include "model/Equipment.h"
 #include "model/TypedId.h"
 
+// What became of an item's removal.
+enum class EquipmentRemoval {
+    removed,
+    hasPendingReservations,  // the backend refused with 409: reservations that have not ended
+    failed,                  // no answer, or any other refusal
+};
+
 class EquipmentsService {
 public:
     // GET /api/equipamiento/centro/<centerId>: the items with their reservations, both in the
@@ -17,4 +24,11 @@ public:
     // POST /api/equipamiento/crear with the item body. True exactly on 200; the answer's body is
     // not read, so the item's id stays as it was.
     static bool createEquipment(UserId idUser, EquipmentRef equipment);
+
+    // PUT /api/equipamiento/actualizar with the item's update body. True exactly on 200; the
+    // answer's body is not read.
+    static bool updateEquipment(UserId idUser, EquipmentRef equipment);
+
+    // DELETE /api/equipamiento/<idEquipamiento>: the item with its past reservations.
+    static EquipmentRemoval deleteEquipment(UserId idUser, EquipmentRef equipment);
 };

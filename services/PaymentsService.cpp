@@ -43,3 +43,8 @@ std::vector<ClientDebt> PaymentsService::getDebts(CenterId idCenter, UserId idUs
     return RequestFrame::exchange(FrameRequest::to(api::getDebts, {idCenter}).actingUser(idUser),
                                   std::vector<ClientDebt>{}, {}, readClientDebts);
 }
+
+bool PaymentsService::voidPayment(UserId idUser, PaymentRef payment) {
+    return flagExchange(
+        FrameRequest::to(api::voidPayment, {payment->idPagoAbonado}).actingUser(idUser));
+}

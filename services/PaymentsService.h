@@ -35,4 +35,7 @@ public:
     // GET /api/pagos/deudas/<idCenter>: the clients who owe, each with the months owed up to
     // the current one, oldest first; an empty list when they could not be read.
     static std::vector<ClientDebt> getDebts(CenterId idCenter, UserId idUser);
+    // DELETE /api/pagos/<idPagoAbonado>: the payment is voided and the client's month is pending
+    // again. True exactly on 200.
+    static bool voidPayment(UserId idUser, PaymentRef payment);
 };

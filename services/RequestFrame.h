@@ -96,6 +96,9 @@ struct AnswerHandling {
     // On failure: no answer, a status other than 200, or a 200 body that is JSON but not of the
     // shape the reader expects (for instance: set the record's id to 0).
     std::function<void(Result&)> failed = {};
+    // On an answer whose status is not 200, after `failed`, with that status (for instance: tell
+    // a conflict from other refusals).
+    std::function<void(Result&, int status)> refused = {};
 };
 
 namespace request_frame_detail {
@@ -196,6 +199,7 @@ private:
                 request_frame_detail::noteSessionRefused();
             if (!response || response->status != 200) {
                 if (handling.failed) handling.failed(result);
+                if (response && handling.refused) handling.refused(result, response->status);
             } else {
                 if (handling.succeeded) handling.succeeded(result);
                 if constexpr (!std::is_null_pointer_v<ReadBody>) readBody(result, response->body);

@@ -7,3 +7,8 @@ bool ReservationService::createReservationForEquipment(UserId idUser, Reservatio
         FrameRequest::with(api::createReservationForEquipment, reservation->jsonRepresentation())
             .actingUser(idUser));
 }
+
+bool ReservationService::cancelReservation(UserId idUser, ReservationRef reservation) {
+    return flagExchange(
+        FrameRequest::to(api::cancelReservation, {reservation->idReserva}).actingUser(idUser));
+}

@@ -11,4 +11,7 @@ public:
     // POST /api/equipamiento/reservar with the reservation body, acting as idUser. True exactly
     // on 200; the answer's body is not read, so the reservation's id stays as it was.
     static bool createReservationForEquipment(UserId idUser, ReservationRef reservation);
+
+    // DELETE /api/equipamiento/reservas/<idReserva>, acting as idUser. True exactly on 200.
+    static bool cancelReservation(UserId idUser, ReservationRef reservation);
 };

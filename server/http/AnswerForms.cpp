@@ -98,6 +98,13 @@ std::string signedInAnswer(const SignedIn& signedIn) {
     return writer.text();
 }
 
+std::string doneAnswer(const Done&) {
+    JsonWriter writer;
+    writer.startObject();
+    writer.endObject();
+    return writer.text();
+}
+
 std::string centreAnswer(const Center& centre) { return objectAnswer(centre, centreKeys); }
 
 std::string clientAnswer(const ClientEntry& client) {
@@ -109,6 +116,8 @@ void writeClient(JsonWriter& writer, const ClientView& client) {
 }
 
 std::string feeAnswer(const Receipt& fee) { return objectAnswer(fee, feeKeys); }
+
+std::string itemAnswer(const EquipmentEntry& item) { return objectAnswer(item, equipmentKeys); }
 
 std::string equipmentAnswer(const std::vector<EquipmentEntry>& items) {
     JsonWriter writer;

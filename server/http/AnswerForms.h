@@ -11,11 +11,14 @@
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "server/Entries.h"
+#include "server/Outcome.h"
 #include "server/SessionRules.h"
 #include "server/http/JsonWriter.h"
 
 // {"<key>": id}, the answer of every creation that reports an id.
 std::string idAnswer(const char* key, std::int64_t id);
+// {}, the answer of a removal or a void.
+std::string doneAnswer(const Done&);
 
 // {"idUsuario": id, "token": the session's token}, the answer of sign-in and credential creation.
 std::string signedInAnswer(const SignedIn& signedIn);
@@ -24,6 +27,8 @@ std::string centreAnswer(const Center& centre);
 std::string clientAnswer(const ClientEntry& client);
 // {"idAbonado", "importe" as a number, "periodicidad"}
 std::string feeAnswer(const Receipt& fee);
+// One item without its reservations.
+std::string itemAnswer(const EquipmentEntry& item);
 // Items with their "reservas", in the stored order.
 std::string equipmentAnswer(const std::vector<EquipmentEntry>& items);
 // Elements embed the client under "idAbonado"; "idPagoAbonado" only in the paid list.

@@ -33,10 +33,14 @@ void addApiRoutes(Router& router, ServerOperations& operations, bool trustUserHe
                idForm("idEquipamiento"));
     routes.add(api::createReservationForEquipment, &Ops::createReservationForEquipment,
                readReservationBody, idForm("idReserva"));
+    routes.add(api::cancelReservation, &Ops::cancelReservation, doneAnswer);
+    routes.add(api::updateEquipment, &Ops::updateEquipment, readEquipmentUpdateBody, itemAnswer);
+    routes.add(api::deleteEquipment, &Ops::deleteEquipment, doneAnswer);
 
     routes.add(api::getPendingPayments, &Ops::getPendingPayments, pendingAnswer);
     routes.add(api::getPaidPayments, &Ops::getPaidPayments, paidAnswer);
     routes.add(api::createPayment, &Ops::createPayment, readPaymentBody, idForm("idPagoAbonado"));
     routes.add(api::getMonthSummary, &Ops::getMonthSummary, summaryAnswer);
     routes.add(api::getDebts, &Ops::getDebts, debtsAnswer);
+    routes.add(api::voidPayment, &Ops::voidPayment, doneAnswer);
 }

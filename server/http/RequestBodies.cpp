@@ -103,6 +103,17 @@ Outcome<EquipmentEntry> readEquipmentBody(std::string_view body) {
     });
 }
 
+Outcome<EquipmentEntry> readEquipmentUpdateBody(std::string_view body) {
+    return readBody<EquipmentEntry>(body, [](JsonBody& json) {
+        EquipmentEntry item;
+        item.idEquipamiento = json.decimalText("idEquipamiento");
+        item.idCentroDeportivo = json.decimalText("idCentroDeportivo");
+        item.nombreEquipamiento = json.text("nombreEquipamiento");
+        item.descripcionEquipamiento = json.text("descripcionEquipamiento");
+        return item;
+    });
+}
+
 Outcome<ReservationEntry> readReservationBody(std::string_view body) {
     return readBody<ReservationEntry>(body, [](JsonBody& json) {
         ReservationEntry reservation;

@@ -21,6 +21,8 @@ Outcome<ClientEntry> readClientBody(std::string_view body);
 // Ids and the amount as decimal strings: {"idAbonado": "7", "importe": "30.0", ...}.
 Outcome<Receipt> readReceiptBody(std::string_view body);
 Outcome<EquipmentEntry> readEquipmentBody(std::string_view body);
+// The creation body with the item's own "idEquipamiento", also a decimal string.
+Outcome<EquipmentEntry> readEquipmentUpdateBody(std::string_view body);
 Outcome<ReservationEntry> readReservationBody(std::string_view body);
 
 // {"idAbonado": {"idAbonado": 12}, "mes": "3", "anio": "2019"}

@@ -101,3 +101,51 @@ Outcome<std::int64_t> EquipmentStore::reserve(SqlSession& sql, std::string_view 
          reservation.reservaHasta, from, until});
     return rows.at(0).integer(0);
 }
+
+Outcome<Done> EquipmentStore::cancel(SqlSession& sql, std::int64_t actorId,
+                                     std::int64_t reservationId) {
+    const Outcome<std::int64_t> centre = Access::reservation(sql, actorId, reservationId);
+    if (!centre.ok()) {
+        return centre.error();
+    }
+    sql.query("DELETE FROM reservations WHERE id = $1", {reservationId});
+    return Done{};
+}
+
+Outcome<EquipmentEntry> EquipmentStore::update(SqlSession& sql, std::int64_t actorId,
+                                               const EquipmentEntry& item) {
+    const Outcome<std::int64_t> centre = Access::equipment(sql, actorId, item.idEquipamiento);
+    if (!centre.ok()) {
+        return centre.error();
+    }
+    if (item.idCentroDeportivo != centre.value()) {
+        return Refusal::forbidden("an item stays in its centre");
+    }
+    sql.query("UPDATE equipment SET nombre = $2, descripcion = $3 WHERE id = $1",
+              {item.idEquipamiento, item.nombreEquipamiento, item.descripcionEquipamiento});
+    return EquipmentEntry{item.idEquipamiento,
+                          item.idCentroDeportivo,
+                          item.nombreEquipamiento,
+                          item.descripcionEquipamiento,
+                          {}};
+}
+
+Outcome<Done> EquipmentStore::remove(SqlSession& sql, std::string_view rowLockClause,
+                                     std::int64_t actorId, std::int64_t itemId,
+                                     std::string_view now) {
+    const Outcome<std::int64_t> centre = Access::equipment(sql, actorId, itemId);
+    if (!centre.ok()) {
+        return centre.error();
+    }
+    // No reservation joins the item while it is checked and removed.
+    sql.query("SELECT id FROM equipment WHERE id = $1" + std::string(rowLockClause), {itemId});
+    const SqlRows pending =
+        sql.query("SELECT 1 FROM reservations WHERE equipment_id = $1 AND hasta_key > $2 LIMIT 1",
+                  {itemId, timeKey(now)});
+    if (!pending.empty()) {
+        return Refusal::conflict("the item has reservations that have not ended");
+    }
+    sql.query("DELETE FROM reservations WHERE equipment_id = $1", {itemId});
+    sql.query("DELETE FROM equipment WHERE id = $1", {itemId});
+    return Done{};
+}

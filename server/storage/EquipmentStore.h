@@ -24,4 +24,17 @@ public:
     // item (409).
     static Outcome<std::int64_t> reserve(SqlSession& sql, std::string_view rowLockClause,
                                          std::int64_t actorId, const ReservationEntry& reservation);
+
+    // Removes the reservation; 404 when it is unknown or another manager's.
+    static Outcome<Done> cancel(SqlSession& sql, std::int64_t actorId, std::int64_t reservationId);
+
+    // Replaces the item's name and description; the item stays in its centre (403 otherwise).
+    // Gives the item as stored, without its reservations.
+    static Outcome<EquipmentEntry> update(SqlSession& sql, std::int64_t actorId,
+                                          const EquipmentEntry& item);
+
+    // Removes the item with its past reservations; 409 while one of them ends after `now`, the
+    // wall-clock time as the reservations' texts write it.
+    static Outcome<Done> remove(SqlSession& sql, std::string_view rowLockClause,
+                                std::int64_t actorId, std::int64_t itemId, std::string_view now);
 };

@@ -22,7 +22,8 @@ Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, std::int64_t actorId
     if (!centre.ok()) {
         return centre.error();
     }
-    // The unique key of client and month decides, also between concurrent requests.
+    // The unique key of client and month among the payments not voided decides, also between
+    // concurrent requests.
     const SqlRows rows = sql.query(
         "INSERT INTO payments (client_id, mes, anio) VALUES ($1, $2, $3)"
         " ON CONFLICT DO NOTHING RETURNING id",
@@ -33,17 +34,34 @@ Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, std::int64_t actorId
     return rows.front().integer(0);
 }
 
+Outcome<Done> PaymentStore::voidPayment(SqlSession& sql, std::int64_t actorId,
+                                        std::int64_t paymentId) {
+    const Outcome<std::int64_t> centre = Access::livePayment(sql, actorId, paymentId);
+    if (!centre.ok()) {
+        return centre.error();
+    }
+    // A void of the same payment at the same time finds it voided already.
+    const SqlRows voided = sql.query(
+        "UPDATE payments SET voided_at = CURRENT_TIMESTAMP WHERE id = $1 AND voided_at IS NULL"
+        " RETURNING id",
+        {paymentId});
+    if (voided.empty()) {
+        return Refusal::notFound("no such payment");
+    }
+    return Done{};
+}
+
 Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, std::int64_t actorId,
                                                       std::int64_t centreId, std::int64_t mes,
                                                       std::int64_t anio) {
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
-    const SqlRows rows =
-        sql.query("SELECT p.id, " + std::string(ClientStore::columns) +
-                      " FROM payments p JOIN clients c ON c.id = p.client_id"
-                      " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3 ORDER BY p.id",
-                  {centreId, mes, anio});
+    const SqlRows rows = sql.query("SELECT p.id, " + std::string(ClientStore::columns) +
+                                       " FROM payments p JOIN clients c ON c.id = p.client_id"
+                                       " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3"
+                                       " AND p.voided_at IS NULL ORDER BY p.id",
+                                   {centreId, mes, anio});
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
     for (const SqlRow& row : rows) {
@@ -62,7 +80,8 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, std::i
         sql.query("SELECT " + std::string(ClientStore::columns) +
                       " FROM clients c WHERE c.centre_id = $1 AND " + std::string(thereInMonth) +
                       " AND NOT EXISTS (SELECT 1 FROM payments p"
-                      " WHERE p.client_id = c.id AND p.mes = $2 AND p.anio = $3) ORDER BY c.id",
+                      " WHERE p.client_id = c.id AND p.mes = $2 AND p.anio = $3"
+                      " AND p.voided_at IS NULL) ORDER BY c.id",
                   {centreId, mes, anio, CalendarMonth{mes, anio}.key()});
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
@@ -85,6 +104,7 @@ Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, std::int64_t actorI
         " COUNT(*) - COUNT(p.id), COALESCE(SUM(CASE WHEN p.id IS NULL THEN f.importe END), 0)"
         " FROM clients c"
         " LEFT JOIN payments p ON p.client_id = c.id AND p.mes = $2 AND p.anio = $3"
+        " AND p.voided_at IS NULL"
         " LEFT JOIN fees f ON f.client_id = c.id"
         " WHERE c.centre_id = $1 AND (p.id IS NOT NULL OR " +
             std::string(thereInMonth) + ")",
@@ -102,7 +122,8 @@ Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, std::int64
     // any comes once with a null month.
     const SqlRows rows = sql.query(
         "SELECT c.id, c.created_month, p.anio * 100 + p.mes AS paid FROM clients c"
-        " LEFT JOIN payments p ON p.client_id = c.id AND p.anio * 100 + p.mes <= $2"
+        " LEFT JOIN payments p ON p.client_id = c.id AND p.voided_at IS NULL"
+        " AND p.anio * 100 + p.mes <= $2"
         " WHERE c.centre_id = $1 ORDER BY c.id, paid",
         {centreId, current.key()});
     std::vector<ClientDebt> debts;

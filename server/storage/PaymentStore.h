@@ -12,17 +12,23 @@
 
 class PaymentStore {
 public:
-    // The new payment's id; a second payment of the same client and month is refused (409).
+    // The new payment's id; a second payment of the same client and month is refused (409)
+    // unless the first one was voided.
     static Outcome<std::int64_t> create(SqlSession& sql, std::int64_t actorId,
                                         std::int64_t clientId, std::int64_t mes, std::int64_t anio);
 
-    // The month's payments of the centre, in registration order, with their clients.
+    // Keeps the payment as voided at the current time: it is no longer paid, and the client's
+    // month can be paid again. 404 when it is unknown, voided already or another manager's.
+    static Outcome<Done> voidPayment(SqlSession& sql, std::int64_t actorId, std::int64_t paymentId);
+
+    // The month's payments of the centre that are not voided, in registration order, with their
+    // clients.
     static Outcome<std::vector<PaymentEntry>> paid(SqlSession& sql, std::int64_t actorId,
                                                    std::int64_t centreId, std::int64_t mes,
                                                    std::int64_t anio);
 
     // Every client of the centre there that month (created in it or before) without a payment
-    // for it, in creation order, as payments without id.
+    // for it that is not voided, in creation order, as payments without id.
     static Outcome<std::vector<PaymentEntry>> pending(SqlSession& sql, std::int64_t actorId,
                                                       std::int64_t centreId, std::int64_t mes,
                                                       std::int64_t anio);

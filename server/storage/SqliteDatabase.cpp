@@ -14,7 +14,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 19> schema = {
+constexpr std::array<std::string_view, 25> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -66,6 +66,19 @@ constexpr std::array<std::string_view, 19> schema = {
     " SELECT id, CAST(strftime('%s', 'now') AS INTEGER) FROM users"
     " WHERE id NOT IN (SELECT user_id FROM credentials)"
     " AND id NOT IN (SELECT manager_id FROM centres)",
+    // Version 4: voided payments are kept with the time of the void; only the live ones are
+    // unique per client and month. SQLite cannot drop a table's constraint, so the table is built
+    // anew.
+    "CREATE TABLE payments_kept (id INTEGER PRIMARY KEY,"
+    " client_id INTEGER NOT NULL REFERENCES clients (id), mes INTEGER NOT NULL,"
+    " anio INTEGER NOT NULL, voided_at TEXT)",
+    "INSERT INTO payments_kept (id, client_id, mes, anio) SELECT id, client_id, mes, anio"
+    " FROM payments",
+    "DROP TABLE payments",
+    "ALTER TABLE payments_kept RENAME TO payments",
+    "CREATE INDEX payments_of_month ON payments (anio, mes)",
+    "CREATE UNIQUE INDEX live_payment_of_month ON payments (client_id, anio, mes)"
+    " WHERE voided_at IS NULL",
 };
 
 void logFailure(std::string_view what) {

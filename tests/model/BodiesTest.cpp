@@ -129,6 +129,9 @@ TEST(Bodies, Equipment) {
     equipment.idEquipamiento = 9;
     equipment.reservas.push_back(std::make_shared<Reservation>(9, 1, 2, Date{}, Date{}));
     expectBody(equipment.jsonRepresentation(), Forms::equipment(12));
+    // The update adds the item's own id, a decimal string too; still no reservations.
+    expectBody(equipment.updateRepresentation(),
+               Forms::itemUpdate(9, 12, value::nombreEquipamiento, value::descripcionEquipamiento));
 }
 
 TEST(Bodies, Reservation) {

@@ -34,13 +34,13 @@ bool overlap(std::string_view first, std::string_view second) {
     return true;
 }
 
-TEST(OperationsTable, HoldsTheTwentyOperationsOnceEach) {
+TEST(OperationsTable, HoldsTheTwentyFourOperationsOnceEach) {
     std::set<std::string_view> names;
     for (const Operation* operation : api::all) {
         EXPECT_TRUE(names.insert(operation->name).second) << operation->name;
         EXPECT_TRUE(operation->path.starts_with("/api/")) << operation->name;
     }
-    EXPECT_EQ(names.size(), 20u);
+    EXPECT_EQ(names.size(), 24u);
     // The account operations are the three of sign-in, credentials and user creation; logout
     // acts for a signed-in manager like the rest.
     std::set<std::string_view> account;
@@ -95,6 +95,13 @@ TEST(OperationsTable, MatchesWholeSegmentsOnly) {
         {&api::createClient, "/api/abonados/crea", std::nullopt},
         {&api::createClient, "/API/abonados/crear", std::nullopt},
         {&api::createClient, "", std::nullopt},
+        // An item's removal and a reservation's cancellation share a method and a prefix.
+        {&api::deleteEquipment, "/api/equipamiento/9", Pieces{"9"}},
+        {&api::deleteEquipment, "/api/equipamiento/reservas/9", std::nullopt},
+        {&api::cancelReservation, "/api/equipamiento/reservas/9", Pieces{"9"}},
+        {&api::cancelReservation, "/api/equipamiento/9", std::nullopt},
+        {&api::voidPayment, "/api/pagos/3", Pieces{"3"}},
+        {&api::voidPayment, "/api/pagos/crear/3", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.operation->match(c.path), c.pieces) << c.operation->name << " " << c.path;

@@ -32,14 +32,15 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
     const std::int64_t item = createEquipment(owner, "Remo");
     ASSERT_EQ(api->post("/api/cuotas/crear", Forms::receipt(client, "25.0"), owner.user).status,
               200);
-    ASSERT_EQ(
-        api->post("/api/equipamiento/reservar",
-                  Forms::reservation(item, client, "2024-06-01T10:00:00", "2024-06-01T11:00:00"),
-                  owner.user)
-            .status,
-        200);
-    ASSERT_EQ(api->post("/api/pagos/crear", Forms::payment(client, 6, 2024), owner.user).status,
-              200);
+    const ApiAnswer reserved = api->post(
+        "/api/equipamiento/reservar",
+        Forms::reservation(item, client, "2024-06-01T10:00:00", "2024-06-01T11:00:00"), owner.user);
+    ASSERT_EQ(reserved.status, 200);
+    const ApiAnswer paid =
+        api->post("/api/pagos/crear", Forms::payment(client, 6, 2024), owner.user);
+    ASSERT_EQ(paid.status, 200);
+    const std::int64_t reservation = reserved.json().at("idReserva").get<std::int64_t>();
+    const std::int64_t payment = paid.json().at("idPagoAbonado").get<std::int64_t>();
 
     // The second manager's own centre, client and item.
     const Manager intruder = createManager("segundo@correo.example");
@@ -75,11 +76,19 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
          "of own item for its client",
          {},
          Forms::reservation(intruderItem, client, "2024-07-03T10:00:00", "2024-07-03T11:00:00")},
+        {api::cancelReservation, "", {reservation}},
+        {api::updateEquipment, "", {}, Forms::itemUpdate(item, owner.centre, "Robado", "X")},
+        {api::updateEquipment,
+         "moved to own centre",
+         {},
+         Forms::itemUpdate(item, intruder.centre, "Robado", "X")},
+        {api::deleteEquipment, "", {item}},
         {api::getPendingPayments, "", {owner.centre, 6, 2024}},
         {api::getPaidPayments, "", {owner.centre, 6, 2024}},
         {api::createPayment, "", {}, Forms::payment(client, 7, 2024)},
         {api::getMonthSummary, "", {owner.centre, 6, 2024}},
         {api::getDebts, "", {owner.centre}},
+        {api::voidPayment, "", {payment}},
     };
     // Every operation on a centre's data is tried (logout touches none: SessionsTest holds it).
     for (const Operation* operation : api::all) {

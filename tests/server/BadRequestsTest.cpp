@@ -91,6 +91,9 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
           {"reservaDesde", "2024-01-01T10:00"},
           {"reservaHasta", "2024-01-01T25:00:00"},
           {"reservaHasta", "2024-01-01T11:00:00Z"}}},
+        {api::updateEquipment,
+         Forms::itemUpdate(item, manager.centre, "Remo", "Dos plazas"),
+         {{"idEquipamiento", "+1"}, {"idEquipamiento", ""}, {"idCentroDeportivo", "1 "}}},
         {api::createPayment,
          Forms::payment(client, 1, 2024),
          {{"mes", "marzo"}, {"anio", "2024.0"}}},
@@ -101,8 +104,9 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
     for (const Operation* operation : api::all) {
         const bool listed = std::ranges::any_of(
             routes, [&](const WriteRoute& route) { return &route.operation == operation; });
-        EXPECT_TRUE(listed || operation->method == HttpMethod::get)
-            << operation->name << " has no row";
+        const bool bodiless =
+            operation->method == HttpMethod::get || operation->method == HttpMethod::del;
+        EXPECT_TRUE(listed || bodiless) << operation->name << " has no row";
     }
 
     const nlohmann::json before = snapshotOf(*api, manager, 1, 2024);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/support/ServerFixture.h"
+#include "tests/server/support/Snapshot.h"
 
 namespace {
 
@@ -117,6 +118,103 @@ TEST_P(EquipmentRoutesTest, CreationInACentreThatDoesNotExistIsRefused) {
             .status,
         404);
     EXPECT_EQ(listed().size(), 1u);
+}
+
+TEST_P(EquipmentRoutesTest, CancelledReservationLeavesTheList) {
+    const ApiAnswer kept = reserve(item, "2099-02-01T10:00:00", "2099-02-01T11:00:00");
+    const ApiAnswer cancelled = reserve(item, "2099-02-02T10:00:00", "2099-02-02T11:00:00");
+    ASSERT_EQ(kept.status, 200) << kept.text;
+    ASSERT_EQ(cancelled.status, 200) << cancelled.text;
+    const std::string path =
+        "/api/equipamiento/reservas/" + std::to_string(cancelled.json().at("idReserva").get<int>());
+
+    const ApiAnswer answer = api->del(path, manager.user);
+    EXPECT_EQ(answer.status, 200) << answer.text;
+    EXPECT_EQ(answer.json(), nlohmann::json::object());
+    const nlohmann::json reservas = listed().at(0).at("reservas");
+    ASSERT_EQ(reservas.size(), 1u);
+    EXPECT_EQ(reservas[0].at("idReserva"), kept.json().at("idReserva"));
+
+    // Cancelled already, or never made: nothing more changes.
+    EXPECT_EQ(api->del(path, manager.user).status, 404);
+    EXPECT_EQ(api->del("/api/equipamiento/reservas/987654", manager.user).status, 404);
+    EXPECT_EQ(listed().at(0).at("reservas").size(), 1u);
+    // The span is free again.
+    EXPECT_EQ(reserve(item, "2099-02-02T10:00:00", "2099-02-02T11:00:00").status, 200);
+}
+
+TEST_P(EquipmentRoutesTest, UpdateReplacesNameAndDescriptionAndKeepsReservations) {
+    ASSERT_EQ(reserve(item, "2099-03-01T10:00:00", "2099-03-01T11:00:00").status, 200);
+    const ApiAnswer answer =
+        api->put("/api/equipamiento/actualizar",
+                 Forms::itemUpdate(item, manager.centre, "Remo doble", "Dos plazas"), manager.user);
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    EXPECT_EQ(answer.json(), (nlohmann::json{{"idEquipamiento", item},
+                                             {"idCentroDeportivo", manager.centre},
+                                             {"nombreEquipamiento", "Remo doble"},
+                                             {"descripcionEquipamiento", "Dos plazas"}}));
+    const nlohmann::json stored = listed().at(0);
+    EXPECT_EQ(stored.at("nombreEquipamiento"), "Remo doble");
+    EXPECT_EQ(stored.at("descripcionEquipamiento"), "Dos plazas");
+    EXPECT_EQ(stored.at("reservas").size(), 1u);
+}
+
+TEST_P(EquipmentRoutesTest, UpdateRefusals) {
+    const Manager other = createManager("otro-equipo@correo.example");
+    const struct {
+        nlohmann::json body;
+        int status;
+        const char* what;
+    } cases[] = {
+        {Forms::itemUpdate(item, manager.centre, "", "Nada"), 400, "empty name"},
+        {Forms::itemUpdate(item, manager.centre, "  \t", "Nada"), 400, "blank name"},
+        {Forms::itemUpdate(item + 1000, manager.centre, "Otro", "Nada"), 404, "unknown item"},
+        {Forms::itemUpdate(item, other.centre, "Otro", "Nada"), 403, "moved to another centre"},
+    };
+    const nlohmann::json before = listed();
+    for (const auto& attempt : cases) {
+        const ApiAnswer answer =
+            api->put("/api/equipamiento/actualizar", attempt.body, manager.user);
+        EXPECT_EQ(answer.status, attempt.status) << attempt.what << ": " << answer.text;
+        EXPECT_TRUE(answer.json().at("error").is_string()) << attempt.what;
+    }
+    EXPECT_EQ(listed(), before);
+}
+
+TEST_P(EquipmentRoutesTest, RemovalWaitsForUpcomingReservationsAndTakesThePastOnes) {
+    const std::int64_t other = createEquipment(manager, "Cinta");
+    ASSERT_EQ(reserve(item, "2019-01-01T10:00:00", "2019-01-01T11:00:00").status, 200);
+    ASSERT_EQ(reserve(other, "2019-01-01T10:00:00", "2019-01-01T11:00:00").status, 200);
+    const ApiAnswer upcoming = reserve(item, "2099-01-01T10:00:00", "2099-01-01T11:00:00");
+    ASSERT_EQ(upcoming.status, 200) << upcoming.text;
+    const std::string path = "/api/equipamiento/" + std::to_string(item);
+
+    const nlohmann::json before = listed();
+    const ApiAnswer refused = api->del(path, manager.user);
+    EXPECT_EQ(refused.status, 409) << refused.text;
+    EXPECT_TRUE(refused.json().at("error").is_string());
+    EXPECT_EQ(listed(), before);
+
+    ASSERT_EQ(api->del("/api/equipamiento/reservas/" +
+                           std::to_string(upcoming.json().at("idReserva").get<int>()),
+                       manager.user)
+                  .status,
+              200);
+    const auto rowsBefore = rowCounts(database->location());
+    const ApiAnswer removed = api->del(path, manager.user);
+    EXPECT_EQ(removed.status, 200) << removed.text;
+    EXPECT_EQ(removed.json(), nlohmann::json::object());
+    const nlohmann::json after = listed();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].at("idEquipamiento"), other);
+    EXPECT_EQ(after[0].at("reservas").size(), 1u);
+    // The item's past reservation went with it; the other item's stayed.
+    auto rowsAfter = rowCounts(database->location());
+    EXPECT_EQ(rowsAfter["reservations"], rowsBefore.at("reservations") - 1);
+    EXPECT_EQ(rowsAfter["equipment"], rowsBefore.at("equipment") - 1);
+
+    EXPECT_EQ(api->del(path, manager.user).status, 404);
+    EXPECT_EQ(reserve(item, "2099-05-01T10:00:00", "2099-05-01T11:00:00").status, 404);
 }
 
 CENTRO_ENGINE_TESTS(EquipmentRoutesTest);

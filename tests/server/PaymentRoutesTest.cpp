@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/support/ServerFixture.h"
+#include "tests/server/support/Snapshot.h"
 
 namespace {
 
@@ -100,6 +101,50 @@ TEST_P(PaymentRoutesTest, MonthsAndYearsOutOfRangeAreRefused) {
 TEST_P(PaymentRoutesTest, PaymentOfAnUnknownClientIsRefused) {
     EXPECT_EQ(pay(carla + 1000, 1, 2020).status, 404);
     EXPECT_EQ(list("abonados", 1, 2020), nlohmann::json::array());
+}
+
+TEST_P(PaymentRoutesTest, VoidedPaymentIsKeptButTheMonthIsPendingAndPayableAgain) {
+    const ApiAnswer paid = pay(ana, 3, 2099);
+    ASSERT_EQ(paid.status, 200) << paid.text;
+    ASSERT_EQ(pay(bruno, 3, 2099).status, 200);
+    const std::string path =
+        "/api/pagos/" + std::to_string(paid.json().at("idPagoAbonado").get<std::int64_t>());
+    const auto rowsBefore = rowCounts(database->location());
+
+    const ApiAnswer voided = api->del(path, manager.user);
+    EXPECT_EQ(voided.status, 200) << voided.text;
+    EXPECT_EQ(voided.json(), nlohmann::json::object());
+    const nlohmann::json paidList = list("abonados", 3, 2099);
+    ASSERT_EQ(paidList.size(), 1u);
+    EXPECT_EQ(paidList[0].at("idAbonado").at("idAbonado"), bruno);
+    const nlohmann::json pending = list("pendientes", 3, 2099);
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].at("idAbonado").at("idAbonado"), ana);
+    EXPECT_EQ(pending[1].at("idAbonado").at("idAbonado"), carla);
+    // The voided payment stays in the database.
+    EXPECT_EQ(rowCounts(database->location()).at("payments"), rowsBefore.at("payments"));
+
+    // Voided already: refused, nothing changes.
+    EXPECT_EQ(api->del(path, manager.user).status, 404);
+    EXPECT_EQ(list("pendientes", 3, 2099).size(), 2u);
+
+    // The month can be paid again, once.
+    const ApiAnswer again = pay(ana, 3, 2099);
+    ASSERT_EQ(again.status, 200) << again.text;
+    EXPECT_NE(again.json().at("idPagoAbonado"), paid.json().at("idPagoAbonado"));
+    EXPECT_EQ(pay(ana, 3, 2099).status, 409);
+    EXPECT_EQ(list("abonados", 3, 2099).size(), 2u);
+    EXPECT_EQ(list("pendientes", 3, 2099).size(), 1u);
+}
+
+TEST_P(PaymentRoutesTest, VoidOfAnUnknownPaymentIsRefused) {
+    ASSERT_EQ(pay(ana, 1, 2020).status, 200);
+    for (const char* path : {"/api/pagos/987654", "/api/pagos/-1", "/api/pagos/0"}) {
+        const ApiAnswer answer = api->del(path, manager.user);
+        EXPECT_EQ(answer.status, 404) << path << ": " << answer.text;
+        EXPECT_TRUE(answer.json().at("error").is_string()) << path;
+    }
+    EXPECT_EQ(list("abonados", 1, 2020).size(), 1u);
 }
 
 CENTRO_ENGINE_TESTS(PaymentRoutesTest);

@@ -114,6 +114,15 @@ TEST_P(SessionsTest, WithoutALiveSessionOfTheUserEveryOperationIs401AndChangesNo
     const Manager other = createManager("otro@correo.example");
     const std::int64_t client = createClient(owner, "Olga", "Ortiz");
     const std::int64_t item = createEquipment(owner, "Remo");
+    const ApiAnswer reserved = api->post(
+        "/api/equipamiento/reservar",
+        Forms::reservation(item, client, "2024-06-01T10:00:00", "2024-06-01T11:00:00"), owner.user);
+    ASSERT_EQ(reserved.status, 200) << reserved.text;
+    const ApiAnswer paid =
+        api->post("/api/pagos/crear", Forms::payment(client, 6, 2024), owner.user);
+    ASSERT_EQ(paid.status, 200) << paid.text;
+    const std::int64_t reservation = reserved.json().at("idReserva").get<std::int64_t>();
+    const std::int64_t payment = paid.json().at("idPagoAbonado").get<std::int64_t>();
     const std::string ownToken = *api->token(owner.user);
 
     // Two more sessions of the owner: one to log out, one left unused for 30 days.
@@ -141,11 +150,15 @@ TEST_P(SessionsTest, WithoutALiveSessionOfTheUserEveryOperationIs401AndChangesNo
         {api::createReservationForEquipment,
          {},
          Forms::reservation(item, client, "2024-07-01T10:00:00", "2024-07-01T11:00:00")},
+        {api::cancelReservation, {reservation}},
+        {api::updateEquipment, {}, Forms::itemUpdate(item, owner.centre, "Otro", "")},
+        {api::deleteEquipment, {item}},
         {api::getPendingPayments, {owner.centre, 6, 2024}},
         {api::getPaidPayments, {owner.centre, 6, 2024}},
         {api::createPayment, {}, Forms::payment(client, 6, 2024)},
         {api::getMonthSummary, {owner.centre, 6, 2024}},
         {api::getDebts, {owner.centre}},
+        {api::voidPayment, {payment}},
     };
     for (const Operation* operation : api::all) {
         const bool tried = std::ranges::any_of(

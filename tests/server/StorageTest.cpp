@@ -208,6 +208,100 @@ TEST_P(StorageTest, APostgresConnectionDroppedByTheServerIsOpenedAgain) {
     EXPECT_GE(count("users"), 2);
 }
 
+// A client of a new centre, written straight into the tables; its id.
+std::int64_t insertClient(SqlSession& sql) {
+    const std::int64_t user =
+        sql.query(
+               "INSERT INTO users (nombre, apellidos, fecha_nacimiento, codigo_postal, ciudad,"
+               " provincia, pais) VALUES ('A', 'B', '2000-01-01', 1, '', '', '') RETURNING id")
+            .at(0)
+            .integer(0);
+    const std::int64_t centre =
+        sql.query(
+               "INSERT INTO centres (manager_id, nombre_centro, tipo_centro, direccion, ciudad,"
+               " provincia, pais, codigo_postal, privado, numero_telefono, email_contacto)"
+               " VALUES ($1, 'C', '', '', '', '', '', '', 0, '', '') RETURNING id",
+               {user})
+            .at(0)
+            .integer(0);
+    return sql
+        .query(
+            "INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad, provincia,"
+            " pais, codigo_postal, email, numero_telefono, fecha_nacimiento)"
+            " VALUES ($1, 'N', 'A', '', '', '', '', '', '', '', '2000-01-01') RETURNING id",
+            {centre})
+        .at(0)
+        .integer(0);
+}
+
+TEST_P(StorageTest, OnlyPaymentsNotVoidedAreUniquePerClientAndMonth) {
+    std::int64_t client = 0;
+    const auto pay = [&] {
+        return database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+            sql.query("INSERT INTO payments (client_id, mes, anio) VALUES ($1, 3, 2024)", {client});
+            return true;
+        });
+    };
+    ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+        client = insertClient(sql);
+        return true;
+    }));
+    ASSERT_TRUE(pay());
+    EXPECT_FALSE(pay());
+    ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+        sql.query("UPDATE payments SET voided_at = CURRENT_TIMESTAMP");
+        return true;
+    }));
+    EXPECT_TRUE(pay());
+    EXPECT_FALSE(pay());
+    EXPECT_EQ(count("payments"), 2);
+    EXPECT_EQ(count("payments WHERE voided_at IS NOT NULL"), 1);
+}
+
+TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
+    // The database as the program left it before payments could be voided, the schema's last
+    // steps (six on SQLite, three on PostgreSQL) undone.
+    const bool sqlite = GetParam() == Engine::sqlite;
+    const std::int64_t version = read("SELECT version FROM schema_version").at(0).integer(0);
+    std::int64_t client = 0;
+    ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+        client = insertClient(sql);
+        if (sqlite) {
+            sql.query("DROP TABLE payments");
+            sql.query(
+                "CREATE TABLE payments (id INTEGER PRIMARY KEY,"
+                " client_id INTEGER NOT NULL REFERENCES clients (id), mes INTEGER NOT NULL,"
+                " anio INTEGER NOT NULL, UNIQUE (client_id, anio, mes))");
+            sql.query("CREATE INDEX payments_of_month ON payments (anio, mes)");
+        } else {
+            sql.query("DROP INDEX live_payment_of_month");
+            sql.query("ALTER TABLE payments DROP COLUMN voided_at");
+            sql.query("ALTER TABLE payments ADD UNIQUE (client_id, anio, mes)");
+        }
+        sql.query("INSERT INTO payments (id, client_id, mes, anio) VALUES (41, $1, 3, 2024)",
+                  {client});
+        sql.query("UPDATE schema_version SET version = $1", {version - (sqlite ? 6 : 3)});
+        return true;
+    }));
+    database.reset();
+    std::string error;
+    database = openDatabase(fresh->location(), error);
+    ASSERT_TRUE(database) << error;
+
+    const SqlRows rows =
+        read("SELECT id, client_id, mes, anio FROM payments WHERE voided_at IS NULL");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].integer(0), 41);
+    EXPECT_EQ(rows[0].integer(1), client);
+    // The kept payment can be voided and the month paid again.
+    EXPECT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+        sql.query("UPDATE payments SET voided_at = CURRENT_TIMESTAMP WHERE id = 41");
+        sql.query("INSERT INTO payments (client_id, mes, anio) VALUES ($1, 3, 2024)", {client});
+        return true;
+    }));
+    EXPECT_EQ(count("payments"), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StorageTest,
                          ::testing::Values(Engine::sqlite, Engine::postgresql), EngineName());
 

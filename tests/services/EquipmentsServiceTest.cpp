@@ -49,4 +49,23 @@ TEST_F(EquipmentsServiceTest, OneBadItemOrReservationGivesNoItemAtAll) {
     }
 }
 
+TEST_F(EquipmentsServiceTest, RemovalRefusedForPendingReservationsIsToldApart) {
+    auto equipment = std::make_shared<Equipment>(3, 12, "Remo", "Sala 1");
+    const struct {
+        int status;
+        EquipmentRemoval removal;
+    } cases[] = {
+        {200, EquipmentRemoval::removed}, {409, EquipmentRemoval::hasPendingReservations},
+        {404, EquipmentRemoval::failed},  {403, EquipmentRemoval::failed},
+        {500, EquipmentRemoval::failed},
+    };
+    for (const auto& answer : cases) {
+        SCOPED_TRACE(answer.status);
+        backend.on("DELETE", "/api/equipamiento/3").reply(answer.status, "{}");
+        EXPECT_EQ(EquipmentsService::deleteEquipment(UserId(7), equipment), answer.removal);
+    }
+    backend.on("DELETE", "/api/equipamiento/3").closeWithoutAnswer();
+    EXPECT_EQ(EquipmentsService::deleteEquipment(UserId(7), equipment), EquipmentRemoval::failed);
+}
+
 }  // namespace

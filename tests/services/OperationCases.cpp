@@ -170,6 +170,42 @@ std::map<std::string_view, OperationCase> makeCases() {
               EXPECT_EQ(reservation->idReserva, 0);
               return body;
           }}},
+        {"cancelReservation",
+         {"/api/equipamiento/reservas/8", "7", "{}", false,
+          [](Expected expected) {
+              auto reservation = std::make_shared<Reservation>(
+                  3, 8, 41, dayAndTime("2019-05-04T17:30:00"), dayAndTime("2019-05-04T18:00:00"));
+              EXPECT_EQ(ReservationService::cancelReservation(UserId(7), reservation),
+                        pick(expected, true, false));
+              return std::string();
+          }}},
+        {"updateEquipment",
+         {"/api/equipamiento/actualizar", "7", "", false,
+          [](Expected expected) {
+              auto equipment = std::make_shared<Equipment>(3, 12, "Remo doble", "Sala 2");
+              const std::string body = equipment->updateRepresentation();
+              EXPECT_EQ(EquipmentsService::updateEquipment(UserId(7), equipment),
+                        pick(expected, true, false));
+              return body;
+          }}},
+        {"deleteEquipment",
+         {"/api/equipamiento/3", "7", "{}", false,
+          [](Expected expected) {
+              auto equipment = std::make_shared<Equipment>(3, 12, "Remo", "Sala 1");
+              EXPECT_EQ(EquipmentsService::deleteEquipment(UserId(7), equipment),
+                        pick(expected, EquipmentRemoval::removed, EquipmentRemoval::failed));
+              return std::string();
+          }}},
+        {"voidPayment",
+         {"/api/pagos/77", "9", "{}", false,
+          [](Expected expected) {
+              ClientRef client = sampleClient();
+              client->idAbonado = 12;
+              PaymentRef payment = Payment::make(77, client, 3, 2019);
+              EXPECT_EQ(PaymentsService::voidPayment(UserId(9), payment),
+                        pick(expected, true, false));
+              return std::string();
+          }}},
         {"getPendingPayments",
          {"/api/pagos/pendientes/4/3/2019", "9", payments, true,
           [](Expected expected) {

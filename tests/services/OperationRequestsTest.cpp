@@ -59,7 +59,7 @@ protected:
             operation.idUsuario ? std::optional<std::string>(*operation.idUsuario) : std::nullopt);
         EXPECT_EQ(request.header("Authorization"), authorization);
         EXPECT_EQ(request.body, body);
-        if (request.method != "GET") {
+        if (request.method == "POST" || request.method == "PUT") {
             // One JSON object, one member per line.
             EXPECT_TRUE(Json::parse(request.body).is_object());
             if (request.body != "{}") {

@@ -160,6 +160,14 @@ nlohmann::json equipment(std::int64_t idCentroDeportivo, const std::string& nomb
             {"descripcionEquipamiento", descripcion}};
 }
 
+nlohmann::json itemUpdate(std::int64_t idEquipamiento, std::int64_t idCentroDeportivo,
+                          const std::string& nombre, const std::string& descripcion) {
+    return {{"idEquipamiento", std::to_string(idEquipamiento)},
+            {"idCentroDeportivo", std::to_string(idCentroDeportivo)},
+            {"nombreEquipamiento", nombre},
+            {"descripcionEquipamiento", descripcion}};
+}
+
 nlohmann::json reservation(std::int64_t idEquipamiento, std::int64_t idAbonado,
                            const std::string& desde, const std::string& hasta) {
     return {{"idEquipamiento", std::to_string(idEquipamiento)},

@@ -114,6 +114,9 @@ nlohmann::json receipt(std::int64_t idAbonado = 12, const std::string& importe =
 nlohmann::json equipment(std::int64_t idCentroDeportivo = 3,
                          const std::string& nombre = samples::value::nombreEquipamiento,
                          const std::string& descripcion = samples::value::descripcionEquipamiento);
+// The item's update: its creation form with its own id, also a decimal string.
+nlohmann::json itemUpdate(std::int64_t idEquipamiento, std::int64_t idCentroDeportivo,
+                          const std::string& nombre, const std::string& descripcion);
 nlohmann::json reservation(std::int64_t idEquipamiento = 3, std::int64_t idAbonado = 41,
                            const std::string& desde = samples::value::reservaDesde,
                            const std::string& hasta = samples::value::reservaHasta);

@@ -89,6 +89,10 @@ ApiAnswer ApiClient::put(const std::string& path, const std::string& body,
     return answerOf(http_.Put(path, headers(user, false), body, "application/json"));
 }
 
+ApiAnswer ApiClient::del(const std::string& path, std::optional<std::int64_t> user) {
+    return answerOf(http_.Delete(path, headers(user, true)));
+}
+
 ApiAnswer ApiClient::send(const std::string& method, const std::string& path,
                           const std::string& body, const httplib::Headers& headers) {
     httplib::Request request;

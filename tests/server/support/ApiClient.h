@@ -42,6 +42,8 @@ public:
                    std::optional<std::int64_t> user);
     ApiAnswer put(const std::string& path, const std::string& body,
                   std::optional<std::int64_t> user);
+    // DELETE without a body.
+    ApiAnswer del(const std::string& path, std::optional<std::int64_t> user);
     ApiAnswer post(const std::string& path, const nlohmann::json& body,
                    std::optional<std::int64_t> user) {
         return post(path, body.dump(2), user);
