@@ -1,12 +1,20 @@
 #include "screens/toolkit/ActivityIndicator.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
 constexpr int kSpokes = 12;
+
+void announceBusy(ActivityIndicator* indicator) {
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(indicator, changed);
+    QAccessible::updateAccessibility(&event);
 }
+}  // namespace
 
 ActivityIndicator::ActivityIndicator(QWidget* parent) : QWidget(parent) {
     QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -17,19 +25,24 @@ ActivityIndicator::ActivityIndicator(QWidget* parent) : QWidget(parent) {
         phase_ = (phase_ + 1) % kSpokes;
         update();
     });
+    setAccessibleName(QStringLiteral("Cargando"));
     hide();
 }
 
 void ActivityIndicator::startAnimating() {
+    const bool changed = !animating_;
     animating_ = true;
     timer_.start();
     show();
+    if (changed) announceBusy(this);
 }
 
 void ActivityIndicator::stopAnimating() {
+    const bool changed = animating_;
     animating_ = false;
     timer_.stop();
     hide();
+    if (changed) announceBusy(this);
 }
 
 void ActivityIndicator::paintEvent(QPaintEvent*) {

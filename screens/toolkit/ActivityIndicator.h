@@ -1,6 +1,7 @@
 #pragma once
 // A spinning wheel shown while something runs; hidden while stopped. It keeps its place in the
-// layout when hidden, so nothing around it moves.
+// layout when hidden, so nothing around it moves. A screen reader sees a busy indicator named
+// "Cargando" (unless the layout names it otherwise), busy while it turns.
 
 #include <QTimer>
 #include <QWidget>

@@ -15,13 +15,31 @@ AlertController::AlertController(QString title, QString message)
 
 void AlertController::addAction(AlertAction action) { actions_.push_back(std::move(action)); }
 
+QPushButton* AlertController::defaultButton() const {
+    for (std::size_t i = buttons_.size(); i-- > 0;) {
+        if (actions_[i].style != AlertAction::Style::cancel) return buttons_[i];
+    }
+    return buttons_.size() == 1 ? buttons_.front() : nullptr;
+}
+
+QPushButton* AlertController::cancelButton() const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (actions_[i].style == AlertAction::Style::cancel) return buttons_[i];
+    }
+    return buttons_.size() == 1 ? buttons_.front() : nullptr;
+}
+
 bool AlertController::returnKeyPressed() {
-    dismiss(true);
+    QPushButton* button = defaultButton();
+    if (!button) return false;
+    button->click();
     return true;
 }
 
 bool AlertController::escapeKeyPressed() {
-    dismiss(true);
+    QPushButton* button = cancelButton();
+    if (!button) return false;
+    button->click();
     return true;
 }
 
@@ -56,10 +74,12 @@ void AlertController::loadView() {
         auto* button = new QPushButton(action.title, this);
         button->setObjectName(QStringLiteral("alertButton"));
         button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
         button->setProperty("cancelStyle", action.style == AlertAction::Style::cancel);
         connect(button, &QPushButton::clicked, this, [this] { dismiss(true); });
         buttons->addWidget(button);
+        buttons_.push_back(button);
     }
     layout->addLayout(buttons);
+    // The window gives a presented screen's focus to its proxy.
+    if (QPushButton* button = defaultButton()) setFocusProxy(button);
 }

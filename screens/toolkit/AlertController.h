@@ -1,10 +1,18 @@
 #pragma once
 // An alert: a title, a message and its buttons, shown as a card over the screen that presents it.
 // Each button only closes the alert. Presenting does not wait for the user.
+//
+// With the keyboard an alert is a dialog: the focus moves to its default button (the last one
+// not in the cancel style), Tab goes round its buttons only, Return presses the default button
+// and Escape the cancelling one (the one in the cancel style, or the only button there is); once
+// closed, the focus is back where it was. A screen reader sees an alert named by its title and
+// described by its message.
 
 #include "screens/toolkit/ViewController.h"
 
 #include <QString>
+
+class QPushButton;
 
 #include <vector>
 
@@ -28,7 +36,11 @@ public:
 
     QSize sizeHint() const override;
 
-    // Return and Escape close the alert, as its button does.
+    // The buttons Return and Escape press (nullptr when none fits, or before the alert loaded).
+    QPushButton* defaultButton() const;
+    QPushButton* cancelButton() const;
+
+    // Return and Escape press the default and the cancelling button.
     bool returnKeyPressed() override;
     bool escapeKeyPressed() override;
 
@@ -40,4 +52,5 @@ private:
     QString title_;
     QString message_;
     std::vector<AlertAction> actions_;
+    std::vector<QPushButton*> buttons_;  // one per action, in order, once loaded
 };

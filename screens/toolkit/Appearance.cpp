@@ -33,6 +33,7 @@ QPushButton {
 QPushButton:pressed { background: #0060df; }
 QPushButton:disabled { background: #a7c8f0; }
 QPushButton[secondary="true"] { background: transparent; color: #0a84ff; }
+QPushButton:focus { border: 2px solid #7db9ff; }
 
 NavigationBar QLabel#navigationTitle { font-weight: 600; font-size: 12pt; }
 QPushButton[barButton="true"] {
@@ -40,12 +41,15 @@ QPushButton[barButton="true"] {
 }
 QPushButton[barButton="true"][doneStyle="true"] { font-weight: 600; }
 
-SegmentedControl { background: #e3e3e8; border-radius: 9px; }
+SegmentedControl { background: #e3e3e8; border-radius: 9px; border: 2px solid transparent; }
+SegmentedControl:focus { border-color: #0a84ff; }
 SegmentedControl QPushButton {
   background: transparent; color: #1c1c1e; border: none; border-radius: 7px; padding: 6px 6px; font-weight: 500;
 }
 SegmentedControl QPushButton:checked { background: #ffffff; border: 1px solid #d1d1d6; font-weight: 600; }
 
+Stepper { border: 2px solid transparent; border-radius: 10px; }
+Stepper:focus { border-color: #0a84ff; }
 Stepper QToolButton {
   background: #e3e3e8; border: none; font-size: 15pt; color: #1c1c1e;
 }
@@ -55,6 +59,7 @@ Stepper QToolButton#incrementButton { border-top-right-radius: 8px; border-botto
 
 TableView { background: #f2f2f7; border: none; }
 PickerView { background: #ffffff; border: 1px solid #d1d1d6; border-radius: 8px; padding: 2px; }
+PickerView:focus { border-color: #0a84ff; }
 PickerView::item { padding: 4px 10px; border: none; color: #1c1c1e; }
 PickerView::item:selected { padding: 4px 10px; border: none; border-radius: 6px; background: #e5f0ff; color: #0a84ff; }
 

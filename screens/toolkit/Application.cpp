@@ -1,5 +1,6 @@
 #include "screens/toolkit/Application.h"
 
+#include "screens/toolkit/AccessibleFactory.h"
 #include "screens/toolkit/Appearance.h"
 #include "screens/toolkit/ScreenWaiter.h"
 #include "screens/toolkit/Storyboard.h"
@@ -31,6 +32,7 @@ void Application::prepare(QApplication& application) {
         std::fprintf(stderr, "Qt's Spanish texts (qtbase_es.qm) are not installed\n");
     }
     ScreenWaiter::install();
+    AccessibleFactory::install();
 }
 
 int Application::main(int argc, char** argv, const QString& mainStoryboard,

@@ -21,13 +21,15 @@ NavigationBar::NavigationBar(QWidget* parent)
       title_(new QLabel(this)) {
     setObjectName(QStringLiteral("navigationBar"));
     back_->setObjectName(QStringLiteral("backButton"));
+    back_->setAccessibleName(QStringLiteral("Atrás"));  // without the arrow drawn before it
     left_->setObjectName(QStringLiteral("leftBarButton"));
     right_->setObjectName(QStringLiteral("rightBarButton"));
     title_->setObjectName(QStringLiteral("navigationTitle"));
     title_->setAlignment(Qt::AlignCenter);
     for (QPushButton* button : {back_, left_, right_}) {
         button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab; a click leaves the focus where it was (in a field being edited).
+        button->setFocusPolicy(Qt::TabFocus);
         button->setProperty("barButton", true);
         button->hide();
     }

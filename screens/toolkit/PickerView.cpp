@@ -15,7 +15,8 @@ PickerView::PickerView(QWidget* parent) : QListView(parent), model_(new QStringL
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    setFocusPolicy(Qt::NoFocus);
+    // One Tab stop; the arrows move the selection.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PickerView::setDataSource(PickerViewDataSource* dataSource) {

@@ -1,12 +1,18 @@
 #include "screens/toolkit/SegmentedControl.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
+
+#include <algorithm>
+#include <optional>
 
 SegmentedControl::SegmentedControl(QWidget* parent)
     : QWidget(parent), group_(new QButtonGroup(this)) {
     group_->setExclusive(true);
     setAttribute(Qt::WA_StyledBackground);
+    setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -44,3 +50,40 @@ void SegmentedControl::setSelectedSegmentIndex(int index) {
 }
 
 QAbstractButton* SegmentedControl::segmentButton(int index) const { return group_->button(index); }
+
+void SegmentedControl::keyPressEvent(QKeyEvent* event) {
+    const int selected = selectedSegmentIndex();
+    const int last = numberOfSegments() - 1;
+    std::optional<int> target;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: target = std::max(0, selected - 1); break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: target = std::min(last, selected + 1); break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = last; break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    if (last >= 0) selectByUser(*target);
+    event->accept();
+}
+
+void SegmentedControl::selectByUser(int index) {
+    QAbstractButton* button = group_->button(index);
+    if (!button || button->isChecked()) return;
+    QAbstractButton* before = group_->checkedButton();
+    setSelectedSegmentIndex(index);
+    for (QAbstractButton* changed : {before, button}) {
+        if (!changed) continue;
+        QAccessible::State state;
+        state.checked = true;
+        state.selected = true;
+        QAccessibleStateChangeEvent event(changed, state);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (hasFocus()) {
+        QAccessibleEvent focus(button, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+    emit valueChanged();
+}

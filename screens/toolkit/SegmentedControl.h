@@ -1,6 +1,7 @@
 #pragma once
 // A row of mutually exclusive segments. A user's tap selects a segment and emits valueChanged();
-// selecting from code does not.
+// selecting from code does not. With the keyboard the control takes the focus as one stop, and the
+// arrow keys (Home and End too) move the selection as a tap does.
 
 #include <QButtonGroup>
 #include <QStringList>
@@ -28,7 +29,13 @@ public:
 signals:
     void valueChanged();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // Selects the segment as a user's tap does; nothing when it is already selected.
+    void selectByUser(int index);
+
     QStringList titles_;
     QButtonGroup* group_;
 };

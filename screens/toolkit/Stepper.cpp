@@ -1,6 +1,8 @@
 #include "screens/toolkit/Stepper.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -12,7 +14,7 @@ Stepper::Stepper(QWidget* parent)
     minus_->setText(QStringLiteral("−"));
     plus_->setText(QStringLiteral("+"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(2, 2, 2, 2);  // room for the focus ring
     layout->setSpacing(0);
     for (QToolButton* button : {minus_, plus_}) {
         button->setFocusPolicy(Qt::NoFocus);
@@ -22,6 +24,8 @@ Stepper::Stepper(QWidget* parent)
     connect(minus_, &QToolButton::clicked, this, [this] { stepBy(-step_); });
     connect(plus_, &QToolButton::clicked, this, [this] { stepBy(step_); });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_StyledBackground);
     updateButtons();
 }
 
@@ -47,7 +51,23 @@ void Stepper::setStepValue(double step) {
 void Stepper::stepBy(double delta) {
     const double before = value_;
     setValue(value_ + delta);
-    if (value_ != before) emit valueChanged();
+    if (value_ == before) return;
+    QAccessibleValueChangeEvent event(this, value_);
+    QAccessible::updateAccessibility(&event);
+    emit valueChanged();
+}
+
+void Stepper::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Plus: stepBy(step_); break;
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Minus: stepBy(-step_); break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 void Stepper::updateButtons() {

@@ -1,6 +1,8 @@
 #pragma once
 // A minus and a plus button stepping a double value between a minimum and a maximum. A user's
-// tap changes the value and emits valueChanged(); setting the value from code does not.
+// tap changes the value and emits valueChanged(); setting the value from code does not. With the
+// keyboard the stepper takes the focus as one stop: the up and right arrows (and +) step up, the
+// down and left arrows (and -) step down, as the buttons do.
 
 #include <QWidget>
 
@@ -28,11 +30,17 @@ public:
     QToolButton* decrementButton() const { return minus_; }
     QToolButton* incrementButton() const { return plus_; }
 
+    // Changes the value by delta as a user's tap does: clamped, and valueChanged() when it
+    // changed.
+    void stepBy(double delta);
+
 signals:
     void valueChanged();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
-    void stepBy(double delta);
     void updateButtons();
 
     double value_ = 0;

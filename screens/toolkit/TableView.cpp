@@ -4,7 +4,9 @@
 #include "screens/toolkit/TableViewItemDelegate.h"
 #include "screens/toolkit/TableViewModel.h"
 
+#include <QAccessible>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -26,7 +28,7 @@ TableView::TableView(QWidget* parent) : QTreeView(parent), model_(new TableViewM
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     header()->setStretchLastSection(true);
     connect(this, &QAbstractItemView::clicked, this, &TableView::rowClicked);
 }
@@ -140,9 +142,36 @@ const TableViewCellContent& TableView::cachedContent(const IndexPath& indexPath,
     return *contentCache_.insert(modelRow, std::move(content));
 }
 
+void TableView::activateRow(const IndexPath& indexPath) {
+    if (delegate_ && modelRowFor(indexPath)) delegate_->didSelectRowAt(*this, indexPath);
+}
+
 void TableView::rowClicked(const QModelIndex& index) {
-    if (!index.isValid() || !delegate_) return;
-    if (const auto indexPath = indexPathForModelRow(index.row())) {
-        delegate_->didSelectRowAt(*this, *indexPath);
+    if (!index.isValid()) return;
+    if (const auto indexPath = indexPathForModelRow(index.row())) activateRow(*indexPath);
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (const auto indexPath = indexPathForModelRow(currentIndex().row());
+            indexPath && currentIndex().isValid()) {
+            event->accept();
+            activateRow(*indexPath);
+            return;
+        }
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void TableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Past the tree view's own handling on purpose: it tells a screen reader the row's place in
+    // Qt's tree interface, while the table's interface has one child per model row.
+    QAbstractItemView::currentChanged(current, previous);
+    viewport()->update();
+    if (current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
     }
 }

@@ -3,7 +3,8 @@
 // header row per section that has a title, then the section's rows. Counts and headers are read on
 // reloadData(); a cell is asked for only when its row is drawn or read, so 10,000 rows cost no
 // more than the rows on screen. Cells show their main text, and the detail text under it when
-// there is one.
+// there is one. With the keyboard the table is one Tab stop: the arrows move between its cells
+// (headers are passed over) and Return or Enter opens the current one, as a tap does.
 
 #include "screens/toolkit/IndexPath.h"
 #include "screens/toolkit/TableViewCell.h"
@@ -64,6 +65,13 @@ public:
     // Brings the row into view (scrolled to, not selected).
     void scrollToRow(const IndexPath& indexPath);
     QRect rectForRow(const IndexPath& indexPath) const;
+
+    // What a tap on the row does: the delegate's didSelectRowAt. Nothing outside the cells.
+    void activateRow(const IndexPath& indexPath);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     friend class TableViewModel;

@@ -32,7 +32,9 @@ void TableViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->restore();
         return;
     }
-    painter->fillRect(r, Qt::white);
+    // The keyboard's current row, while the table has the focus.
+    const bool current = option.state.testFlag(QStyle::State_HasFocus);
+    painter->fillRect(r, current ? QColor(0xe5, 0xf0, 0xff) : QColor(Qt::white));
     const QString detail = index.data(TableViewModel::DetailTextRole).toString();
     const QRect textArea = r.adjusted(kHorizontalInset, 0, -kHorizontalInset, 0);
     const QFont mainFont = scaledFont(option.font, 1.05);

@@ -28,6 +28,7 @@ QVariant TableViewModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags TableViewModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    if (table_.isHeaderRow(index.row())) return Qt::ItemIsEnabled;
+    // A header is not enabled, so that the keyboard passes over it.
+    if (table_.isHeaderRow(index.row())) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

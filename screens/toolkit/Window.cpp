@@ -5,6 +5,7 @@
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/ViewController.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,35 @@
 namespace {
 constexpr int kCardMargin = 24;
 constexpr int kBusyPlateSide = 72;
+
+// Whether Tab may stop at the widget, as Qt's own focus chain decides it.
+bool takesTabFocus(const QWidget* widget, const QWidget* window) {
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(window) &&
+           widget->isEnabled() && !widget->focusProxy();
+}
+
+// The next (or previous) widget after `from` in the focus chain that lies in `scope` and takes
+// Tab; nullptr when there is none but `from` itself.
+QWidget* nextInScope(QWidget* from, const QWidget* scope, bool next) {
+    const QWidget* window = scope->window();
+    for (QWidget* candidate = next ? from->nextInFocusChain() : from->previousInFocusChain();
+         candidate != from;
+         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain()) {
+        if (scope->isAncestorOf(candidate) && takesTabFocus(candidate, window)) return candidate;
+    }
+    return nullptr;
+}
+
+// Moves the focus into a screen just presented.
+void focusInto(ViewController* content) {
+    if (content->focusProxy()) {
+        content->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* first = nextInScope(content, content, true)) {
+        first->setFocus(Qt::TabFocusReason);
+    } else {
+        content->setFocus(Qt::OtherFocusReason);
+    }
+}
 
 // The layer behind a presented screen: dims what lies below a card and takes every press, so
 // nothing under it can be reached while it is up.
@@ -97,22 +127,27 @@ ViewController* Window::visibleViewController() const {
 void Window::addPresentation(ViewController* viewController) {
     const bool card =
         viewController->modalPresentationStyle() != ModalPresentationStyle::fullScreen;
-    Layer layer{new PresentationLayer(this, card), viewController};
+    Layer layer{new PresentationLayer(this, card), viewController, focusWidget()};
     viewController->setParent(layer.overlay);
     layers_.append(layer);
     placeLayer(layer);
     layer.overlay->show();
     layer.overlay->raise();
     viewController->show();
+    focusInto(viewController);
 }
 
 void Window::removePresentation(ViewController* viewController) {
     for (auto it = layers_.begin(); it != layers_.end(); ++it) {
         if (it->content != viewController) continue;
+        const QPointer<QWidget> focusBefore = it->focusBefore;
         viewController->hide();
         viewController->setParent(nullptr);
+        it->overlay->hide();
         it->overlay->deleteLater();
         layers_.erase(it);
+        if (focusBefore && focusBefore->isVisibleTo(this) && focusBefore->isEnabled())
+            focusBefore->setFocus(Qt::OtherFocusReason);
         return;
     }
 }
@@ -157,6 +192,16 @@ void Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     for (const Layer& layer : layers_) placeLayer(layer);
     placeBusyPlate();
+}
+
+bool Window::focusNextPrevChild(bool next) {
+    if (layers_.isEmpty()) return QWidget::focusNextPrevChild(next);
+    QWidget* scope = layers_.last().overlay;
+    QWidget* current = focusWidget();
+    QWidget* from = current && scope->isAncestorOf(current) ? current : scope;
+    if (QWidget* target = nextInScope(from, scope, next))
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;  // nothing outside the presented screen takes the focus
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,10 @@
 #pragma once
 // The application's one window, phone-sized: the root screen fills it, and screens presented
 // modally (alerts included) lie over it, each on its own layer that takes every press.
+//
+// A presented screen is a dialog for the keyboard too: the focus moves into it (to its focus
+// proxy if it names one, else to its first control), Tab and Shift+Tab go round its controls
+// only, and once it is closed the focus is back on the widget that had it before.
 
 #include <QList>
 #include <QPointer>
@@ -38,12 +42,15 @@ protected:
     // Return and Escape go to the screen on top (ViewController::returnKeyPressed and
     // escapeKeyPressed) when the widget with the focus left them.
     void keyPressEvent(QKeyEvent* event) override;
+    // While a screen is presented, Tab stays inside it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class ViewController;
     struct Layer {
         QWidget* overlay;
         QPointer<ViewController> content;
+        QPointer<QWidget> focusBefore;  // where the focus goes back to when it closes
     };
     void addPresentation(ViewController* viewController);
     void removePresentation(ViewController* viewController);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -70,7 +71,16 @@ protected:
                     indicatorShownAfterMs = clock_.elapsed();
                 break;
             case QEvent::KeyPress:
-            case QEvent::MouseButtonPress: ++(calling_ ? inputDuringCall : inputAfterCall); break;
+            case QEvent::MouseButtonPress:
+                // A press the widget leaves goes on to its parent: counted once, where it arrived.
+                if (event == lastPress_ && lastReceiver_ && widget->isAncestorOf(lastReceiver_)) {
+                    lastReceiver_ = widget;
+                    break;
+                }
+                lastPress_ = event;
+                lastReceiver_ = widget;
+                ++(calling_ ? inputDuringCall : inputAfterCall);
+                break;
             default: break;
         }
         return false;
@@ -78,6 +88,8 @@ protected:
 
 private:
     Window& window_;
+    const QEvent* lastPress_ = nullptr;
+    QPointer<QWidget> lastReceiver_;
     QElapsedTimer clock_;
     bool calling_ = false;
 };
