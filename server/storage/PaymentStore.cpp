@@ -1,8 +1,10 @@
 #include "server/storage/PaymentStore.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "server/Access.h"
 #include "server/CalendarMonth.h"
@@ -118,31 +120,26 @@ Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, std::int64
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
-    // Each client with its payments up to the current month, oldest first; a client without
-    // any comes once with a null month.
-    const SqlRows rows = sql.query(
-        "SELECT c.id, c.created_month, p.anio * 100 + p.mes AS paid FROM clients c"
-        " LEFT JOIN payments p ON p.client_id = c.id AND p.voided_at IS NULL"
-        " AND p.anio * 100 + p.mes <= $2"
-        " WHERE c.centre_id = $1 ORDER BY c.id, paid",
-        {centreId, current.key()});
+    // The centre's clients, then their payments in the same order, each client's oldest first:
+    // both read from the indexes alone, nothing sorted, the payments as they come.
+    struct Member {
+        std::int64_t id;
+        std::optional<std::int64_t> createdMonth;
+    };
+    std::vector<Member> members;
+    sql.eachRow("SELECT c.id, c.created_month FROM clients c WHERE c.centre_id = $1 ORDER BY c.id",
+                {centreId}, [&](const SqlRowView& row) {
+                    const bool dated = !std::holds_alternative<std::monostate>(row.value(1));
+                    members.push_back(
+                        {row.integer(0), dated ? std::optional(row.integer(1)) : std::nullopt});
+                });
     std::vector<ClientDebt> debts;
     const std::int64_t last = current.key();
-    std::size_t index = 0;
-    while (index < rows.size()) {
-        const std::int64_t client = rows[index].integer(0);
-        std::vector<std::int64_t> paid;
-        std::size_t end = index;
-        for (; end < rows.size() && rows[end].integer(0) == client; ++end) {
-            if (!rows[end].isNull(2)) paid.push_back(rows[end].integer(2));
-        }
-        std::int64_t first = last;
-        if (!rows[index].isNull(1)) {
-            first = rows[index].integer(1);
-        } else if (!paid.empty()) {
-            first = paid.front();
-        }
-        ClientDebt debt{client, {}};
+    std::vector<std::int64_t> paid;  // of the client being read, up to the current month
+    const auto close = [&](const Member& member) {
+        // A client from before creation months were kept starts at its first payment, or now.
+        const std::int64_t first = member.createdMonth.value_or(paid.empty() ? last : paid.front());
+        ClientDebt debt{member.id, {}};
         auto nextPaid = paid.begin();
         for (CalendarMonth month = CalendarMonth::fromKey(first); month.key() <= last;
              month = month.next()) {
@@ -152,7 +149,23 @@ Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, std::int64
             }
         }
         if (!debt.meses.empty()) debts.push_back(std::move(debt));
-        index = end;
-    }
+        paid.clear();
+    };
+    std::size_t reading = 0;  // the member whose payments come now
+    sql.eachRow(
+        "SELECT p.client_id, p.anio * 100 + p.mes FROM clients c"
+        " JOIN payments p ON p.client_id = c.id AND p.voided_at IS NULL"
+        " WHERE c.centre_id = $1 ORDER BY c.id, p.anio, p.mes",
+        {centreId}, [&](const SqlRowView& row) {
+            const std::int64_t client = row.integer(0);
+            while (reading < members.size() && members[reading].id < client) {
+                close(members[reading++]);
+            }
+            // A client created since the list was read is not in it.
+            if (reading == members.size() || members[reading].id != client) return;
+            const std::int64_t key = row.integer(1);
+            if (key <= last) paid.push_back(key);
+        });
+    while (reading < members.size()) close(members[reading++]);
     return debts;
 }

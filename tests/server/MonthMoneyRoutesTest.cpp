@@ -170,6 +170,24 @@ TEST_P(MonthMoneyRoutesTest, NewClientOwesFromTheMonthItIsCreated) {
     }
 }
 
+TEST_P(MonthMoneyRoutesTest, AMonthPaidInAdvanceIsNoneOfTheMonthsOwed) {
+    // Eva, there since always and with no payment, pays next month ahead; Bruno too.
+    for (const std::int64_t client : {eva, bruno}) {
+        const Month next = monthsAgo(-1);
+        ASSERT_EQ(
+            api->post("/api/pagos/crear", Forms::payment(client, next.mes, next.anio), manager.user)
+                .status,
+            200);
+    }
+    const nlohmann::json expected = nlohmann::json::array({
+        {{"idAbonado", ana}, {"meses", monthsJson({2, 0})}},
+        {{"idAbonado", bruno}, {"meses", monthsJson({1, 0})}},
+        {{"idAbonado", dani}, {"meses", monthsJson({1, 0})}},
+        {{"idAbonado", eva}, {"meses", monthsJson({0})}},
+    });
+    EXPECT_EQ(get("/api/pagos/deudas/" + std::to_string(manager.centre)), expected);
+}
+
 CENTRO_ENGINE_TESTS(MonthMoneyRoutesTest);
 
 }  // namespace
