@@ -435,6 +435,25 @@ std::optional<Date> parseDate(std::string_view text, std::string_view pattern) {
     return toDate(fields);
 }
 
+int weekdayOf(Date date) {
+    const int64_t utcMs = toMs(date);
+    const int64_t days = floorDiv(utcMs + zoneOffsets().offsetAt(utcMs), msPerDay);
+    // 1970-01-01 was a Thursday.
+    return static_cast<int>((days % 7 + 7 + 3) % 7) + 1;
+}
+
+Date nextHalfHour(Date after) {
+    constexpr int64_t halfHour = 1800 * msPerSecond;
+    const int64_t utcMs = toMs(after);
+    const int64_t localMs = utcMs + zoneOffsets().offsetAt(utcMs);
+    const int64_t nextLocal = (floorDiv(localMs, halfHour) + 1) * halfHour;
+    int64_t next = utcFromLocal(nextLocal).utcMs;
+    // A wall-clock time the clocks pass twice reads as its first occurrence, which may lie
+    // before `after`: then the clock's distance to it is what remains.
+    if (next <= utcMs) next = utcMs + (nextLocal - localMs);
+    return Date(std::chrono::milliseconds(next));
+}
+
 void resetDateTextTimeZone() {
     icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
     zoneGeneration.fetch_add(1, std::memory_order_acq_rel);

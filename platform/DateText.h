@@ -29,6 +29,13 @@ std::string formatDate(Date date, std::string_view pattern);
 // midnight), and a wall-clock time the clocks pass twice reads as its first occurrence.
 std::optional<Date> parseDate(std::string_view text, std::string_view pattern);
 
+// The day of the week of a point in time in the device's time zone: 1 for Monday to 7 for Sunday.
+int weekdayOf(Date date);
+
+// The first point in time after `after` at which the device's clock shows a whole or half hour
+// (hh:00:00 or hh:30:00).
+Date nextHalfHour(Date after);
+
 // Learns the device's time zone afresh (from the TZ environment variable or the system) for
 // every thread's later conversions.
 void resetDateTextTimeZone();

@@ -5,11 +5,11 @@
 #include "screens/DialogHelper.h"
 #include "screens/FeeAmountText.h"
 #include "screens/FormValidator.h"
+#include "screens/LoadFailure.h"
 #include "screens/SignedInUser.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
-#include "services/CenterService.h"
 #include "services/ClientsService.h"
 #include "services/ReceiptsService.h"
 
@@ -37,14 +37,20 @@ void ClientDetailsController::viewDidLoad() {
         numeroTelefono->setText(fromText(client->numeroTelefono));
         email->setText(fromText(client->email));
         codigoPostal->setText(fromText(client->codigoPostal));
-        // Without a session nothing is asked of the backend.
+        // Without a session nothing is asked of the backend. A client without a fee shows no
+        // amount; a fee that could not be loaded shows none either, and the load alert.
         if (userId) {
-            const ReceiptRef fee =
+            const Loaded<ReceiptRef> fee =
                 ReceiptsService::getReceiptForUser(*userId, ClientId(client->idAbonado));
-            importeCuota->setText(fromText(amountText(fee->importe)));
+            if (fee) {
+                loadedFee = *fee;
+                importeCuota->setText(fromText(amountText(loadedFee->importe)));
+            } else if (!fee.notFound()) {
+                showLoadFailure(this, fee.status());
+            }
         }
     }
-    if (userId) centerId = CenterService::getCenter(*userId)->idCentro;
+    lookUpCentre();
     navigationItem()->setRightBarButtonItem(
         BarButtonItem(QStringLiteral("Guardar"), BarButtonItem::Style::plain, this,
                       &ClientDetailsController::createButtonTapped));
@@ -68,7 +74,8 @@ bool ClientDetailsController::validateForm() {
             QStringLiteral("Cerrar"), this);
         return false;
     }
-    return textsValid;
+    const bool phoneValid = FormValidator::validatePhoneNumberAndDisplayAlert(numeroTelefono, this);
+    return textsValid && phoneValid;
 }
 
 ClientRef ClientDetailsController::clientFromForm() const {
@@ -78,31 +85,14 @@ ClientRef ClientDetailsController::clientFromForm() const {
                                     fieldText(numeroTelefono), fechaNacimiento->date());
 }
 
+void ClientDetailsController::lookUpCentre() {
+    if (!userId) return;
+    if (const auto centre = centreOf(*userId, this)) centerId = centre->value;
+}
+
 void ClientDetailsController::createButtonTapped() {
     if (!validateForm()) return;
     if (!userId) return;  // no signed-in user to act as: nothing is sent
-    ClientRef formClient = clientFromForm();
-    formClient->idCentroDeportivo = centerId.value_or(0);
-    if (client) {
-        updateClient(formClient);
-    } else {
-        createClientWithFee(formClient);
-    }
-}
-
-void ClientDetailsController::updateClient(const ClientRef& changed) {
-    changed->idAbonado = client->idAbonado;
-    if (ClientsService::updateClient(changed, *userId)) {
-        navigationController()->popViewController(true);
-        return;
-    }
-    DialogHelper::displayErrorDialogWithoutAction(
-        kErrorTitle,
-        QStringLiteral("No se pudieron actualizar los datos. Intentelo de nuevo mas tarde"),
-        QStringLiteral("Aceptar"), this);
-}
-
-void ClientDetailsController::createClientWithFee(const ClientRef& created) {
     // Checked before anything is sent, so that no client is stored without its fee.
     const std::optional<double> amount = readFeeAmount(fieldText(importeCuota));
     if (!amount) {
@@ -111,23 +101,67 @@ void ClientDetailsController::createClientWithFee(const ClientRef& created) {
             QStringLiteral("Cerrar"), this);
         return;
     }
-    if (!ClientsService::createClient(created, *userId)) {
+    // A centre lookup that failed is tried again; without a centre nothing is sent.
+    if (!centerId) lookUpCentre();
+    if (!centerId) return;
+    ClientRef formClient = clientFromForm();
+    formClient->idCentroDeportivo = *centerId;
+    if (client) {
+        updateClient(formClient, *amount);
+    } else {
+        createClientWithFee(formClient, *amount);
+    }
+}
+
+bool ClientDetailsController::sendUpdate(const ClientRef& changed) {
+    if (ClientsService::updateClient(changed, *userId)) return true;
+    DialogHelper::displayErrorDialogWithoutAction(
+        kErrorTitle,
+        QStringLiteral("No se pudieron actualizar los datos. Intentelo de nuevo mas tarde"),
+        QStringLiteral("Aceptar"), this);
+    return false;
+}
+
+bool ClientDetailsController::sendFee(const ReceiptRef& fee) {
+    if (ReceiptsService::createReceipt(*userId, fee)) return true;
+    DialogHelper::displayErrorDialogWithoutAction(
+        kErrorTitle,
+        QStringLiteral("No se pudo crear la cuota del cliente. Intentelo de nuevo mas tarde"),
+        QStringLiteral("Aceptar"), this);
+    return false;
+}
+
+void ClientDetailsController::updateClient(const ClientRef& changed, double amount) {
+    changed->idAbonado = client->idAbonado;
+    if (!sendUpdate(changed)) return;
+    // A changed amount is a new fee: the backend replaces the client's fee with it.
+    if (!loadedFee || loadedFee->importe != amount) {
+        auto fee = std::make_shared<Receipt>(client->idAbonado, amount,
+                                             loadedFee ? loadedFee->periodicidad : "Mensual");
+        if (!sendFee(fee)) return;
+        loadedFee = fee;
+    }
+    navigationController()->popViewController(true);
+}
+
+void ClientDetailsController::createClientWithFee(const ClientRef& created, double amount) {
+    if (createdClient) {
+        // Stored by an earlier "Guardar" whose fee failed: that client is updated, not created
+        // again, and only the fee is tried again.
+        created->idAbonado = createdClient->idAbonado;
+        if (!sendUpdate(created)) return;
+    } else if (ClientsService::createClient(created, *userId)) {
+        // createClient has written the backend's id into the client it was given.
+        createdClient = created;
+    } else {
         DialogHelper::displayErrorDialogWithoutAction(
             kErrorTitle,
             QStringLiteral("No se pudo crear el cliente. Intentelo de nuevo mas tarde"),
             QStringLiteral("Aceptar"), this);
         return;
     }
-    // createClient has written the backend's id into the client it was given.
-    auto fee = std::make_shared<Receipt>(created->idAbonado, *amount, "Mensual");
-    if (ReceiptsService::createReceipt(*userId, fee)) {
+    if (sendFee(std::make_shared<Receipt>(createdClient->idAbonado, amount, "Mensual")))
         navigationController()->popViewController(true);
-        return;
-    }
-    DialogHelper::displayErrorDialogWithoutAction(
-        kErrorTitle,
-        QStringLiteral("No se pudo crear la cuota del cliente. Intentelo de nuevo mas tarde"),
-        QStringLiteral("Aceptar"), this);
 }
 
 void ClientDetailsController::cancelButtonTapped() {

@@ -1,10 +1,11 @@
 #pragma once
 // One client and the client's fee. With a client handed over by the list (view and update
-// mode) it shows the client's data and current fee and saves changes to the client; without one
-// (create mode) it creates a client, then a monthly fee for the id the backend gave it. The mode
-// is fixed when the screen loads.
+// mode) it shows the client's data and current fee and saves changes to the client, and to the
+// fee when its amount changed; without one (create mode) it creates a client, then a monthly fee
+// for the id the backend gave it. The mode is fixed when the screen loads.
 
 #include "model/Client.h"
+#include "model/Receipt.h"
 #include "model/TypedId.h"
 #include "screens/toolkit/DatePicker.h"
 #include "screens/toolkit/ViewController.h"
@@ -21,7 +22,12 @@ public:
     // Set by the list before the screen loads; empty in create mode. Never changed here.
     ClientRef client;
     std::optional<UserId> userId;
-    std::optional<std::int64_t> centerId;
+    std::optional<std::int64_t> centerId;  // nothing while the last lookup failed
+    // Update mode: the fee as loaded, or as last saved; empty when the client has none or it
+    // could not be loaded.
+    ReceiptRef loadedFee;
+    // Create mode: the client the backend stored, once it has; a later "Guardar" updates it.
+    ClientRef createdClient;
 
     Outlet<QLineEdit> nombre{this, "nombre"};
     Outlet<QLineEdit> apellidos{this, "apellidos"};
@@ -47,6 +53,10 @@ public slots:
 
 private:
     ClientRef clientFromForm() const;
-    void updateClient(const ClientRef& changed);
-    void createClientWithFee(const ClientRef& created);
+    void lookUpCentre();
+    void updateClient(const ClientRef& changed, double amount);
+    void createClientWithFee(const ClientRef& created, double amount);
+    // Each shows its alert when the backend did not take it.
+    bool sendUpdate(const ClientRef& changed);
+    bool sendFee(const ReceiptRef& fee);
 };

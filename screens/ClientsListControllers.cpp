@@ -4,15 +4,15 @@
 #include "screens/CsvExport.h"
 #include "screens/DesktopServices.h"
 #include "screens/DialogHelper.h"
+#include "screens/LoadFailure.h"
+#include "screens/LoadedFees.h"
 #include "screens/SegueSender.h"
 #include "screens/SignedInUser.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/Segue.h"
 #include "screens/toolkit/TableViewCell.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
-#include "services/CenterService.h"
 #include "services/ClientsService.h"
-#include "services/ReceiptsService.h"
 
 REGISTER_VIEW_CONTROLLER(ClientsListControllers)
 
@@ -27,17 +27,23 @@ void ClientsListControllers::viewWillAppear(bool) {
     navigationItem()->setRightBarButtonItem(
         BarButtonItem(QStringLiteral("Crear"), BarButtonItem::Style::plain, this,
                       &ClientsListControllers::createButtonTapped));
-    // Without a stored session there is no user to ask for: nothing is sent, the list is empty.
+    // The last list stays on screen while the new one loads. Without a stored session there is no
+    // user to ask for: nothing is sent and the list shows nothing.
+    std::optional<std::vector<ClientRef>> loaded;
+    userId = signedInUserId();
+    if (userId) {
+        if (const auto centerId = centreOf(*userId, this))
+            loaded = loadedOrAlert(ClientsService::getClientsCenter(*centerId, *userId), this);
+    }
     sections.clear();  // the old clients then go with the old list
     shownClients.clear();
     search.index({});
-    clients.clear();
-    userId = signedInUserId();
-    if (userId) {
-        const CenterId centerId(CenterService::getCenter(*userId)->idCentro);
-        clients = ClientsService::getClientsCenter(centerId, *userId);
-    }
+    clientsLoaded = loaded.has_value();
+    clients = loaded ? std::move(*loaded) : std::vector<ClientRef>{};
     search.index(clients);
+    // Said of a centre that has no clients, not of a search that keeps none.
+    tableView->setEmptyText(
+        clientsLoaded && clients.empty() ? QStringLiteral("Todavía no hay abonados") : QString());
     searchChanged();
 }
 
@@ -56,13 +62,17 @@ void ClientsListControllers::exportButtonTapped() {
                                                          QStringLiteral("abonados.csv"),
                                                          QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) return;
-    std::vector<ReceiptRef> fees;
-    fees.reserve(clients.size());
-    for (const ClientRef& client : clients) {
-        fees.push_back(ReceiptsService::getReceiptForUser(userId.value_or(UserId(0)),
-                                                          ClientId(client->idAbonado)));
+    // A list that could not be loaded is not written as an empty one.
+    if (!clientsLoaded) {
+        showLoadFailure(this, 0);
+        return;
     }
-    if (!writeFile(path, clientsCsv(clients, fees))) {
+    std::vector<ClientId> ids;
+    ids.reserve(clients.size());
+    for (const ClientRef& client : clients) ids.emplace_back(client->idAbonado);
+    const auto fees = feesOrAlert(userId.value_or(UserId(0)), ids, this);
+    if (!fees) return;
+    if (!writeFile(path, clientsCsv(clients, *fees))) {
         DialogHelper::displayErrorDialogWithoutAction(
             QStringLiteral("Error"), QStringLiteral("No se ha podido guardar el archivo"),
             QStringLiteral("Cerrar"), this);

@@ -32,6 +32,7 @@ public:
     // The centre's clients in the backend's order; those the search shows, and their sections
     // (the same instances).
     std::vector<ClientRef> clients;
+    bool clientsLoaded = false;  // false while the last load failed: `clients` is then no list
     std::vector<ClientRef> shownClients;
     SurnameSections sections;
     ClientSearch search;

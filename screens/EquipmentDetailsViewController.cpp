@@ -2,6 +2,8 @@
 
 #include "platform/DateText.h"
 #include "screens/DialogHelper.h"
+#include "screens/LoadFailure.h"
+#include "screens/ReservationLines.h"
 #include "screens/ReservationViewController.h"
 #include "screens/SegueSender.h"
 #include "screens/SignedInUser.h"
@@ -9,11 +11,12 @@
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/Segue.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
-#include "services/CenterService.h"
 #include "services/ClientsService.h"
 #include "services/EquipmentsService.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 REGISTER_VIEW_CONTROLLER(EquipmentDetailsViewController)
 
@@ -43,26 +46,36 @@ void EquipmentDetailsViewController::viewWillAppear(bool) {
 
 void EquipmentDetailsViewController::showReservations() {
     lastReservationsField->setPlainText(QString());
-    for (const ReservationRef& reservation : receivedEquipment->reservas) {
-        QString line = QString::fromStdString(
-            formatDate(reservation->reservaDesde, DatePattern::hourMinute) + " - " +
-            formatDate(reservation->reservaHasta, DatePattern::hourMinute));
-        const ClientRef client = ClientsService::getClientInformation(
-            ClientId(reservation->idAbonado), userId.value_or(UserId(0)));
-        line += QStringLiteral(": ");
-        line += client ? QString::fromStdString(client->apellidos + ", " + client->nombre)
-                       : kUnknownClient;
-        lastReservationsField->setPlainText(lastReservationsField->toPlainText() + line +
-                                            QLatin1Char('\n'));
-    }
+    std::optional<int> failedStatus;
+    const QString text = reservationLines(
+        receivedEquipment->reservas, std::chrono::system_clock::now(),
+        [&](const Reservation& reservation) {
+            const Loaded<ClientRef> client = ClientsService::getClientInformation(
+                ClientId(reservation.idAbonado), userId.value_or(UserId(0)));
+            if (!client) {
+                failedStatus = client.status();
+                return kUnknownClient;
+            }
+            return QString::fromStdString((*client)->apellidos + ", " + (*client)->nombre);
+        });
+    lastReservationsField->setPlainText(text);
+    if (failedStatus) showLoadFailure(this, *failedStatus);
 }
 
 void EquipmentDetailsViewController::saveButtonTapped() {
     if (receivedEquipment) return;
+    if (equipmentNameField->text().trimmed().isEmpty()) {
+        DialogHelper::displayErrorDialogWithoutAction(
+            QStringLiteral("Error"), QStringLiteral("El nombre del equipamiento es obligatorio"),
+            QStringLiteral("Cerrar"), this);
+        return;
+    }
     const UserId user = userId.value_or(UserId(0));
-    const std::int64_t centerId = CenterService::getCenter(user)->idCentro;
+    // Without the centre nothing is sent.
+    const std::optional<CenterId> centerId = centreOf(user, this);
+    if (!centerId) return;
     auto equipment =
-        std::make_shared<Equipment>(0, centerId, equipmentNameField->text().toStdString(),
+        std::make_shared<Equipment>(0, centerId->value, equipmentNameField->text().toStdString(),
                                     equipmentDescriptionField->text().toStdString());
     if (EquipmentsService::createEquipment(user, equipment)) {
         navigationController()->popViewController(true);

@@ -1,8 +1,9 @@
 #pragma once
 // One equipment item. Handed an item by the list, the screen is in view mode: name and
-// description read-only, its reservations one per line, and a "Reservar" button leading to the
-// reservation screen. Opened without an item, it is in create mode: a form for a new item's name
-// and description with a "Guardar" button. The mode never changes while the screen exists.
+// description read-only, its reservations one per line (those not over first, then the past ones
+// under "Anteriores"), and a "Reservar" button leading to the reservation screen. Opened without
+// an item, it is in create mode: a form for a new item's name and description with a "Guardar"
+// button. The mode never changes while the screen exists.
 
 #include "model/Equipment.h"
 #include "model/TypedId.h"

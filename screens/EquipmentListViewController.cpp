@@ -1,12 +1,12 @@
 #include "screens/EquipmentListViewController.h"
 
 #include "screens/EquipmentDetailsViewController.h"
+#include "screens/LoadFailure.h"
 #include "screens/SegueSender.h"
 #include "screens/SignedInUser.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/Segue.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
-#include "services/CenterService.h"
 #include "services/EquipmentsService.h"
 
 REGISTER_VIEW_CONTROLLER(EquipmentListViewController)
@@ -20,9 +20,13 @@ void EquipmentListViewController::viewWillAppear(bool) {
     navigationItem()->setRightBarButtonItem(
         BarButtonItem(QStringLiteral("Crear"), BarButtonItem::Style::plain, this,
                       &EquipmentListViewController::createButtonTapped));
+    // The last list stays on screen while the new one loads.
     const UserId userId = signedInUserId().value_or(UserId(0));
-    const CenterId centerId(CenterService::getCenter(userId)->idCentro);
-    equipments = EquipmentsService::getEquipmentsForCenter(centerId, userId);
+    std::optional<std::vector<EquipmentRef>> loaded;
+    if (const auto centerId = centreOf(userId, this))
+        loaded = loadedOrAlert(EquipmentsService::getEquipmentsForCenter(*centerId, userId), this);
+    equipments = loaded ? std::move(*loaded) : std::vector<EquipmentRef>{};
+    tableView->setEmptyText(loaded ? QStringLiteral("Todavía no hay equipamiento") : QString());
     tableView->reloadData();
 }
 

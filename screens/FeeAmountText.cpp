@@ -1,6 +1,7 @@
 #include "screens/FeeAmountText.h"
 
 #include <charconv>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -21,8 +22,9 @@ std::optional<double> readFeeAmount(std::string_view text) {
     const bool plus = !text.empty() && text[0] == '+';
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++at;
     std::size_t digits = skipDigits(text, at);
-    if (at < text.size() && text[at] == '.') {
-        ++at;
+    std::size_t separator = std::string_view::npos;
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        separator = at++;
         digits += skipDigits(text, at);
     }
     if (digits == 0) return std::nullopt;
@@ -33,8 +35,11 @@ std::optional<double> readFeeAmount(std::string_view text) {
     }
     if (at != text.size()) return std::nullopt;
 
-    // The form is checked; from_chars reads it exactly (it takes no leading plus sign).
-    const std::string_view number = plus ? text.substr(1) : text;
+    // The form is checked; from_chars reads it exactly (it takes no leading plus sign nor a
+    // comma).
+    std::string written(plus ? text.substr(1) : text);
+    if (separator != std::string_view::npos) written[separator - (plus ? 1 : 0)] = '.';
+    const std::string_view number = written;
     double amount = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), amount);
     if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;

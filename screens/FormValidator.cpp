@@ -37,12 +37,35 @@ bool FormValidator::validateRequiredTextFieldAndDisplayAlert(QLineEdit* textFiel
 }
 
 bool FormValidator::validateEmailAddressAndDisplayAlert(QLineEdit* textField,
-                                                        ViewController* callerController) {
+                                                        ViewController* callerController,
+                                                        const QString& message) {
     if (textField && isEmailAddress(textField->text())) return true;
+    DialogHelper::displayErrorDialogWithoutAction(kErrorTitle, message, kCloseButton,
+                                                  callerController);
+    return false;
+}
+
+bool FormValidator::validatePhoneNumberAndDisplayAlert(QLineEdit* textField,
+                                                       ViewController* callerController) {
+    if (textField && isPhoneNumber(textField->text())) return true;
     DialogHelper::displayErrorDialogWithoutAction(
-        kErrorTitle, QStringLiteral("El email introducido no es válido"), kCloseButton,
+        kErrorTitle, QStringLiteral("El número de teléfono no es válido"), kCloseButton,
         callerController);
     return false;
+}
+
+bool FormValidator::isPhoneNumber(const QString& text) {
+    const QStringView number =
+        text.startsWith(QLatin1Char('+')) ? QStringView(text).mid(1) : QStringView(text);
+    bool digit = false;
+    for (const QChar c : number) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digit = true;
+        } else if (c != QLatin1Char(' ')) {
+            return false;
+        }
+    }
+    return digit;
 }
 
 bool FormValidator::isEmailAddress(const QString& text) {

@@ -1,7 +1,7 @@
 #pragma once
-// The two checks of form input, each showing the standard alert over the calling screen when the
-// input fails: a required text field must not be empty, and an e-mail address must have the
-// usual form.
+// The checks of form input, each showing the standard alert over the calling screen when the
+// input fails: a required text field must not be empty, an e-mail address must have the usual
+// form, and a phone number holds only digits and blanks after an optional leading "+".
 
 #include <QString>
 
@@ -17,10 +17,19 @@ public:
                                                          ViewController* callerController);
 
     // True when the field's whole text is an e-mail address (isEmailAddress). Otherwise shows
-    // "El email introducido no es válido" and returns false.
-    static bool validateEmailAddressAndDisplayAlert(QLineEdit* textField,
-                                                    ViewController* callerController);
+    // the message, "El email introducido no es válido" unless another is given, and returns
+    // false.
+    static bool validateEmailAddressAndDisplayAlert(
+        QLineEdit* textField, ViewController* callerController,
+        const QString& message = QStringLiteral("El email introducido no es válido"));
+
+    // True when the field holds a phone number (isPhoneNumber). Otherwise shows "El número de
+    // teléfono no es válido" and returns false.
+    static bool validatePhoneNumberAndDisplayAlert(QLineEdit* textField,
+                                                   ViewController* callerController);
 
     // The e-mail pattern alone, matched against the whole text, ASCII classes only.
     static bool isEmailAddress(const QString& text);
+    // Only ASCII digits and blanks, at least one digit, after at most one leading "+".
+    static bool isPhoneNumber(const QString& text);
 };

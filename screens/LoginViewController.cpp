@@ -3,8 +3,12 @@
 #include "model/Credentials.h"
 #include "model/StoredSession.h"
 #include "screens/DialogHelper.h"
+#include "screens/SegueSender.h"
 #include "screens/SessionExpiry.h"
+#include "screens/UserAccountCreationViewController.h"
+#include "screens/toolkit/Segue.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
+#include "services/CenterService.h"
 #include "services/CredentialsService.h"
 
 REGISTER_VIEW_CONTROLLER(LoginViewController)
@@ -45,6 +49,20 @@ void LoginViewController::loginTapped() {
     }
     // Written before the transition: the main menu reads it when it loads.
     StoredSession::write(*signedIn);
+    // A manager the backend knows no centre of creates it first, rather than see empty lists.
+    const bool withoutCentre = CenterService::getCenter(UserId(signedIn->idUsuario)).notFound();
     activityIndicator->stopAnimating();
+    if (withoutCentre) {
+        SegueSender<Credentials> sender(signedIn);
+        performSegue(QStringLiteral("createCenterSegue"), &sender);
+        return;
+    }
     performSegue(QStringLiteral("mainMenuSegue"), this);
+}
+
+void LoginViewController::prepare(Segue& segue, QObject* sender) {
+    if (segue.identifier() != QStringLiteral("createCenterSegue")) return;
+    auto* account = qobject_cast<UserAccountCreationViewController*>(segue.destination());
+    if (CredentialsRef signedIn = SegueSender<Credentials>::recordOf(sender); account && signedIn)
+        account->createCentreFor(signedIn);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The login screen: signs the manager in against the backend and stores the session. Pre-filled
-// from the stored session when it loads; only the login button signs in.
+// from the stored session when it loads; only the login button signs in. A manager without a
+// centre goes on to the account form's centre group instead of the main menu.
 
 #include "screens/toolkit/ActivityIndicator.h"
 #include "screens/toolkit/ViewController.h"
@@ -17,6 +18,7 @@ public:
 
     void viewDidLoad() override;
     void touchesBegan() override;
+    void prepare(Segue& segue, QObject* sender) override;
 
 public slots:
     void loginTapped();

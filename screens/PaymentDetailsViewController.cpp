@@ -4,6 +4,7 @@
 #include "model/Payment.h"
 #include "screens/CalendarNumbers.h"
 #include "screens/DialogHelper.h"
+#include "screens/LoadFailure.h"
 #include "screens/SignedInUser.h"
 #include "screens/SurnameSections.h"
 #include "screens/toolkit/NavigationController.h"
@@ -22,9 +23,15 @@ void PaymentDetailsViewController::viewDidLoad() {
     if (!client) return;  // only the payments list opens this screen, always with a client
     clientField->setText(QString::fromStdString(SurnameSections::rowText(*client)));
     if (userId) {
-        const ReceiptRef fee =
+        // A client without a fee shows no amount; a fee that could not be loaded shows none
+        // either, and the load alert.
+        const Loaded<ReceiptRef> fee =
             ReceiptsService::getReceiptForUser(*userId, ClientId(client->idAbonado));
-        amountField->setText(QString::fromStdString(amountText(fee->importe)));
+        if (fee) {
+            amountField->setText(QString::fromStdString(amountText((*fee)->importe)));
+        } else if (!fee.notFound()) {
+            showLoadFailure(this, fee.status());
+        }
     }
     if (month && year) {
         if (const std::optional<Date> first = firstDayOfMonth(*year, *month))

@@ -5,6 +5,8 @@
 #include "screens/DateSelectionPopupController.h"
 #include "screens/DesktopServices.h"
 #include "screens/DialogHelper.h"
+#include "screens/LoadFailure.h"
+#include "screens/LoadedFees.h"
 #include "screens/MoneyTexts.h"
 #include "screens/PaymentDetailsViewController.h"
 #include "screens/PaymentReminder.h"
@@ -17,12 +19,20 @@
 #include "screens/toolkit/ViewControllerRegistry.h"
 #include "services/CenterService.h"
 #include "services/PaymentsService.h"
-#include "services/ReceiptsService.h"
 
 #include <chrono>
 #include <string>
 
 REGISTER_VIEW_CONTROLLER(PaymentsViewController)
+
+namespace {
+std::vector<ClientId> clientsOf(const std::vector<PaymentRef>& payments) {
+    std::vector<ClientId> clients;
+    clients.reserve(payments.size());
+    for (const PaymentRef& payment : payments) clients.emplace_back(payment->idAbonado->idAbonado);
+    return clients;
+}
+}  // namespace
 
 void PaymentsViewController::viewDidLoad() {
     tableView->setDataSource(this);
@@ -42,20 +52,30 @@ void PaymentsViewController::viewWillAppear(bool) {
                       &PaymentsViewController::selectDateTapped));
     navigationItem()->setTitle(QStringLiteral("Abonos %1/%2").arg(*month).arg(year.value_or(0)));
     if (const auto signedIn = signedInUserId()) userId = signedIn;
-    // Without a session there is no user to ask for: nothing is sent, the list is empty.
-    if (userId) {
-        const CenterRef centre = CenterService::getCenter(*userId);
-        centerId = centre->idCentro;
-        centreEmail = centre->emailContacto;
-        centreName = centre->nombreCentro;
-    }
-    showPayments(loadPayments(false));
+    // The centre is looked up anew at every appearance. Without a session there is no user to ask
+    // for: nothing is sent and the list shows nothing.
+    centerId.reset();
+    if (userId) lookUpCentre();
+    showPayments(paidSegment);
     loadMonthMoney();
     showSegmentButtons();
 }
 
+bool PaymentsViewController::lookUpCentre() {
+    const std::optional<CenterRef> centre = loadedOrAlert(CenterService::getCenter(*userId), this);
+    if (!centre) return false;
+    centerId = CenterId((*centre)->idCentro);
+    centreEmail = (*centre)->emailContacto;
+    centreName = (*centre)->nombreCentro;
+    return true;
+}
+
 void PaymentsViewController::segmentChanged() {
-    showPayments(loadPayments(segmentController->selectedSegmentIndex() == pendingSegment));
+    // A centre lookup that failed is tried again rather than kept.
+    const bool centreFound = userId && !centerId && lookUpCentre();
+    showPayments(segmentController->selectedSegmentIndex() == pendingSegment ? pendingSegment
+                                                                             : paidSegment);
+    if (centreFound) loadMonthMoney();
     showSegmentButtons();
 }
 
@@ -66,12 +86,14 @@ void PaymentsViewController::showSegmentButtons() {
 void PaymentsViewController::loadMonthMoney() {
     summary.reset();
     monthsOwed.clear();
-    if (userId) {
-        const CenterId center(centerId.value_or(0));
-        summary =
-            PaymentsService::getMonthSummary(center, *userId, month.value_or(0), year.value_or(0));
-        for (const ClientDebt& debt : PaymentsService::getDebts(center, *userId)) {
-            monthsOwed[debt.idAbonado] = static_cast<std::int64_t>(debt.meses.size());
+    if (userId && centerId) {
+        summary = loadedOrAlert(PaymentsService::getMonthSummary(
+                                    *centerId, *userId, month.value_or(0), year.value_or(0)),
+                                this);
+        if (const auto debts = loadedOrAlert(PaymentsService::getDebts(*centerId, *userId), this)) {
+            for (const ClientDebt& debt : *debts) {
+                monthsOwed[debt.idAbonado] = static_cast<std::int64_t>(debt.meses.size());
+            }
         }
     }
     paidSummaryLabel->setText(summary ? paidSummaryLine(*summary) : QString());
@@ -100,37 +122,43 @@ void PaymentsViewController::exportButtonTapped() {
         QStringLiteral("pagos-%1-%2.csv").arg(month.value_or(0)).arg(year.value_or(0)),
         QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) return;
-    const std::vector<PaymentRef> paid = loadPayments(false);
-    const std::vector<PaymentRef> pending = loadPayments(true);
-    const auto feesOf = [this](const std::vector<PaymentRef>& list) {
-        std::vector<ReceiptRef> fees;
-        fees.reserve(list.size());
-        for (const PaymentRef& payment : list) {
-            fees.push_back(ReceiptsService::getReceiptForUser(
-                userId.value_or(UserId(0)), ClientId(payment->idAbonado->idAbonado)));
-        }
-        return fees;
-    };
-    if (!writeFile(path, paymentsCsv(paid, feesOf(paid), pending, feesOf(pending)))) {
+    // Nothing is written of a month that could not be loaded whole.
+    if (userId && !centerId && !lookUpCentre()) return;
+    const auto paid = loadPayments(paidSegment);
+    const auto pending = paid ? loadPayments(pendingSegment) : std::nullopt;
+    const auto paidFees = pending ? feesOrAlert(*userId, clientsOf(*paid), this) : std::nullopt;
+    const auto pendingFees =
+        paidFees ? feesOrAlert(*userId, clientsOf(*pending), this) : std::nullopt;
+    if (!pendingFees) return;
+    if (!writeFile(path, paymentsCsv(*paid, *paidFees, *pending, *pendingFees))) {
         DialogHelper::displayErrorDialogWithoutAction(
             QStringLiteral("Error"), QStringLiteral("No se ha podido guardar el archivo"),
             QStringLiteral("Cerrar"), this);
     }
 }
 
-std::vector<PaymentRef> PaymentsViewController::loadPayments(bool pending) const {
-    if (!userId) return {};
-    const CenterId center(centerId.value_or(0));
+std::optional<std::vector<PaymentRef>> PaymentsViewController::loadPayments(int segment) {
+    if (!userId || !centerId) return std::nullopt;
     const std::int64_t m = month.value_or(0);
     const std::int64_t y = year.value_or(0);
-    return pending ? PaymentsService::getPendingPayments(center, *userId, m, y)
-                   : PaymentsService::getPaidPayments(center, *userId, m, y);
+    return loadedOrAlert(segment == pendingSegment
+                             ? PaymentsService::getPendingPayments(*centerId, *userId, m, y)
+                             : PaymentsService::getPaidPayments(*centerId, *userId, m, y),
+                         this);
 }
 
-void PaymentsViewController::showPayments(std::vector<PaymentRef> loaded) {
+void PaymentsViewController::showPayments(int segment) {
+    // The last list stays on screen while the new one loads.
+    std::optional<std::vector<PaymentRef>> loaded = loadPayments(segment);
     sections.clear();  // the old clients then go with the old payments
-    payments = std::move(loaded);
+    payments = loaded ? std::move(*loaded) : std::vector<PaymentRef>{};
     generateWordsDictionary();
+    QString emptyText;
+    if (loaded) {
+        emptyText = segment == pendingSegment ? QStringLiteral("No hay abonos pendientes este mes")
+                                              : QStringLiteral("No hay abonos pagados este mes");
+    }
+    tableView->setEmptyText(emptyText);
     tableView->reloadData();
 }
 

@@ -45,7 +45,7 @@ public:
     std::vector<PaymentRef> payments;
     SurnameSections sections;
     std::optional<UserId> userId;
-    std::optional<std::int64_t> centerId;
+    std::optional<CenterId> centerId;  // nothing while the last lookup failed
     std::optional<std::int64_t> month;
     std::optional<std::int64_t> year;
     // The centre's own address and name, which the reminder is sent from and signed with.
@@ -79,9 +79,13 @@ public slots:
     void exportButtonTapped();
 
 private:
-    // The paid or the pending list of the shown month, or nothing without a session.
-    std::vector<PaymentRef> loadPayments(bool pending) const;
-    void showPayments(std::vector<PaymentRef> loaded);
+    // Looks the centre up (its id, address and name); false once the load alert is up.
+    bool lookUpCentre();
+    // That segment's list of the shown month; nothing without a session or a centre, or once
+    // the load alert is up.
+    std::optional<std::vector<PaymentRef>> loadPayments(int segment);
+    // Loads that segment's list and shows it, or nothing when it could not be loaded.
+    void showPayments(int segment);
     void showSegmentButtons();
     void loadMonthMoney();
 };

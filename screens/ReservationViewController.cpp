@@ -2,14 +2,15 @@
 
 #include "model/Reservation.h"
 #include "screens/DialogHelper.h"
+#include "screens/LoadFailure.h"
 #include "screens/SignedInUser.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
-#include "services/CenterService.h"
 #include "services/ClientsService.h"
 #include "services/ReservationService.h"
 
+#include <chrono>
 #include <memory>
 
 REGISTER_VIEW_CONTROLLER(ReservationViewController)
@@ -26,6 +27,10 @@ void ReservationViewController::viewDidLoad() {
     abonadoPickerLabel->setDelegate(this);
     connect(searchField.get(), &QLineEdit::textChanged, this,
             &ReservationViewController::searchChanged);
+    // A span that can be saved as it is: from the next half hour, for one hour.
+    const Date from = nextHalfHour(std::chrono::system_clock::now());
+    fromDatePicker->setDate(from);
+    toDatePicker->setDate(from + std::chrono::hours(1));
 }
 
 void ReservationViewController::searchChanged() {
@@ -36,9 +41,11 @@ void ReservationViewController::searchChanged() {
 void ReservationViewController::viewWillAppear(bool) {
     if (const auto signedIn = signedInUserId()) userId = signedIn;
     const UserId user = userId.value_or(UserId(0));
-    const CenterId centerId(CenterService::getCenter(user)->idCentro);
-    clientes = ClientsService::getClientsCenter(centerId, user);
-    search.index(*clientes);
+    // Clients that could not be loaded leave the picker without rows (and the load alert up).
+    clientes.reset();
+    if (const auto centerId = centreOf(user, this))
+        clientes = loadedOrAlert(ClientsService::getClientsCenter(*centerId, user), this);
+    search.index(clientes ? *clientes : std::vector<ClientRef>{});
     searchChanged();
     titleLabel->setText(QStringLiteral("Reservar ") +
                         QString::fromStdString(receivedEquipment
@@ -72,11 +79,15 @@ void ReservationViewController::saveButtonTapped() {
     auto reservation =
         std::make_shared<Reservation>(receivedEquipment->idEquipamiento, 0, client->idAbonado,
                                       fromDatePicker->date(), toDatePicker->date());
-    // Kept in the shared item whatever the answer: the details screen lists it on coming back.
-    receivedEquipment->reservas.push_back(reservation);
-    if (ReservationService::createReservationForEquipment(userId.value_or(UserId(0)),
-                                                          reservation)) {
+    const Sent sent =
+        ReservationService::createReservationForEquipment(userId.value_or(UserId(0)), reservation);
+    if (sent) {
+        // Only a reservation the backend took joins the shared item, which the details screen
+        // lists on coming back.
+        receivedEquipment->reservas.push_back(reservation);
         navigationController()->popViewController(true);
+    } else if (sent.status == 409) {
+        showError(QStringLiteral("Ese horario ya está reservado"), this);
     } else {
         showError(QStringLiteral("No se ha podido registrar la reserva"), this);
     }

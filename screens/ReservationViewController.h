@@ -1,8 +1,8 @@
 #pragma once
 // Reserves one equipment item for one of the centre's clients over a span of time: a picker of
-// the clients (narrowed by the search field above it), a start and an end, and "Guardar". The
-// reservation joins the item's reservas before it is sent, and stays there whatever the backend
-// answers.
+// the clients (narrowed by the search field above it), a start and an end (from the next half
+// hour, for an hour), and "Guardar". The reservation joins the item's reservas once the backend
+// has taken it; a refused one leaves the item as it was.
 
 #include "model/Client.h"
 #include "model/Equipment.h"
@@ -37,6 +37,7 @@ public:
     // The signed-in user, taken from the stored session on each appearance.
     std::optional<UserId> userId;
     // The centre's clients in the backend's order, loaded on each appearance; the picker's rows.
+    // Nothing until loaded, or when they could not be loaded.
     std::optional<std::vector<ClientRef>> clientes;
     // The clients the search shows, in the same order: the picker's rows.
     std::vector<ClientRef> shownClientes;

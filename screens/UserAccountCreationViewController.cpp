@@ -2,6 +2,7 @@
 
 #include "model/Center.h"
 #include "model/Credentials.h"
+#include "model/PasswordRule.h"
 #include "model/StoredSession.h"
 #include "model/User.h"
 #include "screens/DialogHelper.h"
@@ -16,6 +17,8 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 REGISTER_VIEW_CONTROLLER(UserAccountCreationViewController)
 
@@ -54,6 +57,11 @@ std::optional<std::int64_t> postalCode(const QString& typed) {
 void UserAccountCreationViewController::viewDidLoad() {
     centerTypeField->setDataSource(this);
     centerTypeField->setDelegate(this);
+    if (createdCredentials) {
+        userEmailField->setText(QString::fromStdString(createdCredentials->email));
+        freeze(personalDataViewContainer);
+        freeze(userAccountView);
+    }
 }
 
 void UserAccountCreationViewController::viewWillAppear(bool) {
@@ -61,7 +69,20 @@ void UserAccountCreationViewController::viewWillAppear(bool) {
     navigationItem()->setRightBarButtonItem(
         BarButtonItem(QStringLiteral("Crear"), BarButtonItem::Style::plain, this,
                       &UserAccountCreationViewController::createButtonTapped));
-    showGroup(0);
+    // Opened for a manager who exists without a centre, the centre's group is the one to fill.
+    const int group = createdCredentials ? 1 : 0;
+    if (group != 0) segmentedControl->setSelectedSegmentIndex(group);
+    showGroup(group);
+}
+
+void UserAccountCreationViewController::createCentreFor(CredentialsRef signedIn) {
+    createdUserId = signedIn->idUsuario;
+    createdCredentials = std::move(signedIn);
+}
+
+void UserAccountCreationViewController::freeze(QWidget* group) {
+    for (QLineEdit* field : group->findChildren<QLineEdit*>()) field->setEnabled(false);
+    for (DatePicker* picker : group->findChildren<DatePicker*>()) picker->setEnabled(false);
 }
 
 void UserAccountCreationViewController::touchesBegan() { endEditing(true); }
@@ -87,22 +108,30 @@ void UserAccountCreationViewController::showGroup(int index) {
 }
 
 bool UserAccountCreationViewController::validateForm() {
-    const std::pair<QLineEdit*, QString> required[] = {
-        {nameField, QStringLiteral("Nombre del usuario")},
-        {surnameField, QStringLiteral("Apellidos del usuario")},
-        {stateField, QStringLiteral("País del usuario")},
-        {centerNameField, QStringLiteral("Nombre del centro")},
-        {centerAddressField, QStringLiteral("Dirección del centro")},
-        {centerCityField, QStringLiteral("Ciudad del centro")},
-        {centerProvinceField, QStringLiteral("Provincia del centro")},
-        {centerCountryField, QStringLiteral("País del centro")},
-        {centerZipCodeField, QStringLiteral("Código postal del centro")},
-        {centerPhoneNumberField, QStringLiteral("Teléfono del centro")},
-        {centerEmailField, QStringLiteral("Email del centro")},
-        {userEmailField, QStringLiteral("Email del usuario")},
-        {userPassword1Field, QStringLiteral("Contraseña del usuario")},
-        {userPassword2Field, QStringLiteral("Repetir contraseña del usuario")},
-    };
+    // The groups of what was already created are not sent again, so they are not checked again.
+    const bool userCreated = createdUserId.has_value();
+    const bool credentialsCreated = createdCredentials != nullptr;
+    std::vector<std::pair<QLineEdit*, QString>> required;
+    if (!userCreated) {
+        required.insert(required.end(), {{nameField, QStringLiteral("Nombre del usuario")},
+                                         {surnameField, QStringLiteral("Apellidos del usuario")},
+                                         {stateField, QStringLiteral("País del usuario")}});
+    }
+    required.insert(required.end(),
+                    {{centerNameField, QStringLiteral("Nombre del centro")},
+                     {centerAddressField, QStringLiteral("Dirección del centro")},
+                     {centerCityField, QStringLiteral("Ciudad del centro")},
+                     {centerProvinceField, QStringLiteral("Provincia del centro")},
+                     {centerCountryField, QStringLiteral("País del centro")},
+                     {centerZipCodeField, QStringLiteral("Código postal del centro")},
+                     {centerPhoneNumberField, QStringLiteral("Teléfono del centro")},
+                     {centerEmailField, QStringLiteral("Email del centro")}});
+    if (!credentialsCreated) {
+        required.insert(required.end(),
+                        {{userEmailField, QStringLiteral("Email del usuario")},
+                         {userPassword1Field, QStringLiteral("Contraseña del usuario")},
+                         {userPassword2Field, QStringLiteral("Repetir contraseña del usuario")}});
+    }
     bool requiredPresent = true;
     for (const auto& [field, name] : required) {
         if (!FormValidator::validateRequiredTextFieldAndDisplayAlert(field, name, this)) {
@@ -112,14 +141,27 @@ bool UserAccountCreationViewController::validateForm() {
     }
     // The later checks run even after a failure: each asks for its alert, and the user sees the
     // first one, since a screen shows one alert at a time.
-    const bool emailValid =
-        FormValidator::validateEmailAddressAndDisplayAlert(userEmailField, this);
-    const bool passwordsMatch = fieldText(userPassword1Field) == fieldText(userPassword2Field);
-    if (!passwordsMatch) showError(QStringLiteral("Las passwords no coinciden"), this);
-    const bool postalCodeValid = postalCode(fieldText(zipCodeFeld)).has_value();
+    bool accountValid = true;
+    if (!credentialsCreated) {
+        const bool emailValid =
+            FormValidator::validateEmailAddressAndDisplayAlert(userEmailField, this);
+        const bool passwordsMatch = fieldText(userPassword1Field) == fieldText(userPassword2Field);
+        if (!passwordsMatch) showError(QStringLiteral("Las passwords no coinciden"), this);
+        accountValid = emailValid && passwordsMatch;
+    }
+    const bool postalCodeValid = userCreated || postalCode(fieldText(zipCodeFeld)).has_value();
     if (!postalCodeValid)
         showError(QStringLiteral("El código postal del usuario no es válido"), this);
-    return requiredPresent && emailValid && passwordsMatch && postalCodeValid;
+    const bool passwordLongEnough =
+        credentialsCreated || isLongEnoughPassword(text(userPassword1Field));
+    if (!passwordLongEnough)
+        showError(QStringLiteral("La contraseña debe tener al menos 8 caracteres"), this);
+    const bool centreEmailValid = FormValidator::validateEmailAddressAndDisplayAlert(
+        centerEmailField, this, QStringLiteral("El email de contacto del centro no es válido"));
+    const bool phoneValid =
+        FormValidator::validatePhoneNumberAndDisplayAlert(centerPhoneNumberField, this);
+    return requiredPresent && accountValid && postalCodeValid && passwordLongEnough &&
+           centreEmailValid && phoneValid;
 }
 
 void UserAccountCreationViewController::createButtonTapped() {
@@ -129,29 +171,38 @@ void UserAccountCreationViewController::createButtonTapped() {
         return;
     }
 
-    auto user = std::make_shared<User>(text(nameField), text(surnameField), bornDateField->date(),
-                                       text(stateField));
-    user->codigoPostal = postalCode(zipCodeFeld->text()).value_or(0);
-    user->ciudad = text(cityField);
-    user->provincia = text(provinceField);
-    UserRef created = UsuariosService::createUser(user);
-    if (!created || created->idUsuario == 0) {
-        showError(
-            QStringLiteral("Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."),
-            this);
-        activityIndicator->stopAnimating();
-        return;
+    // A retry goes on from the step that failed, with what the earlier steps created.
+    if (!createdUserId) {
+        auto user = std::make_shared<User>(text(nameField), text(surnameField),
+                                           bornDateField->date(), text(stateField));
+        user->codigoPostal = postalCode(zipCodeFeld->text()).value_or(0);
+        user->ciudad = text(cityField);
+        user->provincia = text(provinceField);
+        UserRef created = UsuariosService::createUser(user);
+        if (!created || created->idUsuario == 0) {
+            showError(QStringLiteral(
+                          "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."),
+                      this);
+            activityIndicator->stopAnimating();
+            return;
+        }
+        createdUserId = created->idUsuario;
+        freeze(personalDataViewContainer);
     }
-    const std::int64_t idUsuario = created->idUsuario;
+    const std::int64_t idUsuario = *createdUserId;
 
-    CredentialsRef credentials = CredentialsService::createCredentials(
-        Credentials::make(idUsuario, text(userEmailField), text(userPassword1Field)));
-    if (!credentials || credentials->idUsuario == 0) {
-        showError(
-            QStringLiteral("Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."),
-            this);
-        activityIndicator->stopAnimating();
-        return;
+    if (!createdCredentials) {
+        CredentialsRef credentials = CredentialsService::createCredentials(
+            Credentials::make(idUsuario, text(userEmailField), text(userPassword1Field)));
+        if (!credentials || credentials->idUsuario == 0) {
+            showError(QStringLiteral(
+                          "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."),
+                      this);
+            activityIndicator->stopAnimating();
+            return;
+        }
+        createdCredentials = credentials;
+        freeze(userAccountView);
     }
 
     const int typeRow = centerTypeField->selectedRowInComponent(0);
@@ -163,9 +214,9 @@ void UserAccountCreationViewController::createButtonTapped() {
     // The centre is created on behalf of the new user, the one who will manage it, in the session
     // its credential creation started (the stored session is still the previous user's).
     CenterRef createdCenter =
-        CenterService::createCenters(center, UserId(idUsuario), credentials->token);
+        CenterService::createCenters(center, UserId(idUsuario), createdCredentials->token);
     if (createdCenter && createdCenter->idCentro != 0) {
-        StoredSession::write(*credentials);
+        StoredSession::write(*createdCredentials);
         activityIndicator->stopAnimating();
         navigationController()->popViewController(true);
         return;

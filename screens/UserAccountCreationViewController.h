@@ -2,8 +2,10 @@
 // Account creation in one go: personal data, the centre's data and the login credentials, in
 // three groups switched by a segmented control. "Crear" validates the whole form, then creates
 // the user, the credentials and the centre in that order; the session is stored only once all
-// three exist.
+// three exist. After a step failed, "Crear" goes on from that step with what was created (whose
+// fields no longer change). A manager who signed in without a centre gets the centre's group.
 
+#include "model/Credentials.h"
 #include "screens/toolkit/ActivityIndicator.h"
 #include "screens/toolkit/DatePicker.h"
 #include "screens/toolkit/PickerView.h"
@@ -14,6 +16,9 @@
 
 #include <QLineEdit>
 #include <QStringList>
+
+#include <cstdint>
+#include <optional>
 
 class UserAccountCreationViewController : public ViewController,
                                           public PickerViewDataSource,
@@ -64,6 +69,14 @@ public:
     // True when the form may be sent; otherwise the alert of the first failing check is up.
     bool validateForm();
 
+    // Set before the screen shows, for a manager who signed in and has no centre: the user and
+    // the credentials exist, only the centre is created.
+    void createCentreFor(CredentialsRef signedIn);
+
+    // What earlier taps of "Crear" created.
+    std::optional<std::int64_t> createdUserId;
+    CredentialsRef createdCredentials;
+
 public slots:
     void segmentChanged();
     void createButtonTapped();
@@ -71,4 +84,6 @@ public slots:
 
 private:
     void showGroup(int index);
+    // The group's fields can no longer be edited: what they hold was created.
+    static void freeze(QWidget* group);
 };

@@ -116,6 +116,9 @@ Outcome<std::vector<EquipmentEntry>> ServerOperations::getEquipmentsForCenter(Us
 }
 
 Outcome<std::int64_t> ServerOperations::createEquipment(UserId actor, const EquipmentEntry& item) {
+    if (blank(item.nombreEquipamiento)) {
+        return Refusal::badRequest("nombreEquipamiento must not be empty");
+    }
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
         return EquipmentStore::create(sql, actor.value, item);
     });

@@ -1,5 +1,6 @@
 #include "server/SessionRules.h"
 
+#include "model/PasswordRule.h"
 #include "server/PasswordHash.h"
 #include "server/SessionToken.h"
 #include "server/SignInThrottle.h"
@@ -80,6 +81,9 @@ Outcome<SignedIn> SessionRules::createCredentials(std::int64_t userId,
                                                   const CredentialsEntry& credentials) {
     if (credentials.email.empty() || credentials.password.empty()) {
         return Refusal::badRequest("email and password must not be empty");
+    }
+    if (!isLongEnoughPassword(credentials.password)) {
+        return Refusal::badRequest("the password must have at least 8 characters");
     }
     const Outcome<std::string> hash = hashPassword(credentials.password);
     if (!hash.ok()) {

@@ -21,8 +21,7 @@ CenterRef CenterService::createCenters(CenterRef center, UserId idUsuario,
         [](CenterRef& created, std::int64_t id) { created->idCentro = id; });
 }
 
-CenterRef CenterService::getCenter(UserId idUsuario) {
-    return RequestFrame::exchange(
-        FrameRequest::to(api::getCenter, {idUsuario}).actingUser(idUsuario), Center::empty(),
-        idZeroOnFailure, readCenter);
+Loaded<CenterRef> CenterService::getCenter(UserId idUsuario) {
+    return RequestFrame::load(FrameRequest::to(api::getCenter, {idUsuario}).actingUser(idUsuario),
+                              readCenter);
 }

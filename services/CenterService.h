@@ -7,6 +7,7 @@
 
 #include "model/Center.h"
 #include "model/TypedId.h"
+#include "services/Loaded.h"
 
 class CenterService {
 public:
@@ -18,7 +19,7 @@ public:
     static CenterRef createCenters(CenterRef center, UserId idUsuario,
                                    std::optional<std::string> session = std::nullopt);
 
-    // GET /api/centros/usuario/<idUsuario>: the user's centre, or the empty centre (idCentro 0)
-    // when it could not be read.
-    static CenterRef getCenter(UserId idUsuario);
+    // GET /api/centros/usuario/<idUsuario>: the user's centre; nothing when it could not be read,
+    // and notFound() when the backend knows no centre of that user (404).
+    static Loaded<CenterRef> getCenter(UserId idUsuario);
 };

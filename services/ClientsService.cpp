@@ -4,16 +4,14 @@
 #include "services/FlagExchange.h"
 #include "services/RequestFrame.h"
 
-std::vector<ClientRef> ClientsService::getClientsCenter(CenterId idCenter, UserId idUser) {
-    return RequestFrame::exchange(
-        FrameRequest::to(api::getClientsCenter, {idCenter}).actingUser(idUser),
-        std::vector<ClientRef>{}, {}, readClients);
+Loaded<std::vector<ClientRef>> ClientsService::getClientsCenter(CenterId idCenter, UserId idUser) {
+    return RequestFrame::load(
+        FrameRequest::to(api::getClientsCenter, {idCenter}).actingUser(idUser), readClients);
 }
 
-ClientRef ClientsService::getClientInformation(ClientId idClient, UserId idUser) {
-    return RequestFrame::exchange(
-        FrameRequest::to(api::getClientInformation, {idClient}).actingUser(idUser), ClientRef{}, {},
-        readClient);
+Loaded<ClientRef> ClientsService::getClientInformation(ClientId idClient, UserId idUser) {
+    return RequestFrame::load(
+        FrameRequest::to(api::getClientInformation, {idClient}).actingUser(idUser), readClient);
 }
 
 bool ClientsService::createClient(ClientRef client, UserId idUser) {

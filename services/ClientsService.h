@@ -7,15 +7,16 @@
 
 #include "model/Client.h"
 #include "model/TypedId.h"
+#include "services/Loaded.h"
 
 class ClientsService {
 public:
-    // GET /api/abonados/centro/<idCenter>: the centre's clients in the backend's order; an empty
-    // list when they could not be read (never part of a list).
-    static std::vector<ClientRef> getClientsCenter(CenterId idCenter, UserId idUser);
+    // GET /api/abonados/centro/<idCenter>: the centre's clients in the backend's order; nothing
+    // when they could not be read (never part of a list).
+    static Loaded<std::vector<ClientRef>> getClientsCenter(CenterId idCenter, UserId idUser);
 
-    // GET /api/abonados/<idClient>: the client, or an empty pointer when none could be read.
-    static ClientRef getClientInformation(ClientId idClient, UserId idUser);
+    // GET /api/abonados/<idClient>: the client; nothing when it could not be read.
+    static Loaded<ClientRef> getClientInformation(ClientId idClient, UserId idUser);
 
     // POST /api/abonados/crear with the client body. True on 200. The answer's "idAbonado" is
     // written into this very client; a 200 answer that is not JSON keeps true and the client's

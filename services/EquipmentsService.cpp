@@ -3,11 +3,11 @@
 #include "services/FlagExchange.h"
 #include "services/RequestFrame.h"
 
-std::vector<EquipmentRef> EquipmentsService::getEquipmentsForCenter(CenterId centerId,
-                                                                    UserId userId) {
-    return RequestFrame::exchange(
+Loaded<std::vector<EquipmentRef>> EquipmentsService::getEquipmentsForCenter(CenterId centerId,
+                                                                            UserId userId) {
+    return RequestFrame::load(
         FrameRequest::to(api::getEquipmentsForCenter, {centerId}).actingUser(userId),
-        std::vector<EquipmentRef>{}, {}, readEquipments);
+        readEquipments);
 }
 
 bool EquipmentsService::createEquipment(UserId idUser, EquipmentRef equipment) {

@@ -7,6 +7,7 @@
 
 #include "model/Equipment.h"
 #include "model/TypedId.h"
+#include "services/Loaded.h"
 
 // What became of an item's removal.
 enum class EquipmentRemoval {
@@ -18,8 +19,9 @@ enum class EquipmentRemoval {
 class EquipmentsService {
 public:
     // GET /api/equipamiento/centro/<centerId>: the items with their reservations, both in the
-    // backend's order; an empty list when they could not be read (never part of a list).
-    static std::vector<EquipmentRef> getEquipmentsForCenter(CenterId centerId, UserId userId);
+    // backend's order; nothing when they could not be read (never part of a list).
+    static Loaded<std::vector<EquipmentRef>> getEquipmentsForCenter(CenterId centerId,
+                                                                    UserId userId);
 
     // POST /api/equipamiento/crear with the item body. True exactly on 200; the answer's body is
     // not read, so the item's id stays as it was.

@@ -6,22 +6,24 @@
 namespace {
 
 template <class Reader>
-std::vector<PaymentRef> monthList(const Operation& list, CenterId idCenter, UserId idUser,
-                                  std::int64_t month, std::int64_t year, Reader reader) {
-    return RequestFrame::exchange(
-        FrameRequest::to(list, {idCenter, month, year}).actingUser(idUser),
-        std::vector<PaymentRef>{}, {}, reader);
+Loaded<std::vector<PaymentRef>> monthList(const Operation& list, CenterId idCenter, UserId idUser,
+                                          std::int64_t month, std::int64_t year, Reader reader) {
+    return RequestFrame::load(FrameRequest::to(list, {idCenter, month, year}).actingUser(idUser),
+                              reader);
 }
 
 }  // namespace
 
-std::vector<PaymentRef> PaymentsService::getPendingPayments(CenterId idCenter, UserId idUser,
-                                                            std::int64_t month, std::int64_t year) {
+Loaded<std::vector<PaymentRef>> PaymentsService::getPendingPayments(CenterId idCenter,
+                                                                    UserId idUser,
+                                                                    std::int64_t month,
+                                                                    std::int64_t year) {
     return monthList(api::getPendingPayments, idCenter, idUser, month, year, readPendingPayments);
 }
 
-std::vector<PaymentRef> PaymentsService::getPaidPayments(CenterId idCenter, UserId idUser,
-                                                         std::int64_t month, std::int64_t year) {
+Loaded<std::vector<PaymentRef>> PaymentsService::getPaidPayments(CenterId idCenter, UserId idUser,
+                                                                 std::int64_t month,
+                                                                 std::int64_t year) {
     return monthList(api::getPaidPayments, idCenter, idUser, month, year, readPaidPayments);
 }
 
@@ -30,18 +32,16 @@ bool PaymentsService::createPayment(UserId idUser, PaymentRef payment) {
         FrameRequest::with(api::createPayment, payment->jsonRepresentation()).actingUser(idUser));
 }
 
-std::optional<MonthSummary> PaymentsService::getMonthSummary(CenterId idCenter, UserId idUser,
-                                                             std::int64_t month,
-                                                             std::int64_t year) {
-    return RequestFrame::exchange(
+Loaded<MonthSummary> PaymentsService::getMonthSummary(CenterId idCenter, UserId idUser,
+                                                      std::int64_t month, std::int64_t year) {
+    return RequestFrame::load(
         FrameRequest::to(api::getMonthSummary, {idCenter, month, year}).actingUser(idUser),
-        std::optional<MonthSummary>{}, {}, readMonthSummary,
-        [](std::optional<MonthSummary>& result, MonthSummary&& summary) { result = summary; });
+        readMonthSummary);
 }
 
-std::vector<ClientDebt> PaymentsService::getDebts(CenterId idCenter, UserId idUser) {
-    return RequestFrame::exchange(FrameRequest::to(api::getDebts, {idCenter}).actingUser(idUser),
-                                  std::vector<ClientDebt>{}, {}, readClientDebts);
+Loaded<std::vector<ClientDebt>> PaymentsService::getDebts(CenterId idCenter, UserId idUser) {
+    return RequestFrame::load(FrameRequest::to(api::getDebts, {idCenter}).actingUser(idUser),
+                              readClientDebts);
 }
 
 bool PaymentsService::voidPayment(UserId idUser, PaymentRef payment) {

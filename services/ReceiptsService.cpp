@@ -10,13 +10,10 @@ bool ReceiptsService::createReceipt(UserId idUser, ReceiptRef receipt) {
         FrameRequest::with(api::createReceipt, receipt->jsonRepresentation()).actingUser(idUser));
 }
 
-ReceiptRef ReceiptsService::getReceiptForUser(UserId idUser, ClientId idClient) {
+Loaded<ReceiptRef> ReceiptsService::getReceiptForUser(UserId idUser, ClientId idClient) {
+    Loaded<ReceiptRef> fee = RequestFrame::load(
+        FrameRequest::to(api::getReceiptForUser, {idClient}).actingUser(idUser), readReceipt);
     // The answer's own client id, if any, is not taken: the fee keeps the one asked for.
-    return RequestFrame::exchange(
-        FrameRequest::to(api::getReceiptForUser, {idClient}).actingUser(idUser),
-        std::make_shared<Receipt>(idClient.value, 0.0, ""), {}, readReceipt,
-        [](ReceiptRef& fee, ReceiptRef&& read) {
-            fee->importe = read->importe;
-            fee->periodicidad = std::move(read->periodicidad);
-        });
+    if (fee) (*fee)->idAbonado = idClient.value;
+    return fee;
 }

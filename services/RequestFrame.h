@@ -25,6 +25,7 @@
 #include "model/TypedId.h"
 #include "platform/HttpSession.h"
 #include "services/AnswerWaiter.h"
+#include "services/Loaded.h"
 #include "services/RequestTimeout.h"
 
 #include <simdjson.h>
@@ -182,6 +183,20 @@ public:
                            const AnswerHandling<Result>& handling, Reader reader) {
         return exchange(request, std::move(start), handling, std::move(reader),
                         [](Result& result, auto&& answer) { result = std::move(answer); });
+    }
+
+    // A read: the value `reader` (as above) makes of a 200 answer, or nothing with the answer's
+    // status (services/Loaded.h).
+    template <class Reader>
+    static auto load(const FrameRequest& request, Reader reader) {
+        using Answer =
+            typename std::invoke_result_t<Reader&, simdjson::ondemand::value>::value_type;
+        using Result = Loaded<Answer>;
+        return exchange(
+            request, Result::failed(0),
+            {.succeeded = [](Result& result) { result = Result::failed(200); },
+             .refused = [](Result& result, int status) { result = Result::failed(status); }},
+            std::move(reader), [](Result& result, Answer&& answer) { result = std::move(answer); });
     }
 
 private:

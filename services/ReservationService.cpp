@@ -2,8 +2,8 @@
 
 #include "services/FlagExchange.h"
 
-bool ReservationService::createReservationForEquipment(UserId idUser, ReservationRef reservation) {
-    return flagExchange(
+Sent ReservationService::createReservationForEquipment(UserId idUser, ReservationRef reservation) {
+    return sentExchange(
         FrameRequest::with(api::createReservationForEquipment, reservation->jsonRepresentation())
             .actingUser(idUser));
 }

@@ -152,9 +152,9 @@ void BM_ClientsListAppears(benchmark::State& state) {
             return static_cast<int>(screen->clients.size()) == centre.clients;
         },
         [&] {
-            const CenterId id(CenterService::getCenter(UserId(centre.user))->idCentro);
+            const CenterId id((*CenterService::getCenter(UserId(centre.user)))->idCentro);
             return static_cast<int>(
-                       ClientsService::getClientsCenter(id, UserId(centre.user)).size()) ==
+                       ClientsService::getClientsCenter(id, UserId(centre.user))->size()) ==
                    centre.clients;
         });
 }
@@ -182,10 +182,10 @@ void BM_PaymentsListAppears(benchmark::State& state) {
             return static_cast<int>(screen->payments.size()) == centre.clients;
         },
         [&] {
-            const CenterId id(CenterService::getCenter(UserId(centre.user))->idCentro);
+            const CenterId id((*CenterService::getCenter(UserId(centre.user)))->idCentro);
             const bool read = static_cast<int>(PaymentsService::getPaidPayments(
                                                    id, UserId(centre.user), kMonth, kYear)
-                                                   .size()) == centre.clients;
+                                                   ->size()) == centre.clients;
             PaymentsService::getMonthSummary(id, UserId(centre.user), kMonth, kYear);
             PaymentsService::getDebts(id, UserId(centre.user));
             return read;
@@ -212,7 +212,7 @@ void BM_PaymentsPendingSegmentShown(benchmark::State& state) {
         [&] {
             return static_cast<int>(PaymentsService::getPendingPayments(
                                         CenterId(centre.id), UserId(centre.user), kMonth, kYear)
-                                        .size()) == centre.clients;
+                                        ->size()) == centre.clients;
         });
 }
 

@@ -58,6 +58,7 @@ Stepper QToolButton#decrementButton { border-top-left-radius: 8px; border-bottom
 Stepper QToolButton#incrementButton { border-top-right-radius: 8px; border-bottom-right-radius: 8px; margin-left: 1px; }
 
 TableView { background: #f2f2f7; border: none; }
+TableView QLabel#emptyTableText { color: #6d6d72; font-size: 12pt; }
 PickerView { background: #ffffff; border: 1px solid #d1d1d6; border-radius: 8px; padding: 2px; }
 PickerView:focus { border-color: #0a84ff; }
 PickerView::item { padding: 4px 10px; border: none; color: #1c1c1e; }

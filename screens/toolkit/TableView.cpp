@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -16,7 +18,8 @@ namespace {
 constexpr int kContentCacheLimit = 4096;
 }  // namespace
 
-TableView::TableView(QWidget* parent) : QTreeView(parent), model_(new TableViewModel(*this)) {
+TableView::TableView(QWidget* parent)
+    : QTreeView(parent), model_(new TableViewModel(*this)), emptyLabel_(new QLabel(viewport())) {
     setModel(model_);
     setItemDelegate(new TableViewItemDelegate(this));
     setHeaderHidden(true);
@@ -31,6 +34,14 @@ TableView::TableView(QWidget* parent) : QTreeView(parent), model_(new TableViewM
     setFocusPolicy(Qt::StrongFocus);
     header()->setStretchLastSection(true);
     connect(this, &QAbstractItemView::clicked, this, &TableView::rowClicked);
+
+    emptyLabel_->setObjectName(QStringLiteral("emptyTableText"));
+    emptyLabel_->setAlignment(Qt::AlignCenter);
+    emptyLabel_->setWordWrap(true);
+    auto* emptyLayout = new QVBoxLayout(viewport());
+    emptyLayout->setContentsMargins(24, 48, 24, 24);
+    emptyLayout->addWidget(emptyLabel_, 0, Qt::AlignTop);
+    emptyLabel_->hide();
 }
 
 TableView::~TableView() = default;
@@ -63,6 +74,17 @@ void TableView::reloadData() {
         }
     }
     model_->endReload();
+    showEmptyText();
+}
+
+void TableView::setEmptyText(const QString& text) {
+    emptyText_ = text;
+    emptyLabel_->setText(text);
+    showEmptyText();
+}
+
+void TableView::showEmptyText() {
+    emptyLabel_->setVisible(modelRowCount_ == 0 && !emptyText_.isEmpty());
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class TableViewDataSource;
 class TableViewDelegate;
 class TableViewModel;
@@ -48,6 +49,13 @@ public:
 
     // Reads the counts and headers anew and forgets every cell read so far.
     void reloadData();
+
+    // The text shown in place of the rows while the table has none, such as "Todavía no hay
+    // abonados"; empty for no text. It stays until it is set again.
+    void setEmptyText(const QString& text);
+    QString emptyText() const { return emptyText_; }
+    // The label showing it, visible exactly while there is a text and no row.
+    QLabel* emptyTextLabel() const { return emptyLabel_; }
 
     // An empty cell for the given identifier, to be filled and returned from cellForRowAt.
     TableViewCell* dequeueReusableCell(const QString& identifier);
@@ -85,6 +93,7 @@ private:
     int sectionOfModelRow(int modelRow) const;
     const TableViewCellContent& cachedContent(const IndexPath& indexPath, int modelRow);
     void rowClicked(const QModelIndex& index);
+    void showEmptyText();
 
     TableViewDataSource* dataSource_ = nullptr;
     TableViewDelegate* delegate_ = nullptr;
@@ -94,4 +103,6 @@ private:
     int rowHeight_ = 58;
     std::map<QString, std::unique_ptr<TableViewCell>> reusableCells_;
     QHash<int, TableViewCellContent> contentCache_;
+    QString emptyText_;
+    QLabel* emptyLabel_;
 };

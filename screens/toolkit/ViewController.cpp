@@ -221,6 +221,9 @@ const Storyboard* ViewController::storyboard() const { return storyboard_.get();
 void ViewController::present(ViewController* viewControllerToPresent, bool animated) {
     if (!viewControllerToPresent) return;
     Window* window = qobject_cast<Window*>(this->window());
+    // A screen being pushed loads before it is in the window: it presents over its stack's.
+    if (!window && navigationController_)
+        window = qobject_cast<Window*>(navigationController_->window());
     if (presented_ || !window) {
         qWarning("%s: cannot present %s: %s", metaObject()->className(),
                  viewControllerToPresent->metaObject()->className(),

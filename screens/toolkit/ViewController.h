@@ -61,7 +61,8 @@ public:
     const Storyboard* storyboard() const;
 
     // Shows a screen over this one (an alert, or a modal screen); takes ownership. Returns at
-    // once. While this screen presents another, a further request is dropped.
+    // once. While this screen presents another, a further request is dropped. A screen being
+    // pushed may present from its viewDidLoad already.
     void present(ViewController* viewControllerToPresent, bool animated);
     // Closes the screen this one presents, or else this screen if it was presented. Closing a
     // modal screen (not an alert) shows the presenting screen again through its viewWillAppear.

@@ -14,6 +14,7 @@
 #include "screens/MainMenuViewController.h"
 #include "screens/PaymentDetailsViewController.h"
 #include "screens/PaymentsViewController.h"
+#include "screens/ReservationLines.h"
 #include "screens/ReservationViewController.h"
 #include "screens/UserAccountCreationViewController.h"
 #include "tests/screens/ClientListsTestSupport.h"
@@ -283,8 +284,10 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCentreFromAccountToPayment) {
     driver->tapRightBarButton();
     expectNoAlert();
     ASSERT_TRUE(driver->topScreenAs<EquipmentDetailsViewController>());
-    const QString reservationLine =
-        QStringLiteral("17:30 - 18:00: ") + rowOf(kGarcia) + QStringLiteral("\n");
+    const Date start = localDate(tomorrow + "T17:30:00", DatePattern::dayAndTime);
+    const QString reservationLine = reservationSpanText(start, start + std::chrono::minutes(30)) +
+                                    QStringLiteral(": ") + rowOf(kGarcia) + QStringLiteral("\n");
+    EXPECT_TRUE(reservationLine.contains(QStringLiteral(" 17:30 - 18:00: ")));
     EXPECT_EQ(driver->text(QStringLiteral("lastReservationsField")), reservationLine);
 
     // The same line once the item comes back from the backend through the list.

@@ -105,7 +105,9 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     EXPECT_EQ(signIn("marta@polideportivo-rio.es", "pista-roja-7"), 0);
     EXPECT_EQ(signIn("Marta@Polideportivo-Rio.es", "pista-azul-7"), me.value);
 
-    const CenterRef found = CenterService::getCenter(me);
+    const Loaded<CenterRef> lookedUp = CenterService::getCenter(me);
+    ASSERT_TRUE(lookedUp);
+    const CenterRef& found = *lookedUp;
     EXPECT_EQ(found->idCentro, centre.value);
     EXPECT_EQ(found->idGestor, me.value);
     EXPECT_EQ(found->nombreCentro, "Polideportivo Río");
@@ -126,7 +128,9 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     EXPECT_GT(ines->idAbonado, 0);
     EXPECT_GT(pablo->idAbonado, ines->idAbonado);
 
-    const std::vector<ClientRef> clients = ClientsService::getClientsCenter(centre, me);
+    const Loaded<std::vector<ClientRef>> listed = ClientsService::getClientsCenter(centre, me);
+    ASSERT_TRUE(listed);
+    const std::vector<ClientRef>& clients = *listed;
     ASSERT_EQ(clients.size(), 2u);
     EXPECT_EQ(clients[0]->idAbonado, ines->idAbonado);
     EXPECT_EQ(clients[0]->apellidos, "Ávila Ruiz");
@@ -136,18 +140,23 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
 
     pablo->email = "pablo.cruz@correo.example";
     EXPECT_TRUE(ClientsService::updateClient(pablo, me));
-    const ClientRef readBack = ClientsService::getClientInformation(ClientId(pablo->idAbonado), me);
-    ASSERT_TRUE(readBack);
+    const Loaded<ClientRef> read =
+        ClientsService::getClientInformation(ClientId(pablo->idAbonado), me);
+    ASSERT_TRUE(read);
+    const ClientRef& readBack = *read;
     EXPECT_EQ(readBack->email, "pablo.cruz@correo.example");
     EXPECT_EQ(formatDate(readBack->fechaNacimiento, DatePattern::day), "2001-12-31");
 
     // Fees: one per client, the second replaces the first.
-    EXPECT_EQ(ReceiptsService::getReceiptForUser(me, ClientId(ines->idAbonado))->importe, 0);
+    EXPECT_TRUE(ReceiptsService::getReceiptForUser(me, ClientId(ines->idAbonado)).notFound());
     EXPECT_TRUE(ReceiptsService::createReceipt(
         me, std::make_shared<Receipt>(ines->idAbonado, 30.0, "Mensual")));
     EXPECT_TRUE(ReceiptsService::createReceipt(
         me, std::make_shared<Receipt>(ines->idAbonado, 45.5, "Mensual")));
-    const ReceiptRef fee = ReceiptsService::getReceiptForUser(me, ClientId(ines->idAbonado));
+    const Loaded<ReceiptRef> feeRead =
+        ReceiptsService::getReceiptForUser(me, ClientId(ines->idAbonado));
+    ASSERT_TRUE(feeRead);
+    const ReceiptRef& fee = *feeRead;
     EXPECT_EQ(fee->idAbonado, ines->idAbonado);
     EXPECT_EQ(fee->importe, 45.5);
     EXPECT_EQ(fee->periodicidad, "Mensual");
@@ -155,7 +164,7 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     // Equipment and a reservation; an overlapping one is refused.
     EXPECT_TRUE(EquipmentsService::createEquipment(
         me, std::make_shared<Equipment>(0, centre.value, "Pista de pádel", "Cubierta, con luz")));
-    std::vector<EquipmentRef> items = EquipmentsService::getEquipmentsForCenter(centre, me);
+    std::vector<EquipmentRef> items = *EquipmentsService::getEquipmentsForCenter(centre, me);
     ASSERT_EQ(items.size(), 1u);
     const EquipmentRef court = items[0];
     EXPECT_GT(court->idEquipamiento, 0);
@@ -165,11 +174,13 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     const Date until = moment("2019-05-04T18:00:00");
     EXPECT_TRUE(ReservationService::createReservationForEquipment(
         me, std::make_shared<Reservation>(court->idEquipamiento, 0, ines->idAbonado, from, until)));
-    EXPECT_FALSE(ReservationService::createReservationForEquipment(
-        me, std::make_shared<Reservation>(court->idEquipamiento, 0, pablo->idAbonado,
-                                          moment("2019-05-04T17:45:00"),
-                                          moment("2019-05-04T18:15:00"))));
-    items = EquipmentsService::getEquipmentsForCenter(centre, me);
+    EXPECT_EQ(ReservationService::createReservationForEquipment(
+                  me, std::make_shared<Reservation>(court->idEquipamiento, 0, pablo->idAbonado,
+                                                    moment("2019-05-04T17:45:00"),
+                                                    moment("2019-05-04T18:15:00")))
+                  .status,
+              409);
+    items = *EquipmentsService::getEquipmentsForCenter(centre, me);
     ASSERT_EQ(items.size(), 1u);
     ASSERT_EQ(items[0]->reservas.size(), 1u);
     const ReservationRef reservation = items[0]->reservas[0];
@@ -180,14 +191,14 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     EXPECT_EQ(reservation->reservaHasta, until);
 
     // Payments of March 2099, after both joined: both pending, then Pablo pays, once.
-    std::vector<PaymentRef> pending = PaymentsService::getPendingPayments(centre, me, 3, 2099);
+    std::vector<PaymentRef> pending = *PaymentsService::getPendingPayments(centre, me, 3, 2099);
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0]->idPagoAbonado, 0);
     EXPECT_EQ(pending[0]->idAbonado->idAbonado, ines->idAbonado);
-    EXPECT_TRUE(PaymentsService::getPaidPayments(centre, me, 3, 2099).empty());
+    EXPECT_TRUE(PaymentsService::getPaidPayments(centre, me, 3, 2099)->empty());
     EXPECT_TRUE(PaymentsService::createPayment(me, Payment::make(0, pablo, 3, 2099)));
     EXPECT_FALSE(PaymentsService::createPayment(me, Payment::make(0, pablo, 3, 2099)));
-    const std::vector<PaymentRef> paid = PaymentsService::getPaidPayments(centre, me, 3, 2099);
+    const std::vector<PaymentRef> paid = *PaymentsService::getPaidPayments(centre, me, 3, 2099);
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_GT(paid[0]->idPagoAbonado, 0);
     EXPECT_EQ(paid[0]->mes, 3);
@@ -195,7 +206,7 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     EXPECT_EQ(paid[0]->idAbonado->idAbonado, pablo->idAbonado);
     EXPECT_EQ(paid[0]->idAbonado->nombre, "Pablo");
     EXPECT_EQ(paid[0]->idAbonado->apellidos, "de la Cruz");
-    pending = PaymentsService::getPendingPayments(centre, me, 3, 2099);
+    pending = *PaymentsService::getPendingPayments(centre, me, 3, 2099);
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0]->idAbonado->idAbonado, ines->idAbonado);
 
@@ -204,7 +215,7 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     RequestFrame::onSessionRefused(nullptr);
     RequestFrame::takeSessionRefusal();
     EXPECT_TRUE(CredentialsService::logout(me));
-    EXPECT_EQ(CenterService::getCenter(me)->idCentro, 0);
+    EXPECT_EQ(CenterService::getCenter(me).status(), 401);
     EXPECT_TRUE(RequestFrame::takeSessionRefusal());
 }
 
@@ -219,21 +230,21 @@ TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCentre) {
     const UserId other(second.user->idUsuario);
     const CenterId firstCentre(first.centre->idCentro);
     // In the second manager's session, stored last.
-    EXPECT_TRUE(ClientsService::getClientsCenter(firstCentre, other).empty());
+    EXPECT_FALSE(ClientsService::getClientsCenter(firstCentre, other));
     EXPECT_FALSE(ClientsService::getClientInformation(ClientId(client->idAbonado), other));
     EXPECT_FALSE(ReceiptsService::createReceipt(
         other, std::make_shared<Receipt>(client->idAbonado, 1.0, "Mensual")));
     EXPECT_FALSE(PaymentsService::createPayment(other, Payment::make(0, client, 1, 2100)));
-    EXPECT_TRUE(PaymentsService::getPendingPayments(firstCentre, other, 1, 2100).empty());
+    EXPECT_FALSE(PaymentsService::getPendingPayments(firstCentre, other, 1, 2100));
     // Nor in the second manager's session as the first manager.
     const UserId firstUser(first.user->idUsuario);
-    EXPECT_EQ(CenterService::getCenter(firstUser)->idCentro, 0);
+    EXPECT_FALSE(CenterService::getCenter(firstUser));
     // Signed in again, the first manager still sees its client unpaid and without a fee.
     EXPECT_EQ(signIn("primera@correo.example", "clave-uno"), firstUser.value);
-    EXPECT_EQ(CenterService::getCenter(firstUser)->idCentro, firstCentre.value);
-    EXPECT_EQ(PaymentsService::getPendingPayments(firstCentre, firstUser, 1, 2100).size(), 1u);
-    EXPECT_EQ(ReceiptsService::getReceiptForUser(firstUser, ClientId(client->idAbonado))->importe,
-              0);
+    EXPECT_EQ((*CenterService::getCenter(firstUser))->idCentro, firstCentre.value);
+    EXPECT_EQ(PaymentsService::getPendingPayments(firstCentre, firstUser, 1, 2100)->size(), 1u);
+    EXPECT_TRUE(
+        ReceiptsService::getReceiptForUser(firstUser, ClientId(client->idAbonado)).notFound());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServicesEndToEndTest,

@@ -51,6 +51,54 @@ TEST(DateText, FormatsInTheDeviceZone) {
     }
 }
 
+TEST(DateText, TheWeekdayIsTheLocalDays) {
+    const struct {
+        const char* zone;
+        Date date;
+        int weekday;
+    } cases[] = {
+        {"UTC", utc(2020, 12, 21, 9), 1},                    // Monday
+        {"UTC", utc(2019, 5, 4, 17, 30), 6},                 // Saturday
+        {"UTC", utc(2019, 5, 5), 7},                         // Sunday
+        {"UTC", utc(1970, 1, 1), 4},                         // Thursday
+        {"UTC", utc(1969, 12, 29), 1},                       // Monday, before 1970
+        {"Pacific/Kiritimati", utc(2019, 5, 5, 10, 30), 1},  // already Monday there
+        {"Pacific/Pago_Pago", utc(2019, 5, 5, 10, 30), 6},   // still Saturday there
+    };
+    for (const auto& c : cases) {
+        TimeZoneForTest zone(c.zone);
+        EXPECT_EQ(weekdayOf(c.date), c.weekday) << c.zone << " " << formatDate(c.date, "dd/MM");
+    }
+}
+
+TEST(DateText, TheNextHalfHourIsTheLocalClocks) {
+    const struct {
+        const char* zone;
+        Date after;
+        Date next;
+    } cases[] = {
+        {"UTC", utc(2019, 5, 4, 10, 7, 12), utc(2019, 5, 4, 10, 30)},
+        {"UTC", utc(2019, 5, 4, 10, 30), utc(2019, 5, 4, 11, 0)},  // strictly after
+        {"UTC", utc(2019, 5, 4, 10, 59, 59), utc(2019, 5, 4, 11, 0)},
+        {"UTC", utc(2019, 12, 31, 23, 45), utc(2020, 1, 1, 0, 0)},
+        // Kathmandu is 5:45 ahead: its half hours are a quarter past and a quarter to in UTC.
+        {"Asia/Kathmandu", utc(2019, 5, 4, 0, 0), utc(2019, 5, 4, 0, 15)},
+        // Madrid skips from 02:00 to 03:00 on 31 March 2019 (01:00 UTC).
+        {"Europe/Madrid", utc(2019, 3, 31, 0, 40), utc(2019, 3, 31, 1, 0)},
+        // ... and passes 02:00-03:00 twice on 27 October 2019 (from 00:00 and 01:00 UTC).
+        {"Europe/Madrid", utc(2019, 10, 27, 0, 10), utc(2019, 10, 27, 0, 30)},
+        {"Europe/Madrid", utc(2019, 10, 27, 1, 10), utc(2019, 10, 27, 1, 30)},
+        {"Europe/Madrid", utc(2019, 10, 27, 1, 40), utc(2019, 10, 27, 2, 0)},
+    };
+    for (const auto& c : cases) {
+        TimeZoneForTest zone(c.zone);
+        EXPECT_EQ(nextHalfHour(c.after), c.next)
+            << c.zone << " " << formatDate(c.after, DatePattern::dayAndTime);
+    }
+    EXPECT_EQ(nextHalfHour(utc(2019, 5, 4, 10, 29, 59) + milliseconds(999)),
+              utc(2019, 5, 4, 10, 30));
+}
+
 TEST(DateText, FormattingDropsFractionsOfASecond) {
     TimeZoneForTest zone("UTC");
     EXPECT_EQ(formatDate(utc(2019, 5, 4, 17, 30) + milliseconds(999), DatePattern::dayAndTime),

@@ -11,6 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -181,20 +184,30 @@ TEST_F(AccountCreationScreenTest, RequiredFieldsAreCheckedInTheirOrder) {
 
 TEST_F(AccountCreationScreenTest, TheLaterChecksShowTheirAlertsWhenTheFieldsArePresent) {
     const struct {
-        const char* field;
-        const char* text;
+        std::vector<std::pair<const char*, const char*>> edits;
         const char* message;
     } cases[] = {
-        {"userEmailField", "ana@gimnasiosol", "El email introducido no es válido"},
-        {"userPassword2Field", "otra", "Las passwords no coinciden"},
-        {"zipCodeFeld", "28O01", "El código postal del usuario no es válido"},
-        {"zipCodeFeld", " 28001", "El código postal del usuario no es válido"},
+        {{{"userEmailField", "ana@gimnasiosol"}}, "El email introducido no es válido"},
+        {{{"userPassword2Field", "otra"}}, "Las passwords no coinciden"},
+        {{{"zipCodeFeld", "28O01"}}, "El código postal del usuario no es válido"},
+        {{{"zipCodeFeld", " 28001"}}, "El código postal del usuario no es válido"},
+        {{{"userPassword1Field", "señales"}, {"userPassword2Field", "señales"}},
+         "La contraseña debe tener al menos 8 caracteres"},
+        {{{"centerEmailField", "info@gimnasiosol"}},
+         "El email de contacto del centro no es válido"},
+        {{{"centerPhoneNumberField", "91-000-00-00"}}, "El número de teléfono no es válido"},
+        {{{"centerPhoneNumberField", "+34+910000000"}}, "El número de teléfono no es válido"},
+        // The checks beyond the form's own come after them.
+        {{{"userEmailField", "ana"}, {"centerPhoneNumberField", "91-000"}},
+         "El email introducido no es válido"},
+        {{{"userPassword1Field", "corta"}, {"centerEmailField", "info"}},
+         "Las passwords no coinciden"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        SCOPED_TRACE(c.message);
         openAccountCreation();
         fillValidForm();
-        type(c.field, QString::fromUtf8(c.text));
+        for (const auto& [field, text] : c.edits) type(field, QString::fromUtf8(text));
         ASSERT_TRUE(isErrorAlert(tapCreate(), c.message, "Cerrar"));
         EXPECT_EQ(driver().alertCount(), 1);
     }
@@ -278,17 +291,20 @@ TEST_F(AccountCreationScreenTest,
     }
 }
 
-TEST_F(AccountCreationScreenTest, AFailedStepShowsItsMessageKeepsTheFormAndStoresNoSession) {
+TEST_F(AccountCreationScreenTest, AFailedStepShowsItsMessageAndARetryResumesThereCreatingEachOnce) {
     const struct {
         const char* failing;
-        std::size_t requestsSent;
+        std::vector<std::string> retried;  // what the second "Crear" sends
         const char* message;
     } cases[] = {
-        {"/api/usuarios/crear", 1,
+        {"/api/usuarios/crear",
+         {"/api/usuarios/crear", "/api/credenciales/crear", "/api/centros/crear"},
          "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."},
-        {"/api/credenciales/crear", 2,
+        {"/api/credenciales/crear",
+         {"/api/credenciales/crear", "/api/centros/crear"},
          "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."},
-        {"/api/centros/crear", 3,
+        {"/api/centros/crear",
+         {"/api/centros/crear"},
          "Hubo un error creando su usuario. Intentelo de nuevo mas tarde."},
     };
     for (const auto& c : cases) {
@@ -303,19 +319,75 @@ TEST_F(AccountCreationScreenTest, AFailedStepShowsItsMessageKeepsTheFormAndStore
         openAccountCreation();
         fillValidForm();
         ASSERT_TRUE(isErrorAlert(tapCreate(), c.message, "Cerrar"));
-        EXPECT_EQ(failing.requests().size(), c.requestsSent);
+        const std::size_t firstTry = failing.requests().size();
+        EXPECT_EQ(failing.requests().back().path, c.failing);
         EXPECT_FALSE(StoredSession::read());
         driver().closeAlert();
         EXPECT_TRUE(driver().topScreenAs<UserAccountCreationViewController>());
         EXPECT_FALSE(driver().widget<ActivityIndicator>("activityIndicator")->isAnimating());
         EXPECT_EQ(driver().text("nameField"), QString::fromUtf8(value::nombreGestor));
-        // Trying again starts over with a new user.
-        failing.on("POST", c.failing).reply(200, R"({"idUsuario": 16, "idCentro": 4})");
+        // What was created can no longer be edited: a retry would not send it.
+        const bool userCreated = std::string(c.failing) != "/api/usuarios/crear";
+        EXPECT_EQ(driver().widget<QLineEdit>("nameField")->isEnabled(), !userCreated);
+
+        failing.on("POST", c.failing).reply(200, R"({"idUsuario": 15, "idCentro": 3})");
         EXPECT_FALSE(tapCreate());
-        EXPECT_EQ(failing.requests().at(c.requestsSent).path, "/api/usuarios/crear");
-        ASSERT_TRUE(StoredSession::read());
+        std::vector<std::string> retried;
+        const auto requests = failing.requests();
+        for (std::size_t i = firstTry; i < requests.size(); ++i) {
+            retried.push_back(requests[i].path);
+            if (requests[i].path != "/api/usuarios/crear") {
+                EXPECT_EQ(requests[i].header("idUsuario"), "15") << requests[i].path;
+            }
+        }
+        EXPECT_EQ(retried, c.retried);
+        for (const char* step :
+             {"/api/usuarios/crear", "/api/credenciales/crear", "/api/centros/crear"}) {
+            int sent = 0;
+            for (const RecordedRequest& request : requests) sent += request.path == step;
+            EXPECT_EQ(sent, step == std::string(c.failing) ? 2 : 1) << step;
+        }
+        const CredentialsRef session = StoredSession::read();
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->idUsuario, 15);
+        EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
         backend.useAsBackend();
     }
+}
+
+TEST_F(AccountCreationScreenTest, AManagerWithoutACentreSignsInToTheCentreGroupAndCreatesOnlyIt) {
+    backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 15})");
+    backend.on("GET", "/api/centros/usuario/15").reply(404);
+    backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3})");
+    openInitialScene();
+    driver().type("usernameField", "ana@gimnasiosol.es");
+    driver().type("passwordField", "secreto-1");
+    driver().tap("loginButton");
+
+    ASSERT_TRUE(driver().topScreenAs<UserAccountCreationViewController>());
+    EXPECT_TRUE(shown("centerDataViewContainer"));
+    EXPECT_FALSE(shown("personalDataViewContainer"));
+    EXPECT_EQ(driver().widget<SegmentedControl>("segmentedControl")->selectedSegmentIndex(), 1);
+    for (const FormEntry& entry : kValidForm) {
+        if (entry.group == 1) type(entry.field, QString::fromUtf8(entry.text));
+    }
+    driver().tapSegment("segmentedControl", 2);
+    EXPECT_EQ(driver().text("userEmailField"), "ana@gimnasiosol.es");
+    EXPECT_FALSE(driver().widget<QLineEdit>("userEmailField")->isEnabled());
+    driver().tapSegment("segmentedControl", 0);
+    EXPECT_FALSE(driver().widget<QLineEdit>("nameField")->isEnabled());
+
+    const std::size_t signedIn = backend.requests().size();
+    EXPECT_FALSE(tapCreate());
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), signedIn + 1);
+    EXPECT_EQ(requests.back().path, "/api/centros/crear");
+    EXPECT_EQ(requests.back().header("idUsuario"), "15");
+    EXPECT_EQ(json::parse(requests.back().body)["idGestor"], 15);
+    EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
+    const CredentialsRef session = StoredSession::read();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->idUsuario, 15);
 }
 
 TEST_F(AccountCreationScreenTest, CancelReturnsToTheLoginAndSendsNothing) {

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -105,10 +106,37 @@ TEST_F(ClientDetailsControllerTest, UpdateModeShowsTheClientAndItsFeeAfterAsking
     EXPECT_EQ(details->centerId, 3);
 }
 
-TEST_F(ClientDetailsControllerTest, AClientWithoutAFeeShowsZero) {
+TEST_F(ClientDetailsControllerTest, AClientWithoutAFeeShowsNoAmountAndNoAlert) {
     backend.on("GET", "/api/cuotas/12").reply(404);
     openUpdateMode();
-    EXPECT_EQ(driver().text("importeCuota"), "0.0");
+    EXPECT_FALSE(driver().alert());
+    EXPECT_EQ(driver().text("importeCuota"), "");
+}
+
+TEST_F(ClientDetailsControllerTest, AFeeThatCannotBeLoadedShowsTheAlertAndNoAmount) {
+    const struct {
+        const char* what;
+        std::function<void(TestBackend::Script)> answer;
+    } failures[] = {
+        {"no answer", [](TestBackend::Script script) { script.closeWithoutAnswer(); }},
+        {"500", [](TestBackend::Script script) { script.reply(500); }},
+        {"another form",
+         [](TestBackend::Script script) { script.reply(200, R"({"importe": "45.5"})"); }},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        failure.answer(backend.on("GET", "/api/cuotas/12"));
+        ASSERT_TRUE(openScene(QStringLiteral("ClientsListControllers")));
+        driver().tapRow("tableView", {0, 0});
+        ASSERT_TRUE(driver().alert());
+        EXPECT_EQ(driver().alert()->title, "Error");
+        EXPECT_EQ(driver().alert()->message,
+                  "No se han podido cargar los datos del servidor. Inténtelo de nuevo.");
+        EXPECT_EQ(driver().alert()->button, "Cerrar");
+        driver().closeAlert();
+        EXPECT_EQ(driver().text("importeCuota"), "");
+        EXPECT_EQ(driver().text("apellidos"), "Pérez García");
+    }
 }
 
 TEST_F(ClientDetailsControllerTest, CreateModeStartsEmptyAndOnlyAsksForTheCentre) {
@@ -154,6 +182,25 @@ TEST_F(ClientDetailsControllerTest, TheFirstEmptyRequiredFieldShowsItsAlertAndNo
     EXPECT_EQ(driver().alertCount(), 1);
 }
 
+TEST_F(ClientDetailsControllerTest, APhoneNumberOfOtherSignsIsRefusedAfterTheRequiredFields) {
+    openCreateMode();
+    for (const char* phone : {"611-222-333", "+34 611 222 333x", "34+611", " ", "++34 611"}) {
+        SCOPED_TRACE(phone);
+        fillRequired("Luis", "Bravo", QString::fromUtf8(phone), "30");
+        const std::size_t before = backend.requests().size();
+        driver().tapRightBarButton();
+        ASSERT_TRUE(driver().alert());
+        EXPECT_EQ(driver().alert()->message, "El número de teléfono no es válido");
+        EXPECT_EQ(driver().alert()->button, "Cerrar");
+        EXPECT_EQ(backend.requests().size(), before);
+        driver().closeAlert();
+    }
+    fillRequired("", "Bravo", "611-222", "30");  // the required field's alert comes first
+    driver().tapRightBarButton();
+    ASSERT_TRUE(driver().alert());
+    EXPECT_EQ(driver().alert()->message, "El campo Nombre del abonado es requerido");
+}
+
 TEST_F(ClientDetailsControllerTest,
        CreateSendsTheClientThenAMonthlyFeeForTheReturnedIdAndReturnsToTheList) {
     backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
@@ -196,7 +243,7 @@ TEST_F(ClientDetailsControllerTest, AnAmountWithAnExponentIsSentInPlainDecimals)
 TEST_F(ClientDetailsControllerTest, AnAmountThatIsNotANumberIsRefusedBeforeAnythingIsSent) {
     backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
     openCreateMode();
-    for (const char* amount : {"30,5", "treinta", " 30", "30 €", "1e999"}) {
+    for (const char* amount : {"30,5,0", "treinta", " 30", "30 €", "1e999"}) {
         SCOPED_TRACE(amount);
         fillRequired("Luis", "Bravo", "611222333", QString::fromUtf8(amount));
         const std::size_t before = backend.requests().size();
@@ -224,7 +271,8 @@ TEST_F(ClientDetailsControllerTest, AFailedClientCreationShowsItsAlertAndSendsNo
     EXPECT_EQ(driver().text("nombre"), "Luis");
 }
 
-TEST_F(ClientDetailsControllerTest, AFailedFeeKeepsCreateModeSoSavingAgainCreatesAnotherClient) {
+TEST_F(ClientDetailsControllerTest,
+       AfterAFailedFeeSavingAgainUpdatesTheCreatedClientAndSendsTheFee) {
     backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
     backend.on("POST", "/api/cuotas/crear").reply(500);
     openCreateMode();
@@ -243,19 +291,30 @@ TEST_F(ClientDetailsControllerTest, AFailedFeeKeepsCreateModeSoSavingAgainCreate
     EXPECT_EQ(driver().text("apellidos"), "Bravo Díaz");
 
     backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 58})");
+    backend.on("PUT", "/api/abonados/actualizar").reply(200);
     backend.on("POST", "/api/cuotas/crear").reply(200);
+    driver().type("ciudad", "Getafe");  // changed meanwhile: the update carries it
     driver().tapRightBarButton();
     const auto sent = requestsAfter(before);
     ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(sent[2].path, "/api/abonados/crear");
-    EXPECT_EQ(json::parse(sent[2].body)["idAbonado"], 0);
-    EXPECT_EQ(json::parse(sent[3].body)["idAbonado"], "58");
+    EXPECT_EQ(sent[0].path, "/api/abonados/crear");
+    EXPECT_EQ(sent[1].path, "/api/cuotas/crear");
+    EXPECT_EQ(sent[2].method + " " + sent[2].path, "PUT /api/abonados/actualizar");
+    EXPECT_EQ(json::parse(sent[2].body)["idAbonado"], 57);
+    EXPECT_EQ(json::parse(sent[2].body)["ciudad"], "Getafe");
+    EXPECT_EQ(sent[3].path, "/api/cuotas/crear");
+    EXPECT_EQ(json::parse(sent[3].body)["idAbonado"], "57");
+    int creations = 0;
+    for (const RecordedRequest& request : backend.requests())
+        creations += request.path == "/api/abonados/crear";
+    EXPECT_EQ(creations, 1);
     EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
 }
 
 TEST_F(ClientDetailsControllerTest,
-       UpdateSendsEveryFieldOfTheFormWithTheIdAndCurrentCentreAndNeverTheFee) {
+       UpdateSendsEveryFieldOfTheFormWithTheIdAndCurrentCentreThenTheChangedFee) {
     backend.on("PUT", "/api/abonados/actualizar").reply(200);
+    backend.on("POST", "/api/cuotas/crear").reply(200);
     openUpdateMode();
     ClientRef handed = driver().topScreenAs<ClientDetailsController>()->client;
     const std::string handedBefore = handed->jsonRepresentation();
@@ -273,15 +332,61 @@ TEST_F(ClientDetailsControllerTest,
     driver().tapRightBarButton();
 
     const auto sent = requestsAfter(before);
-    ASSERT_GE(sent.size(), 1u);
+    ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(requestLines(before).front(), "PUT /api/abonados/actualizar");
     std::map<std::string, std::string> typed;
     for (const auto& edit : edits) typed[edit.field] = edit.text;
     typed.erase("importeCuota");
     expectSent("PUT", "/api/abonados/actualizar", 7, formBody(12, typed, "1985-11-30"));
-    for (const RecordedRequest& request : sent)
-        EXPECT_EQ(request.path.find("/api/cuotas"), std::string::npos);
+    // The amount changed: the fee is sent again, for the same client.
+    expectSent("POST", "/api/cuotas/crear", 7, Forms::receipt(12, "99.0"));
     EXPECT_EQ(handed->jsonRepresentation(), handedBefore);
+    EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
+}
+
+TEST_F(ClientDetailsControllerTest, TheFeeIsSentInUpdateModeOnlyWhenItsAmountChanged) {
+    backend.on("PUT", "/api/abonados/actualizar").reply(200);
+    backend.on("POST", "/api/cuotas/crear").reply(200);
+    const struct {
+        const char* amount;
+        bool sent;
+    } cases[] = {{"30.0", false}, {"30", false}, {"30,00", false}, {"45,5", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        openUpdateMode();
+        driver().type("importeCuota", c.amount);
+        const std::size_t before = backend.requests().size();
+        driver().tapRightBarButton();
+        std::vector<RecordedRequest> sent;
+        for (const RecordedRequest& request : requestsAfter(before)) {
+            if (request.method != "GET") sent.push_back(request);  // the list's reload aside
+        }
+        ASSERT_EQ(sent.size(), c.sent ? 2u : 1u);
+        EXPECT_EQ(sent[0].path, "/api/abonados/actualizar");
+        if (c.sent) {
+            EXPECT_EQ(json::parse(sent[1].body)["importe"], "45.5");
+        }
+        EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
+    }
+}
+
+TEST_F(ClientDetailsControllerTest, AFeeThatFailsInUpdateModeShowsTheFeeAlertAndKeepsTheScreen) {
+    backend.on("PUT", "/api/abonados/actualizar").reply(200);
+    backend.on("POST", "/api/cuotas/crear").reply(500);
+    openUpdateMode();
+    driver().type("importeCuota", "45.5");
+    driver().tapRightBarButton();
+    ASSERT_TRUE(driver().alert());
+    EXPECT_EQ(driver().alert()->message,
+              "No se pudo crear la cuota del cliente. Intentelo de nuevo mas tarde");
+    EXPECT_EQ(driver().alert()->button, "Aceptar");
+    driver().closeAlert();
+    EXPECT_TRUE(driver().topScreenAs<ClientDetailsController>());
+    EXPECT_EQ(driver().text("importeCuota"), "45.5");
+
+    backend.on("POST", "/api/cuotas/crear").reply(200);
+    driver().tapRightBarButton();
+    expectSent("POST", "/api/cuotas/crear", 7, Forms::receipt(12, "45.5"));
     EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
 }
 

@@ -125,36 +125,13 @@ TEST_F(ClientsListControllersTest, EveryAppearanceShowsTheBackendsNewState) {
     EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
 }
 
-TEST_F(ClientsListControllersTest, AFailedCentreLookupAsksForTheClientsOfCentreZero) {
-    storeSession(7, "ana@centro.es", "secreto");
-    backend.on("GET", "/api/centros/usuario/7").reply(404);
-    openList();
-    const auto requests = backend.requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].path, "/api/abonados/centro/0");
-    EXPECT_TRUE(shown().empty());
-}
-
-TEST_F(ClientsListControllersTest, AFailedFetchOrNoClientsShowAnEmptyTable) {
-    storeSession(7, "ana@centro.es", "secreto");
-    const struct {
-        int status;
-        const char* body;
-    } cases[] = {{200, "[]"}, {500, ""}, {200, "not json"}, {200, R"([{"idAbonado": 1}])"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.body);
-        backend.on("GET", "/api/abonados/centro/3").reply(c.status, c.body);
-        openList();
-        EXPECT_TRUE(shown().empty());
-        EXPECT_FALSE(driver().alert());
-    }
-}
-
 TEST_F(ClientsListControllersTest, WithoutAStoredSessionNothingIsSentAndTheListIsEmpty) {
     serveClients(json::array({clientJson(1, "Zapata", "Eva")}));
     openList();
     EXPECT_TRUE(backend.requests().empty());
     EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(driver().alert());
+    EXPECT_FALSE(driver().widget<TableView>("tableView")->emptyTextLabel()->isVisible());
     EXPECT_EQ(driver().rightBarButtonTitle(), "Crear");
 }
 

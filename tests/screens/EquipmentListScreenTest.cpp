@@ -47,31 +47,22 @@ TEST_F(EquipmentListScreenTest, ShowsTheCentresItemsInTheBackendsOrder) {
     EXPECT_EQ(driver().navigationTitle(), "Equipamiento");
 }
 
-TEST_F(EquipmentListScreenTest, AFailedFetchShowsNoRowsAndNoAlert) {
-    backend.on("GET", kListPath).reply(500, R"({"error": "fallo"})");
-    ASSERT_TRUE(openList());
-    EXPECT_TRUE(rows().empty());
-    EXPECT_FALSE(driver().alert());
-}
-
-TEST_F(EquipmentListScreenTest,
-       WithoutACentreTheItemsOfCentreZeroAreAskedForAndANewItemCarriesCentreZero) {
+TEST_F(EquipmentListScreenTest, WithoutACentreNothingIsAskedForAndNoItemIsSent) {
     backend.on("GET", kCenterPath).reply(404);
-    backend.on("GET", "/api/equipamiento/centro/0")
-        .reply(200, Json::array({equipmentJson(1, Json::array(), "Remo", "")}).dump());
-    backend.on("POST", "/api/equipamiento/crear").reply(200);
-    ASSERT_TRUE(openList());
-    EXPECT_THAT(rows(), ElementsAre("Remo / "));
+    answerList(Json::array({equipmentJson(1, Json::array(), "Remo", "")}));
+    openScene(QStringLiteral("EquipmentListViewController"));
+    ASSERT_TRUE(driver().alert());
+    driver().closeAlert();
+    EXPECT_TRUE(rows().empty());
 
     driver().tapRightBarButton();
     driver().type("equipmentNameField", "Pesas");
     driver().tapRightBarButton();
-
-    const auto requests = backend.requests();
-    ASSERT_EQ(requests.size(), 6u);
-    EXPECT_EQ(requests[1].path, "/api/equipamiento/centro/0");
-    EXPECT_EQ(requests[3].path, "/api/equipamiento/crear");
-    expectSent("POST", "/api/equipamiento/crear", kUser, Forms::equipment(0, "Pesas", ""));
+    ASSERT_TRUE(driver().alert());
+    EXPECT_EQ(driver().alert()->message,
+              "No se han podido cargar los datos del servidor. Inténtelo de nuevo.");
+    EXPECT_THAT(requestLines(),
+                ElementsAre("GET /api/centros/usuario/7", "GET /api/centros/usuario/7"));
 }
 
 TEST_F(EquipmentListScreenTest, SelectingTheThirdRowOpensThatItemInViewMode) {

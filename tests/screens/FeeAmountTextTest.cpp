@@ -1,4 +1,4 @@
-// The fee amount typed on the client form: the locale-independent decimal form, whole text.
+// The fee amount typed on the client form: decimals with a point or a comma, whole text.
 
 #include "screens/FeeAmountText.h"
 
@@ -8,14 +8,15 @@
 
 namespace {
 
-TEST(FeeAmountTextTest, DecimalNumbersWithAPointAndAnOptionalExponentAreAmounts) {
+TEST(FeeAmountTextTest, DecimalNumbersWithAPointOrACommaAndAnOptionalExponentAreAmounts) {
     const struct {
         const char* text;
         double amount;
     } cases[] = {
-        {"30", 30.0},  {"30.5", 30.5},  {"3e1", 30.0},   {"2.5E-1", 0.25},
-        {"+30", 30.0}, {"-2.5", -2.5},  {".5", 0.5},     {"30.", 30.0},
-        {"0", 0.0},    {"007.10", 7.1}, {"1e+2", 100.0}, {"0.1", 0.1},
+        {"30", 30.0},    {"30.5", 30.5}, {"3e1", 30.0},   {"2.5E-1", 0.25}, {"+30", 30.0},
+        {"-2.5", -2.5},  {".5", 0.5},    {"30.", 30.0},   {"0", 0.0},       {"007.10", 7.1},
+        {"1e+2", 100.0}, {"0.1", 0.1},   {"39,90", 39.9}, {"30,5", 30.5},   {"+2,5", 2.5},
+        {",5", 0.5},     {"30,", 30.0},  {"2,5e1", 25.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -28,7 +29,11 @@ TEST(FeeAmountTextTest, DecimalNumbersWithAPointAndAnOptionalExponentAreAmounts)
 TEST(FeeAmountTextTest, AnythingElseIsNoAmount) {
     const char* refused[] = {
         "",
-        "30,5",
+        "30,5,1",
+        "30.5,1",
+        "1.000,50",
+        ",",
+        "3 0,5",
         " 30",
         "30 ",
         "3 0",

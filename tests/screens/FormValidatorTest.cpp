@@ -1,4 +1,4 @@
-// The required-field and e-mail checks and the standard alert they show.
+// The required-field, e-mail and phone number checks and the standard alert they show.
 
 #include "screens/FormValidator.h"
 #include "screens/toolkit/ViewController.h"
@@ -96,6 +96,53 @@ TEST_F(FormValidatorTest, AFailedEmailCheckShowsItsAlertAndAPassingOneNone) {
     field->setText(QStringLiteral("ana@centro"));
     EXPECT_FALSE(FormValidator::validateEmailAddressAndDisplayAlert(field, screen));
     ASSERT_TRUE(isErrorAlert(driver->alert(), "El email introducido no es válido", "Cerrar"));
+}
+
+TEST(PhoneNumberTest, OnlyDigitsAndBlanksAfterAtMostOneLeadingPlus) {
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"611222333", true},
+        {"+34 611 222 333", true},
+        {"611 22 23 33", true},
+        {" 611222333 ", true},
+        {"+34611222333", true},
+        {"", false},
+        {" ", false},
+        {"+", false},
+        {"++34611", false},
+        {"34+611", false},
+        {"611-222-333", false},
+        {"(91) 555", false},
+        {"611.222.333", false},
+        {"611222333x", false},
+        {"\u0666\u0661\u0661", false},
+        {"\t611", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormValidator::isPhoneNumber(QString::fromUtf8(c.text)), c.accepted) << c.text;
+    }
+}
+
+TEST_F(FormValidatorTest, TheOtherChecksShowTheirOwnMessages) {
+    field->setText(QStringLiteral("611-222"));
+    EXPECT_FALSE(FormValidator::validatePhoneNumberAndDisplayAlert(field, screen));
+    ASSERT_TRUE(driver->alert());
+    EXPECT_EQ(driver->alert()->message, "El número de teléfono no es válido");
+    EXPECT_EQ(driver->alert()->button, "Cerrar");
+    driver->closeAlert();
+
+    field->setText(QStringLiteral("info@centro"));
+    EXPECT_FALSE(FormValidator::validateEmailAddressAndDisplayAlert(
+        field, screen, QStringLiteral("El email de contacto del centro no es válido")));
+    ASSERT_TRUE(driver->alert());
+    EXPECT_EQ(driver->alert()->message, "El email de contacto del centro no es válido");
+    driver->closeAlert();
+
+    field->setText(QStringLiteral("+34 611 222 333"));
+    EXPECT_TRUE(FormValidator::validatePhoneNumberAndDisplayAlert(field, screen));
+    EXPECT_FALSE(driver->alert());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ protected:
         backend.on("GET", "/api/equipamiento/centro/3").reply(200, "[]");
         servePaid(12, 2018, json::array());
         servePaid(11, 2018, json::array());
+        serveEmptySummary(11, 2018);
     }
 };
 

@@ -11,12 +11,29 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 using ::testing::ElementsAre;
 
 class LoginScreenTest : public ScreenTestFixture {
 protected:
+    // After a sign-in the manager's centre is looked up; these managers have one.
+    LoginScreenTest() {
+        for (const char* user : {"7", "8"}) {
+            backend.on("GET", std::string("/api/centros/usuario/") + user)
+                .reply(200, R"({"idCentro": 3, "idGestor": )" + std::string(user) +
+                                R"(, "nombreCentro": "Sol", "tipoCentro": "Gimnasio",
+                                   "direccion": "Calle Sol 2", "ciudad": "Madrid",
+                                   "provincia": "Madrid", "pais": "España",
+                                   "codigoPostal": "28013", "privado": true,
+                                   "numeroTelefono": "910000000",
+                                   "emailContacto": "info@sol.es"})");
+        }
+    }
+
     void signIn(const QString& email, const QString& password) {
         driver().type("usernameField", email);
         driver().type("passwordField", password);
@@ -41,9 +58,11 @@ TEST_F(LoginScreenTest, WithoutASessionTheFieldsAreEmptyAndTheMenuShowsTheAddres
 
     signIn("ana@centro.es", "secreto");
 
-    EXPECT_THAT(requestLines(), ElementsAre("POST /api/credenciales/login"));
+    EXPECT_THAT(requestLines(),
+                ElementsAre("POST /api/credenciales/login", "GET /api/centros/usuario/7"));
     expectSent("POST", "/api/credenciales/login", std::nullopt,
                Forms::credentials("ana@centro.es", "secreto"));
+    expectSent("GET", "/api/centros/usuario/7", 7);
 
     ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
     EXPECT_EQ(driver().text("usernameLabel"), "ana@centro.es");
@@ -154,6 +173,25 @@ TEST_F(LoginScreenTest, SigningInAsAnotherUserReplacesTheSessionTheMenuAndTheNex
     EXPECT_EQ(driver().text("passwordField"), "nueva");
 }
 
+TEST_F(LoginScreenTest, ACentreLookupThatFailsOtherwiseStillOpensTheMenu) {
+    backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 7})");
+    const struct {
+        const char* what;
+        std::function<void(TestBackend::Script)> answer;
+    } failures[] = {
+        {"server error", [](TestBackend::Script s) { s.reply(500); }},
+        {"connection closed", [](TestBackend::Script s) { s.closeWithoutAnswer(); }},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        failure.answer(backend.on("GET", "/api/centros/usuario/7"));
+        openInitialScene();
+        signIn("ana@centro.es", "secreto");
+        EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
+        EXPECT_FALSE(driver().alert());
+    }
+}
+
 TEST_F(LoginScreenTest, ClosingTheMenuReturnsToTheLoginAsItWasAndKeepsTheSession) {
     backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 7})");
     openInitialScene();
@@ -166,7 +204,7 @@ TEST_F(LoginScreenTest, ClosingTheMenuReturnsToTheLoginAsItWasAndKeepsTheSession
     EXPECT_EQ(driver().text("passwordField"), "secreto");
     ASSERT_TRUE(StoredSession::read());
     EXPECT_EQ(StoredSession::read()->idUsuario, 7);
-    EXPECT_EQ(backend.requests().size(), 1u);
+    EXPECT_EQ(backend.requests().size(), 2u);
     // A new sign-in builds a new menu.
     driver().tap("loginButton");
     EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());

@@ -50,10 +50,23 @@ TEST_F(PaymentDetailsViewControllerTest, ItShowsTheClientItsFeeAndTheFirstOfTheL
     expectSent("GET", "/api/cuotas/12", 7);
 }
 
-TEST_F(PaymentDetailsViewControllerTest, AFeeThatCannotBeReadShowsZero) {
+TEST_F(PaymentDetailsViewControllerTest, AFeeThatCannotBeLoadedShowsNoAmountAndTheAlert) {
+    backend.on("GET", "/api/cuotas/12").reply(500);
+    openPendingOf(3, 2019);
+    driver().tapRow("tableView", {0, 0});
+    ASSERT_TRUE(driver().alert());
+    EXPECT_EQ(driver().alert()->message,
+              "No se han podido cargar los datos del servidor. Inténtelo de nuevo.");
+    driver().closeAlert();
+    EXPECT_EQ(driver().text("amountField"), "");
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar") << "a payment can still be registered";
+}
+
+TEST_F(PaymentDetailsViewControllerTest, AClientWithoutAFeeShowsNoAmountAndNoAlert) {
     backend.on("GET", "/api/cuotas/12").reply(404);
     openDetails();
-    EXPECT_EQ(driver().text("amountField"), "0.0");
+    EXPECT_FALSE(driver().alert());
+    EXPECT_EQ(driver().text("amountField"), "");
 }
 
 TEST_F(PaymentDetailsViewControllerTest, ThePickersMonthAndYearDecideThePayment) {

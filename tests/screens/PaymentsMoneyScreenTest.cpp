@@ -104,11 +104,20 @@ TEST_F(PaymentsMoneyScreenTest, TheMonthsSummaryAndTheMonthsOwedAreShown) {
     EXPECT_FALSE(remindShown());
 }
 
-TEST_F(PaymentsMoneyScreenTest, WithoutASummaryTheLinesAreEmpty) {
-    openPendingOf(12, 2026);  // nothing served for December: 404
+TEST_F(PaymentsMoneyScreenTest, ASummaryThatCannotBeLoadedLeavesTheLinesEmptyWithTheLoadAlert) {
+    const QDate today = QDate::currentDate();
+    backend
+        .on("GET", "/api/pagos/resumen/3/" + std::to_string(today.month()) + "/" +
+                       std::to_string(today.year()))
+        .reply(404);
+    openScene(QStringLiteral("PaymentsViewController"));
+    const auto alert = driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message,
+              "No se han podido cargar los datos del servidor. Inténtelo de nuevo.");
+    driver().closeAlert();
     EXPECT_EQ(driver().text("paidSummaryLabel"), "");
     EXPECT_EQ(driver().text("pendingSummaryLabel"), "");
-    EXPECT_FALSE(driver().alert());
 }
 
 TEST_F(PaymentsMoneyScreenTest, RemindWritesToThePendingClientsInBccAndNamesThoseWithoutEmail) {

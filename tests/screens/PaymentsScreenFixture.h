@@ -10,12 +10,25 @@
 #include <QDate>
 
 #include <string>
+#include <utility>
 
 class PaymentsScreenFixture : public ScreenTestFixture {
 protected:
     PaymentsScreenFixture() {
         storeSession(7, "ana@centro.es", "secreto");
         backend.on("GET", "/api/centros/usuario/7").reply(200, samples::centerJson(3).dump());
+        // The month the list opens with (or the next, should one begin meanwhile) and the months
+        // the tests choose have no payments until a test says otherwise, and nobody owes.
+        for (const QDate& day : {QDate::currentDate(), QDate::currentDate().addDays(1)}) {
+            servePaid(day.month(), day.year(), client_lists_test::json::array());
+            servePending(day.month(), day.year(), client_lists_test::json::array());
+            serveEmptySummary(day.month(), day.year());
+        }
+        for (const auto& [month, year] : {std::pair{3, 2019}, std::pair{12, 2018}}) {
+            servePaid(month, year, client_lists_test::json::array());
+            serveEmptySummary(month, year);
+        }
+        backend.on("GET", "/api/pagos/deudas/3").reply(200, "[]");
     }
 
     static std::string paidPath(int month, int year) {
@@ -29,6 +42,12 @@ protected:
     }
     void servePending(int month, int year, const client_lists_test::json& payments) {
         backend.on("GET", pendingPath(month, year)).reply(200, payments.dump());
+    }
+    void serveEmptySummary(int month, int year) {
+        backend
+            .on("GET", "/api/pagos/resumen/3/" + std::to_string(month) + "/" + std::to_string(year))
+            .reply(200,
+                   R"({"pagados": 0, "importePagado": 0, "pendientes": 0, "importePendiente": 0})");
     }
 
     PaymentsViewController* openPayments() {

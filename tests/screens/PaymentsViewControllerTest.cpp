@@ -116,15 +116,25 @@ TEST_F(PaymentsViewControllerTest, ClientsAreGroupedBySurnameInTheBackendsOrder)
                     TableSection{"p", {"pardo, Juan"}}, TableSection{"Á", {"Ávila, Sara"}}));
 }
 
-TEST_F(PaymentsViewControllerTest, AnEmptyOrFailedAnswerGivesATableWithoutSections) {
+TEST_F(PaymentsViewControllerTest, AnEmptyAnswerSaysSoAndAFailedOneShowsTheAlertInstead) {
     openPayments();
-    for (int status : {200, 500}) {
-        SCOPED_TRACE(status);
-        backend.on("GET", paidPath(3, 2019)).reply(status, status == 200 ? "[]" : "");
-        chooseMonth(3, 2019);
-        EXPECT_TRUE(shown().empty());
-        EXPECT_FALSE(driver().alert());
-    }
+    servePaid(3, 2019, json::array());
+    chooseMonth(3, 2019);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(driver().alert());
+    auto* table = driver().widget<TableView>("tableView");
+    EXPECT_TRUE(table->emptyTextLabel()->isVisibleTo(table));
+    EXPECT_EQ(table->emptyTextLabel()->text(), "No hay abonos pagados este mes");
+
+    backend.on("GET", paidPath(3, 2019)).reply(500);
+    driver().tapRightBarButton();  // the popup, accepted as it opened: the list loads again
+    driver().tap("submitButton");
+    ASSERT_TRUE(driver().alert());
+    EXPECT_EQ(driver().alert()->message,
+              "No se han podido cargar los datos del servidor. Inténtelo de nuevo.");
+    driver().closeAlert();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(table->emptyTextLabel()->isVisibleTo(table));
 }
 
 TEST_F(PaymentsViewControllerTest, ATapInThePaidSegmentOpensNothing) {

@@ -1,5 +1,6 @@
-// The reservation screen: heading and picker from the backend, the reservation sent and kept in
-// the shared item, refusals, cancelling, and saving without a client to pick.
+// The reservation screen: heading and picker from the backend, the span it starts with, the
+// reservation sent and kept in the shared item once taken, refusals, cancelling, and saving
+// without a client to pick.
 
 #include "screens/EquipmentDetailsViewController.h"
 #include "screens/ReservationViewController.h"
@@ -7,6 +8,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -87,8 +91,9 @@ TEST_F(ReservationScreenTest, ASavedReservationIsSentUnchangedAndEndsTheDetailsT
                Forms::reservation(5, 21, "2019-05-04T20:00:00", "2019-05-04T19:15:00"));
     ASSERT_EQ(driver().topScreen(), details);
     EXPECT_EQ(driver().text("lastReservationsField"),
-              "17:30 - 18:00: García López, Ana\n"
-              "20:00 - 19:15: García López, Ana\n");
+              "Anteriores\n"
+              "sáb 04/05 17:30 - 18:00: García López, Ana\n"
+              "sáb 04/05 20:00 - 19:15: García López, Ana\n");
     EXPECT_THAT(requestLines(before + 1),
                 ElementsAre("GET /api/abonados/21", "GET /api/abonados/21"));
     ASSERT_EQ(details->receivedEquipment->reservas.size(), 2u);
@@ -96,33 +101,61 @@ TEST_F(ReservationScreenTest, ASavedReservationIsSentUnchangedAndEndsTheDetailsT
     EXPECT_EQ(details->receivedEquipment, list()->equipments.at(0));
 }
 
-TEST_F(ReservationScreenTest,
-       EveryRefusedTapLeavesOneMoreReservationThatTheDetailsListAfterCancelling) {
-    backend.on("POST", kReservePath).reply(409, R"({"error": "ocupado"})");
+TEST_F(ReservationScreenTest, TheSpanStartsAtTheNextHalfHourForAnHourAndCanBeSavedAsItIs) {
+    backend.on("POST", kReservePath).reply(200);
+    const Date before = std::chrono::system_clock::now();
+    ASSERT_TRUE(openReservation());
+    const Date after = std::chrono::system_clock::now();
+    const Date from = driver().widget<DatePicker>("fromDatePicker")->date();
+    const Date to = driver().widget<DatePicker>("toDatePicker")->date();
+    EXPECT_GT(from, before);
+    EXPECT_LE(from, after + std::chrono::minutes(30));
+    EXPECT_EQ(formatDate(from, "ss"), "00");
+    const std::string minutes = formatDate(from, "mm");
+    EXPECT_TRUE(minutes == "00" || minutes == "30") << minutes;
+    EXPECT_EQ(to - from, std::chrono::hours(1));
+
+    const std::size_t sent = backend.requests().size();
+    driver().tapRightBarButton();
+    const Json body = Json::parse(backend.requests().at(sent).body);
+    EXPECT_EQ(body.at("reservaDesde"), formatDate(from, DatePattern::dayAndTime));
+    EXPECT_EQ(body.at("reservaHasta"), formatDate(to, DatePattern::dayAndTime));
+    EXPECT_EQ(driver().topScreen(), details);
+}
+
+TEST_F(ReservationScreenTest, ARefusedReservationLeavesTheItemAsItWasAndSaysWhyWhenTold) {
+    const struct {
+        const char* what;
+        std::function<void(TestBackend::Script)> answer;
+        const char* message;
+    } refusals[] = {
+        {"409", [](TestBackend::Script script) { script.reply(409, R"({"error": "ocupado"})"); },
+         "Ese horario ya está reservado"},
+        {"400", [](TestBackend::Script script) { script.reply(400, R"({"error": "vacío"})"); },
+         "No se ha podido registrar la reserva"},
+        {"500", [](TestBackend::Script script) { script.reply(500); },
+         "No se ha podido registrar la reserva"},
+        {"no answer", [](TestBackend::Script script) { script.closeWithoutAnswer(); },
+         "No se ha podido registrar la reserva"},
+    };
     ASSERT_TRUE(openReservation());
     chooseSpan("2019-05-04T10:00:00", "2019-05-04T11:00:00");
-
-    for (int tap = 1; tap <= 2; ++tap) {
-        SCOPED_TRACE(tap);
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        refusal.answer(backend.on("POST", kReservePath));
         driver().tapRightBarButton();
-        ASSERT_TRUE(
-            isErrorAlert(driver().alert(), "No se ha podido registrar la reserva", "Cerrar"));
+        ASSERT_TRUE(isErrorAlert(driver().alert(), refusal.message, "Cerrar"));
         driver().closeAlert();
         ASSERT_TRUE(driver().topScreenAs<ReservationViewController>());
-        EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u + tap);
+        EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u);
     }
-    int sent = 0;
-    for (const RecordedRequest& request : backend.requests()) sent += request.path == kReservePath;
-    EXPECT_EQ(sent, 2);
     EXPECT_EQ(driver().text("titleLabel"), "Reservar Bicicleta estática")
         << "the screen keeps its selections";
 
     driver().tapLeftBarButton();
     ASSERT_EQ(driver().topScreen(), details);
     EXPECT_EQ(driver().text("lastReservationsField"),
-              "17:30 - 18:00: García López, Ana\n"
-              "10:00 - 11:00: Ruiz, Luis\n"
-              "10:00 - 11:00: Ruiz, Luis\n");
+              "Anteriores\nsáb 04/05 17:30 - 18:00: García López, Ana\n");
 }
 
 TEST_F(ReservationScreenTest, CancellingSendsNothingAndLeavesTheReservationsAsTheyWere) {
@@ -134,7 +167,8 @@ TEST_F(ReservationScreenTest, CancellingSendsNothingAndLeavesTheReservationsAsTh
     EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u);
     EXPECT_THAT(requestLines(before), ElementsAre("GET /api/abonados/21"))
         << "only the details text is rebuilt";
-    EXPECT_EQ(driver().text("lastReservationsField"), "17:30 - 18:00: García López, Ana\n");
+    EXPECT_EQ(driver().text("lastReservationsField"),
+              "Anteriores\nsáb 04/05 17:30 - 18:00: García López, Ana\n");
 }
 
 TEST_F(ReservationScreenTest, TheSearchNarrowsThePickerAndTheReservationIsForTheClientPicked) {
@@ -172,7 +206,16 @@ TEST_F(ReservationScreenTest, WithoutClientsToPickSavingSendsNothingAndSaysWhy) 
         } else {
             backend.on("GET", "/api/abonados/centro/3").reply(500);
         }
-        ASSERT_TRUE(openReservation());
+        details = openDetailsOf(0);
+        ASSERT_TRUE(details);
+        driver().tapRightBarButton();  // "Reservar"
+        if (!*answer) {
+            ASSERT_TRUE(driver().alert());
+            EXPECT_EQ(driver().alert()->message,
+                      "No se han podido cargar los datos del servidor. Inténtelo de nuevo.");
+            driver().closeAlert();
+        }
+        ASSERT_TRUE(driver().topScreenAs<ReservationViewController>());
         EXPECT_TRUE(pickerRows().empty());
         const std::size_t before = backend.requests().size();
 

@@ -68,10 +68,11 @@ TEST_F(SessionExpiryTest, A401OnAListTakesTheManagerBackToTheLoginScreen) {
     signIn(R"({"idUsuario": 7, "token": "sesion-de-ana"})");
     driver().tapRow("menuTableView", {0, 0});
 
-    // Both requests of the list went out in the session, its header after the others.
+    // The centre lookup after the sign-in and both requests of the list went out in the
+    // session, its header after the others.
     const auto requests = backend.requests();
-    ASSERT_EQ(requests.size(), 3u);
-    for (const std::size_t index : {1u, 2u}) {
+    ASSERT_EQ(requests.size(), 4u);
+    for (const std::size_t index : {1u, 2u, 3u}) {
         EXPECT_THAT(requests[index].headerNames(),
                     ElementsAre("Host", "Content-Type", "idUsuario", "Authorization"));
         EXPECT_EQ(requests[index].header("Authorization"), "Bearer sesion-de-ana");
@@ -114,8 +115,8 @@ TEST_F(SessionExpiryTest, ABackendThatGivesNoTokenIsSpokenToAsBefore) {
     driver().tapRow("menuTableView", {0, 0});
     ASSERT_TRUE(driver().topScreenAs<ClientsListControllers>());
     const auto requests = backend.requests();
-    ASSERT_EQ(requests.size(), 3u);
-    for (const std::size_t index : {1u, 2u}) {
+    ASSERT_EQ(requests.size(), 4u);
+    for (const std::size_t index : {1u, 2u, 3u}) {
         EXPECT_THAT(requests[index].headerNames(),
                     ElementsAre("Host", "Content-Type", "idUsuario"));
     }

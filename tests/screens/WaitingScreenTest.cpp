@@ -3,7 +3,6 @@
 // queues it, so it takes the path a real click or key press takes.
 
 #include "screens/LoginViewController.h"
-#include "screens/MainMenuViewController.h"
 #include "screens/toolkit/ActivityIndicator.h"
 #include "screens/toolkit/ScreenWaiter.h"
 #include "services/RequestTimeout.h"
@@ -120,7 +119,8 @@ TEST_F(WaitingScreenTest, AStalledBackendKeepsThePaintingShowsTheIndicatorAndHol
     ASSERT_EQ(driver().navigationDepth(), 2);
 
     EventLog log(window);
-    // An Escape pressed while the call waits; handled during the wait it would leave the screen.
+    // An Escape pressed while the call waits; handled during the wait it would leave the screen,
+    // handled after it, it closes the alert of the list that could not be loaded.
     QTimer::singleShot(50, &window, [this] { queueKey(window, Qt::Key_Escape); });
     log.callStarts();
     driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
@@ -132,12 +132,15 @@ TEST_F(WaitingScreenTest, AStalledBackendKeepsThePaintingShowsTheIndicatorAndHol
     EXPECT_GT(log.paintsDuringCall, log.indicatorPaintsDuringCall);
     EXPECT_FALSE(window.busyIndicator()->isVisibleTo(&window));
     EXPECT_EQ(log.inputDuringCall, 0);
-    EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
+    ASSERT_TRUE(isErrorAlert(driver().alert(),
+                             "No se han podido cargar los datos del servidor. Inténtelo de nuevo.",
+                             "Cerrar"));
 
-    // Once the call has returned, the key press reaches the screen: back to the main menu.
+    // Once the call has returned, the key press is handled: it closes the alert.
     QCoreApplication::processEvents();
     EXPECT_EQ(log.inputAfterCall, 1);
-    EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
+    EXPECT_EQ(driver().alertCount(), 0);
+    EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
 }
 
 TEST_F(WaitingScreenTest, AScreenSpinningItsOwnIndicatorGetsNoSecondOne) {

@@ -70,22 +70,22 @@ TEST_P(AccountRoutesTest, CredentialCreationRefusals) {
         nlohmann::json body;
         int status;
     } cases[] = {
-        {"no idUsuario header", {}, Forms::credentials("nuevo@correo.example", "x"), 400},
+        {"no idUsuario header", {}, Forms::credentials("nuevo@correo.example", "clave-nueva"), 400},
         {"idUsuario not decimal",
          {{"idUsuario", "doce"}},
-         Forms::credentials("nuevo@correo.example", "x"),
+         Forms::credentials("nuevo@correo.example", "clave-nueva"),
          400},
         {"user does not exist",
          {{"idUsuario", "987654"}},
-         Forms::credentials("nuevo@correo.example", "x"),
+         Forms::credentials("nuevo@correo.example", "clave-nueva"),
          404},
         {"user has credentials",
          {{"idUsuario", std::to_string(taken.user)}},
-         Forms::credentials("otro@correo.example", "x"),
+         Forms::credentials("otro@correo.example", "clave-nueva"),
          409},
         {"e-mail taken, other letter case",
          {{"idUsuario", std::to_string(freshUser)}},
-         Forms::credentials("OCUPADO@correo.example", "x"),
+         Forms::credentials("OCUPADO@correo.example", "clave-nueva"),
          409},
         {"empty password",
          {{"idUsuario", std::to_string(freshUser)}},
@@ -93,7 +93,11 @@ TEST_P(AccountRoutesTest, CredentialCreationRefusals) {
          400},
         {"empty e-mail",
          {{"idUsuario", std::to_string(freshUser)}},
-         Forms::credentials("", "x"),
+         Forms::credentials("", "clave-nueva"),
+         400},
+        {"password of seven characters (eight bytes)",
+         {{"idUsuario", std::to_string(freshUser)}},
+         Forms::credentials("nuevo@correo.example", "señales"),
          400},
     };
     for (const auto& attempt : cases) {
@@ -105,18 +109,32 @@ TEST_P(AccountRoutesTest, CredentialCreationRefusals) {
     }
 
     // None of them attached anything: the fresh user can still get its credentials.
-    EXPECT_EQ(api->post("/api/credenciales/login", Forms::credentials("nuevo@correo.example", "x"),
-                        std::nullopt)
+    EXPECT_EQ(api->post("/api/credenciales/login",
+                        Forms::credentials("nuevo@correo.example", "clave-nueva"), std::nullopt)
                   .status,
               401);
     EXPECT_EQ(api->post("/api/credenciales/crear",
-                        Forms::credentials("nuevo@correo.example", "clave"), freshUser)
+                        Forms::credentials("nuevo@correo.example", "clave-nueva"), freshUser)
                   .status,
               200);
-    EXPECT_EQ(api->post("/api/credenciales/login", Forms::credentials("otro@correo.example", "x"),
-                        std::nullopt)
+    EXPECT_EQ(api->post("/api/credenciales/login",
+                        Forms::credentials("otro@correo.example", "clave-nueva"), std::nullopt)
                   .status,
               401);
+}
+
+TEST_P(AccountRoutesTest, APasswordOfEightCharactersIsTaken) {
+    const ApiAnswer fresh = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
+    ASSERT_EQ(fresh.status, 200);
+    const auto user = fresh.json().at("idUsuario").get<std::int64_t>();
+    EXPECT_EQ(api->post("/api/credenciales/crear",
+                        Forms::credentials("ocho@correo.example", "señaless"), user)
+                  .status,
+              200);
+    EXPECT_EQ(api->post("/api/credenciales/login",
+                        Forms::credentials("ocho@correo.example", "señaless"), std::nullopt)
+                  .status,
+              200);
 }
 
 TEST_P(AccountRoutesTest, PasswordsAreStoredOnlyAsArgon2idHashes) {
@@ -155,7 +173,7 @@ TEST_P(AccountRoutesTest, CentreCreationAndLookupRefusals) {
     ASSERT_EQ(second.status, 200);
     const auto secondUser = second.json().at("idUsuario").get<std::int64_t>();
     ASSERT_EQ(api->post("/api/credenciales/crear",
-                        Forms::credentials("segundo@correo.example", "clave"), secondUser)
+                        Forms::credentials("segundo@correo.example", "clave-larga"), secondUser)
                   .status,
               200);
 

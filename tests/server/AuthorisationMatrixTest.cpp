@@ -112,8 +112,8 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
         }
     }
     // The account operation that names a user in its header: that user has credentials.
-    EXPECT_EQ(api->post("/api/credenciales/crear", Forms::credentials("robo@correo.example", "x"),
-                        owner.user)
+    EXPECT_EQ(api->post("/api/credenciales/crear",
+                        Forms::credentials("robo@correo.example", "clave-robada"), owner.user)
                   .status,
               409);
 

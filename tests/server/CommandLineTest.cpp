@@ -131,12 +131,12 @@ TEST_F(CommandLineTest, SigtermEndsTheServerWithStatus0WhileAConnectionIsKeptAli
     // What was answered is kept: the user is there to take its credentials.
     const auto again = start({"--database", folder + "/db.sqlite3"});
     ASSERT_TRUE(again);
-    EXPECT_EQ(
-        ApiClient(again->port())
-            .post("/api/credenciales/crear", Forms::credentials("sigterm@correo.example", "x"),
-                  user.json().at("idUsuario").get<std::int64_t>())
-            .status,
-        200);
+    EXPECT_EQ(ApiClient(again->port())
+                  .post("/api/credenciales/crear",
+                        Forms::credentials("sigterm@correo.example", "clave-sigterm"),
+                        user.json().at("idUsuario").get<std::int64_t>())
+                  .status,
+              200);
 }
 
 TEST_F(CommandLineTest, DefaultDatabaseLivesUnderXdgDataHomeOrTheHomeFolder) {

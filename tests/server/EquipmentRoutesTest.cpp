@@ -217,6 +217,25 @@ TEST_P(EquipmentRoutesTest, RemovalWaitsForUpcomingReservationsAndTakesThePastOn
     EXPECT_EQ(reserve(item, "2099-05-01T10:00:00", "2099-05-01T11:00:00").status, 404);
 }
 
+TEST_P(EquipmentRoutesTest, AnItemWithoutANameIsRefusedAndNothingIsStored) {
+    const ApiAnswer answer =
+        api->post("/api/equipamiento/crear", Forms::equipment(manager.centre, ""), manager.user);
+    EXPECT_EQ(answer.status, 400) << answer.text;
+    EXPECT_TRUE(answer.json().at("error").is_string()) << answer.text;
+    EXPECT_EQ(listed().size(), 1u);
+    // Nor is a name of blanks only; a name with blanks around it is one.
+    EXPECT_EQ(
+        api->post("/api/equipamiento/crear", Forms::equipment(manager.centre, " \t"), manager.user)
+            .status,
+        400);
+    EXPECT_EQ(listed().size(), 1u);
+    EXPECT_EQ(api->post("/api/equipamiento/crear", Forms::equipment(manager.centre, " Remo "),
+                        manager.user)
+                  .status,
+              200);
+    EXPECT_EQ(listed().size(), 2u);
+}
+
 CENTRO_ENGINE_TESTS(EquipmentRoutesTest);
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(ServersBehindNginxTest, TheDatabaseDecidesConflictsBetweenServers) {
     ASSERT_EQ(user.status, 200) << user.text << nginx->log();
     const auto manager = user.json().at("idUsuario").get<std::int64_t>();
     ASSERT_EQ(api.post("/api/credenciales/crear",
-                       Forms::credentials("dos-servidores@correo.example", "clave"), manager)
+                       Forms::credentials("dos-servidores@correo.example", "clave-de-dos"), manager)
                   .status,
               200);
     const ApiAnswer centreAnswer = api.post("/api/centros/crear", Forms::center(manager), manager);

@@ -86,11 +86,11 @@ ApiAnswer sendAs(ApiClient& api, const Request& request, httplib::Headers header
 TEST_P(SessionsTest, SignInAndCredentialCreationAnswerTheUserAndANewToken) {
     const ApiAnswer user = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
     const auto id = user.json().at("idUsuario").get<std::int64_t>();
-    const ApiAnswer created =
-        api->post("/api/credenciales/crear", Forms::credentials("tok@correo.example", "clave"), id);
+    const ApiAnswer created = api->post(
+        "/api/credenciales/crear", Forms::credentials("tok@correo.example", "clave-larga"), id);
     ASSERT_EQ(created.status, 200) << created.text;
-    const ApiAnswer first = signIn("tok@correo.example", "clave");
-    const ApiAnswer second = signIn("TOK@correo.example", "clave");
+    const ApiAnswer first = signIn("tok@correo.example", "clave-larga");
+    const ApiAnswer second = signIn("TOK@correo.example", "clave-larga");
     ASSERT_EQ(first.status, 200) << first.text;
     std::vector<std::string> tokens;
     for (const ApiAnswer* answer : {&created, &first, &second}) {
@@ -284,14 +284,14 @@ TEST_P(SessionsTest, AnUnknownAddressIsLockedLikeAKnownOne) {
     }
     EXPECT_EQ(signIn("nadie@correo.example", "x").status, 429);
     // Other addresses are not affected.
-    createManager("alguien@correo.example", "clave");
-    EXPECT_EQ(signIn("alguien@correo.example", "clave").status, 200);
+    createManager("alguien@correo.example", "clave-larga");
+    EXPECT_EQ(signIn("alguien@correo.example", "clave-larga").status, 200);
 }
 
 TEST_P(SessionsTest, TheTokenIsNeverInClearInTheDatabaseOrTheLog) {
-    const Manager manager = createManager("claro@correo.example", "clave");
+    const Manager manager = createManager("claro@correo.example", "clave-larga");
     const std::string created = *api->token(manager.user);
-    const std::string signedIn = signIn("claro@correo.example", "clave").json().at("token");
+    const std::string signedIn = signIn("claro@correo.example", "clave-larga").json().at("token");
     api->useToken(manager.user, signedIn);
     ASSERT_EQ(
         api->get("/api/abonados/centro/" + std::to_string(manager.centre), manager.user).status,
@@ -362,12 +362,12 @@ TEST_P(SessionsTest, UsersThatNeverGotCredentialsAreRemovedAfterADay) {
     EXPECT_FALSE(exists(stale));
     EXPECT_TRUE(exists(recent));
     EXPECT_TRUE(exists(finished.user));
-    EXPECT_EQ(
-        api->post("/api/credenciales/crear", Forms::credentials("tarde@correo.example", "x"), stale)
-            .status,
-        404);
-    EXPECT_EQ(api->post("/api/credenciales/crear", Forms::credentials("pronto@correo.example", "x"),
-                        recent)
+    EXPECT_EQ(api->post("/api/credenciales/crear",
+                        Forms::credentials("tarde@correo.example", "clave-tarde"), stale)
+                  .status,
+              404);
+    EXPECT_EQ(api->post("/api/credenciales/crear",
+                        Forms::credentials("pronto@correo.example", "clave-pronta"), recent)
                   .status,
               200);
 }

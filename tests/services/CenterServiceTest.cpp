@@ -4,15 +4,11 @@
 #include "tests/services/ServiceTestSupport.h"
 #include "tests/support/ScratchConfigHome.h"
 
+#include <optional>
+
 namespace {
 
 using CenterServiceTest = ServiceTest;
-
-void expectEmptyCenter(const CenterRef& center) {
-    ASSERT_NE(center, nullptr);
-    EXPECT_EQ(center->idCentro, 0);
-    EXPECT_EQ(center->jsonRepresentation(), Center::empty()->jsonRepresentation());
-}
 
 TEST_F(CenterServiceTest, CreationSendsTheGivenUserAndWritesTheNewIdIntoTheCentre) {
     backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3, "idGestor": 77})");
@@ -53,12 +49,15 @@ TEST_F(CenterServiceTest, LookupReadsEveryMemberOfTheCentre) {
     Json answer = centerJson(5);
     answer["extra"] = Json::object({{"ignored", true}});
     backend.on("GET", "/api/centros/usuario/7").reply(200, answer.dump(2));
-    CenterRef center = CenterService::getCenter(UserId(7));
+    const Loaded<CenterRef> loaded = CenterService::getCenter(UserId(7));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded.status(), 200);
+    const CenterRef& center = *loaded;
     EXPECT_EQ(center->idCentro, 5);
     EXPECT_EQ(nlohmann::json::parse(center->jsonRepresentation()), Forms::center(7));
 }
 
-TEST_F(CenterServiceTest, FailedLookupGivesTheEmptyCentre) {
+TEST_F(CenterServiceTest, AFailedLookupGivesNothingWithTheAnswersStatus) {
     Json withoutId = centerJson(5);
     withoutId.erase("idCentro");
     Json postalCodeAsNumber = centerJson(5);
@@ -75,11 +74,21 @@ TEST_F(CenterServiceTest, FailedLookupGivesTheEmptyCentre) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         backend.on("GET", "/api/centros/usuario/7").reply(c.status, c.body);
-        CenterRef center;
-        EXPECT_EQ(jsonErrorLines([&] { center = CenterService::getCenter(UserId(7)); }),
+        std::optional<Loaded<CenterRef>> loaded;
+        EXPECT_EQ(jsonErrorLines([&] { loaded = CenterService::getCenter(UserId(7)); }),
                   c.jsonErrors);
-        expectEmptyCenter(center);
+        EXPECT_FALSE(*loaded);
+        EXPECT_EQ(loaded->status(), c.status);
+        EXPECT_EQ(loaded->notFound(), c.status == 404);
     }
+}
+
+TEST_F(CenterServiceTest, ALookupWithoutAnswerGivesNothingWithStatusZero) {
+    backend.on("GET", "/api/centros/usuario/7").closeWithoutAnswer();
+    const Loaded<CenterRef> loaded = CenterService::getCenter(UserId(7));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded.status(), 0);
+    EXPECT_FALSE(loaded.notFound());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "services/ClientsService.h"
 #include "tests/services/ServiceTestSupport.h"
 
+#include <optional>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -20,7 +22,10 @@ TEST_F(ClientsServiceTest, ListKeepsTheBackendsOrder) {
         .reply(200, Json::array(
                         {clientJson(2, "Bravo"), clientJson(1, "Alfa"), clientJson(3, "Charlie")})
                         .dump());
-    const std::vector<ClientRef> clients = ClientsService::getClientsCenter(CenterId(3), UserId(7));
+    const Loaded<std::vector<ClientRef>> loaded =
+        ClientsService::getClientsCenter(CenterId(3), UserId(7));
+    ASSERT_TRUE(loaded);
+    const std::vector<ClientRef>& clients = *loaded;
     EXPECT_THAT(surnames(clients), ElementsAre("Bravo", "Alfa", "Charlie"));
     ASSERT_EQ(clients.size(), 3u);
     EXPECT_EQ(clients[0]->idAbonado, 2);
@@ -39,7 +44,25 @@ TEST_F(ClientsServiceTest, ListWithOneBadClientGivesNoClientAtAll) {
         SCOPED_TRACE(bad.dump());
         backend.on("GET", "/api/abonados/centro/3")
             .reply(200, Json::array({clientJson(1, "Alfa"), bad, clientJson(3, "Charlie")}).dump());
-        EXPECT_TRUE(ClientsService::getClientsCenter(CenterId(3), UserId(7)).empty());
+        EXPECT_FALSE(ClientsService::getClientsCenter(CenterId(3), UserId(7)));
+    }
+}
+
+TEST_F(ClientsServiceTest, AnEmptyListIsLoadedAndEmptyWhileAFailureIsNothing) {
+    const struct {
+        int status;
+        const char* body;
+        bool loaded;
+    } cases[] = {{200, "[]", true}, {500, "[]", false}, {404, "", false}, {200, "{}", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        backend.on("GET", "/api/abonados/centro/3").reply(c.status, c.body);
+        const auto clients = ClientsService::getClientsCenter(CenterId(3), UserId(7));
+        ASSERT_EQ(bool(clients), c.loaded);
+        if (clients) {
+            EXPECT_TRUE(clients->empty());
+        }
+        EXPECT_EQ(clients.status(), c.status);
     }
 }
 
@@ -47,7 +70,9 @@ TEST_F(ClientsServiceTest, OneClientIsReadWithEveryMember) {
     Json answer = clientJson(12, "García Pérez", "Ana");
     answer["cuota"] = 30;
     backend.on("GET", "/api/abonados/12").reply(200, answer.dump());
-    ClientRef client = ClientsService::getClientInformation(ClientId(12), UserId(7));
+    const Loaded<ClientRef> loaded = ClientsService::getClientInformation(ClientId(12), UserId(7));
+    ASSERT_TRUE(loaded);
+    const ClientRef& client = *loaded;
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(nlohmann::json::parse(client->jsonRepresentation()),
               Forms::client(3, "Ana", "García Pérez", 12));
@@ -65,12 +90,12 @@ TEST_F(ClientsServiceTest, NoClientWhenNoneCouldBeRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         backend.on("GET", "/api/abonados/12").reply(c.status, c.body);
-        ClientRef client = sampleClient();
+        std::optional<Loaded<ClientRef>> client;
         EXPECT_EQ(jsonErrorLines([&] {
                       client = ClientsService::getClientInformation(ClientId(12), UserId(7));
                   }),
                   c.jsonErrors);
-        EXPECT_EQ(client, nullptr);
+        EXPECT_FALSE(*client);
     }
 }
 

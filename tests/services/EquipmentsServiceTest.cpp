@@ -1,6 +1,8 @@
 #include "services/EquipmentsService.h"
 #include "tests/services/ServiceTestSupport.h"
 
+#include <optional>
+
 namespace {
 
 using EquipmentsServiceTest = ServiceTest;
@@ -16,8 +18,10 @@ TEST_F(EquipmentsServiceTest, ItemsAndTheirReservationsKeepTheBackendsOrder) {
     });
     backend.on("GET", "/api/equipamiento/centro/4").reply(200, answer.dump());
 
-    const std::vector<EquipmentRef> items =
+    const Loaded<std::vector<EquipmentRef>> loaded =
         EquipmentsService::getEquipmentsForCenter(CenterId(4), UserId(7));
+    ASSERT_TRUE(loaded);
+    const std::vector<EquipmentRef>& items = *loaded;
 
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0]->idEquipamiento, 9);
@@ -45,7 +49,7 @@ TEST_F(EquipmentsServiceTest, OneBadItemOrReservationGivesNoItemAtAll) {
         SCOPED_TRACE(bad.dump());
         backend.on("GET", "/api/equipamiento/centro/4")
             .reply(200, Json::array({equipmentJson(1), bad}).dump());
-        EXPECT_TRUE(EquipmentsService::getEquipmentsForCenter(CenterId(4), UserId(7)).empty());
+        EXPECT_FALSE(EquipmentsService::getEquipmentsForCenter(CenterId(4), UserId(7)));
     }
 }
 

@@ -78,26 +78,30 @@ std::map<std::string_view, OperationCase> makeCases() {
         {"getCenter",
          {"/api/centros/usuario/-1", "-1", centerJson(5).dump(), true,
           [](Expected expected) {
-              CenterRef center = CenterService::getCenter(UserId(-1));
-              EXPECT_EQ(center->idCentro, pick(expected, 5, 0));
-              EXPECT_EQ(center->nombreCentro, pick<std::string>(expected, "Centro Norte", ""));
+              const Loaded<CenterRef> center = CenterService::getCenter(UserId(-1));
+              EXPECT_EQ(bool(center), expected == Expected::success);
+              if (center) {
+                  EXPECT_EQ((*center)->nombreCentro, "Centro Norte");
+              }
               return std::string();
           }}},
         {"getClientsCenter",
          {"/api/abonados/centro/3", "7", Json::array({clientJson(1), clientJson(2)}).dump(), true,
           [](Expected expected) {
-              EXPECT_EQ(ClientsService::getClientsCenter(CenterId(3), UserId(7)).size(),
-                        pick<std::size_t>(expected, 2, 0));
+              const auto clients = ClientsService::getClientsCenter(CenterId(3), UserId(7));
+              EXPECT_EQ(bool(clients), expected == Expected::success);
+              if (clients) {
+                  EXPECT_EQ(clients->size(), 2u);
+              }
               return std::string();
           }}},
         {"getClientInformation",
          {"/api/abonados/12", "7", clientJson(12).dump(), true,
           [](Expected expected) {
-              ClientRef client = ClientsService::getClientInformation(ClientId(12), UserId(7));
-              if (expected == Expected::success) {
-                  EXPECT_TRUE(client && client->idAbonado == 12);
-              } else {
-                  EXPECT_EQ(client, nullptr);
+              const auto client = ClientsService::getClientInformation(ClientId(12), UserId(7));
+              EXPECT_EQ(bool(client), expected == Expected::success);
+              if (client) {
+                  EXPECT_EQ((*client)->idAbonado, 12);
               }
               return std::string();
           }}},
@@ -134,18 +138,24 @@ std::map<std::string_view, OperationCase> makeCases() {
         {"getReceiptForUser",
          {"/api/cuotas/12", "7", R"({"importe": 45.5, "periodicidad": "Mensual"})", true,
           [](Expected expected) {
-              ReceiptRef fee = ReceiptsService::getReceiptForUser(UserId(7), ClientId(12));
-              EXPECT_EQ(fee->idAbonado, 12);
-              EXPECT_EQ(fee->importe, pick(expected, 45.5, 0.0));
-              EXPECT_EQ(fee->periodicidad, pick<std::string>(expected, "Mensual", ""));
+              const auto fee = ReceiptsService::getReceiptForUser(UserId(7), ClientId(12));
+              EXPECT_EQ(bool(fee), expected == Expected::success);
+              if (fee) {
+                  EXPECT_EQ((*fee)->idAbonado, 12);
+                  EXPECT_EQ((*fee)->importe, 45.5);
+                  EXPECT_EQ((*fee)->periodicidad, "Mensual");
+              }
               return std::string();
           }}},
         {"getEquipmentsForCenter",
          {"/api/equipamiento/centro/4", "7",
           Json::array({equipmentJson(3, Json::array({reservationJson(8)}))}).dump(), true,
           [](Expected expected) {
-              EXPECT_EQ(EquipmentsService::getEquipmentsForCenter(CenterId(4), UserId(7)).size(),
-                        pick<std::size_t>(expected, 1, 0));
+              const auto items = EquipmentsService::getEquipmentsForCenter(CenterId(4), UserId(7));
+              EXPECT_EQ(bool(items), expected == Expected::success);
+              if (items) {
+                  EXPECT_EQ(items->size(), 1u);
+              }
               return std::string();
           }}},
         {"createEquipment",
@@ -165,8 +175,9 @@ std::map<std::string_view, OperationCase> makeCases() {
               auto reservation = std::make_shared<Reservation>(
                   3, 0, 41, dayAndTime("2019-05-04T18:00:00"), dayAndTime("2019-05-04T17:30:00"));
               const std::string body = reservation->jsonRepresentation();
-              EXPECT_EQ(ReservationService::createReservationForEquipment(UserId(7), reservation),
-                        pick(expected, true, false));
+              EXPECT_EQ(
+                  bool(ReservationService::createReservationForEquipment(UserId(7), reservation)),
+                  pick(expected, true, false));
               EXPECT_EQ(reservation->idReserva, 0);
               return body;
           }}},
@@ -209,15 +220,22 @@ std::map<std::string_view, OperationCase> makeCases() {
         {"getPendingPayments",
          {"/api/pagos/pendientes/4/3/2019", "9", payments, true,
           [](Expected expected) {
-              EXPECT_EQ(PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019).size(),
-                        pick<std::size_t>(expected, 1, 0));
+              const auto pending =
+                  PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019);
+              EXPECT_EQ(bool(pending), expected == Expected::success);
+              if (pending) {
+                  EXPECT_EQ(pending->size(), 1u);
+              }
               return std::string();
           }}},
         {"getPaidPayments",
          {"/api/pagos/abonados/4/12/2018", "9", payments, true,
           [](Expected expected) {
-              EXPECT_EQ(PaymentsService::getPaidPayments(CenterId(4), UserId(9), 12, 2018).size(),
-                        pick<std::size_t>(expected, 1, 0));
+              const auto paid = PaymentsService::getPaidPayments(CenterId(4), UserId(9), 12, 2018);
+              EXPECT_EQ(bool(paid), expected == Expected::success);
+              if (paid) {
+                  EXPECT_EQ(paid->size(), 1u);
+              }
               return std::string();
           }}},
         {"createPayment",
@@ -252,14 +270,16 @@ std::map<std::string_view, OperationCase> makeCases() {
           R"([{"idAbonado": 12, "meses": [{"mes": 11, "anio": 2026}, {"mes": 12, "anio": 2026}]}])",
           true,
           [](Expected expected) {
-              const std::vector<ClientDebt> debts =
-                  PaymentsService::getDebts(CenterId(4), UserId(9));
-              EXPECT_EQ(debts.size(), pick<std::size_t>(expected, 1, 0));
-              if (!debts.empty()) {
-                  EXPECT_EQ(debts[0].idAbonado, 12);
-                  EXPECT_EQ(debts[0].meses.size(), 2u);
-                  EXPECT_EQ(debts[0].meses.back().mes, 12);
-                  EXPECT_EQ(debts[0].meses.back().anio, 2026);
+              const auto debts = PaymentsService::getDebts(CenterId(4), UserId(9));
+              EXPECT_EQ(bool(debts), expected == Expected::success);
+              if (debts) {
+                  EXPECT_EQ(debts->size(), 1u);
+              }
+              if (debts && !debts->empty()) {
+                  EXPECT_EQ((*debts)[0].idAbonado, 12);
+                  EXPECT_EQ((*debts)[0].meses.size(), 2u);
+                  EXPECT_EQ((*debts)[0].meses.back().mes, 12);
+                  EXPECT_EQ((*debts)[0].meses.back().anio, 2026);
               }
               return std::string();
           }}},

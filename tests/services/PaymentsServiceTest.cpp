@@ -1,6 +1,8 @@
 #include "services/PaymentsService.h"
 #include "tests/services/ServiceTestSupport.h"
 
+#include <optional>
+
 namespace {
 
 using PaymentsServiceTest = ServiceTest;
@@ -12,8 +14,10 @@ const std::string threePayments =
 
 TEST_F(PaymentsServiceTest, PendingListIgnoresThePaymentIdsAndKeepsTheOrder) {
     backend.on("GET", "/api/pagos/pendientes/4/3/2019").reply(200, threePayments);
-    const std::vector<PaymentRef> payments =
+    const Loaded<std::vector<PaymentRef>> loaded =
         PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019);
+    ASSERT_TRUE(loaded);
+    const std::vector<PaymentRef>& payments = *loaded;
     ASSERT_EQ(payments.size(), 3u);
     const std::int64_t clientIds[] = {12, 4, 9};
     for (std::size_t i = 0; i < payments.size(); ++i) {
@@ -29,8 +33,10 @@ TEST_F(PaymentsServiceTest, PendingListIgnoresThePaymentIdsAndKeepsTheOrder) {
 
 TEST_F(PaymentsServiceTest, PaidListReadsThePaymentIds) {
     backend.on("GET", "/api/pagos/abonados/4/12/2018").reply(200, threePayments);
-    const std::vector<PaymentRef> payments =
+    const Loaded<std::vector<PaymentRef>> loaded =
         PaymentsService::getPaidPayments(CenterId(4), UserId(9), 12, 2018);
+    ASSERT_TRUE(loaded);
+    const std::vector<PaymentRef>& payments = *loaded;
     ASSERT_EQ(payments.size(), 3u);
     EXPECT_EQ(payments[0]->idPagoAbonado, 77);
     EXPECT_EQ(payments[1]->idPagoAbonado, 78);
@@ -44,8 +50,8 @@ TEST_F(PaymentsServiceTest, PaidListNeedsEveryPaymentId) {
     const std::string body = Json::array({paymentJson(77, 12), withoutId}).dump();
     backend.on("GET", "/api/pagos/abonados/4/3/2019").reply(200, body);
     backend.on("GET", "/api/pagos/pendientes/4/3/2019").reply(200, body);
-    EXPECT_TRUE(PaymentsService::getPaidPayments(CenterId(4), UserId(9), 3, 2019).empty());
-    EXPECT_EQ(PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019).size(), 2u);
+    EXPECT_FALSE(PaymentsService::getPaidPayments(CenterId(4), UserId(9), 3, 2019));
+    EXPECT_EQ(PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019)->size(), 2u);
 }
 
 TEST_F(PaymentsServiceTest, OneBadPaymentGivesNoPaymentAtAll) {
@@ -59,7 +65,7 @@ TEST_F(PaymentsServiceTest, OneBadPaymentGivesNoPaymentAtAll) {
         SCOPED_TRACE(bad.dump());
         backend.on("GET", "/api/pagos/pendientes/4/3/2019")
             .reply(200, Json::array({paymentJson(77, 12), bad}).dump());
-        EXPECT_TRUE(PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019).empty());
+        EXPECT_FALSE(PaymentsService::getPendingPayments(CenterId(4), UserId(9), 3, 2019));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "services/ReceiptsService.h"
 #include "tests/services/ServiceTestSupport.h"
 
+#include <optional>
+
 namespace {
 
 using ReceiptsServiceTest = ServiceTest;
@@ -16,16 +18,20 @@ TEST_F(ReceiptsServiceTest, FeeReadCarriesTheRequestedClientNotTheAnswersOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         backend.on("GET", "/api/cuotas/12").reply(200, c.body);
-        ReceiptRef fee = ReceiptsService::getReceiptForUser(UserId(7), ClientId(12));
+        const Loaded<ReceiptRef> loaded =
+            ReceiptsService::getReceiptForUser(UserId(7), ClientId(12));
+        ASSERT_TRUE(loaded);
+        const ReceiptRef& fee = *loaded;
         EXPECT_EQ(fee->idAbonado, 12);
         EXPECT_EQ(fee->importe, c.importe);
         EXPECT_EQ(fee->periodicidad, Json::parse(c.body)["periodicidad"]);
     }
 }
 
-TEST_F(ReceiptsServiceTest, UnreadFeeIsAmountZeroWithoutPeriodicityForTheRequestedClient) {
+TEST_F(ReceiptsServiceTest, AnUnreadFeeIsNothingAndNotFoundOnlyOn404) {
     const FailingAnswer cases[] = {
         {404, "", 0},
+        {500, R"({"importe": 45.5, "periodicidad": "Mensual"})", 0},
         {201, R"({"importe": 45.5, "periodicidad": "Mensual"})", 0},
         {200, "sin cuota", 1},
         {200, R"({"importe": "30", "periodicidad": "Mensual"})", 0},
@@ -35,14 +41,13 @@ TEST_F(ReceiptsServiceTest, UnreadFeeIsAmountZeroWithoutPeriodicityForTheRequest
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         backend.on("GET", "/api/cuotas/-12").reply(c.status, c.body);
-        ReceiptRef fee;
+        std::optional<Loaded<ReceiptRef>> fee;
         EXPECT_EQ(jsonErrorLines(
                       [&] { fee = ReceiptsService::getReceiptForUser(UserId(7), ClientId(-12)); }),
                   c.jsonErrors);
-        ASSERT_NE(fee, nullptr);
-        EXPECT_EQ(fee->idAbonado, -12);
-        EXPECT_EQ(fee->importe, 0.0);
-        EXPECT_EQ(fee->periodicidad, "");
+        EXPECT_FALSE(*fee);
+        EXPECT_EQ(fee->status(), c.status);
+        EXPECT_EQ(fee->notFound(), c.status == 404);
     }
 }
 

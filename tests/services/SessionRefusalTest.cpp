@@ -29,14 +29,14 @@ protected:
 
 TEST_F(SessionRefusalTest, A401ToAManagersOperationIsNotedUntilTaken) {
     backend.on("GET", "/api/centros/usuario/7").reply(401);
-    EXPECT_EQ(CenterService::getCenter(UserId(7))->idCentro, 0);
+    EXPECT_EQ(CenterService::getCenter(UserId(7)).status(), 401);
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(toldInsideAnExchange);
     EXPECT_FALSE(RequestFrame::exchangeUnderWay());
 
     // Until the observer takes it, every exchange that ends tells it again.
     backend.on("GET", "/api/centros/usuario/7").reply(200, centerJson(5).dump());
-    EXPECT_EQ(CenterService::getCenter(UserId(7))->idCentro, 5);
+    EXPECT_EQ((*CenterService::getCenter(UserId(7)))->idCentro, 5);
     EXPECT_EQ(told, 2);
     EXPECT_TRUE(RequestFrame::takeSessionRefusal());
     EXPECT_FALSE(RequestFrame::takeSessionRefusal());

@@ -53,7 +53,7 @@ inline constexpr const char* apellidosGestor = "Martín Ruiz";
 inline constexpr const char* fechaNacimientoGestor = "1985-11-30";
 inline constexpr std::int64_t codigoPostalGestor = 8001;
 inline constexpr const char* emailGestor = "ana@centro.es";
-inline constexpr const char* password = "secreto";
+inline constexpr const char* password = "secreto-1";  // long enough for a new account
 // The item and its reservation.
 inline constexpr const char* nombreEquipamiento = "Bicicleta estática";
 inline constexpr const char* descripcionEquipamiento = "Sala 2, junto a la ventana";

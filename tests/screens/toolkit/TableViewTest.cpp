@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <vector>
@@ -143,6 +144,32 @@ TEST_F(TableViewTest, ATapOnARowTellsTheDelegateItsPositionAndHeadersAreNotRows)
     const QRect header = table.visualRect(table.model()->index(0, 0));
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, header.center());
     EXPECT_EQ(source.selected.size(), 4u);
+}
+
+TEST_F(TableViewTest, TheEmptyTextShowsExactlyWhileThereIsATextAndNoRow) {
+    QLabel* label = table.emptyTextLabel();
+    showAndPaint();
+    table.reloadData();
+    EXPECT_FALSE(label->isVisibleTo(&table)) << "no text set";
+
+    table.setEmptyText(QStringLiteral("Todavía no hay abonados"));
+    table.reloadData();
+    EXPECT_TRUE(label->isVisibleTo(&table));
+    EXPECT_EQ(label->text(), "Todavía no hay abonados");
+
+    source.sizes = {0, 0};  // sections without rows are still no rows
+    table.reloadData();
+    EXPECT_TRUE(label->isVisibleTo(&table));
+
+    source.sizes = {1};
+    table.reloadData();
+    EXPECT_FALSE(label->isVisibleTo(&table));
+
+    source.sizes = {};
+    table.reloadData();
+    EXPECT_TRUE(label->isVisibleTo(&table)) << "the text stays until set again";
+    table.setEmptyText(QString());
+    EXPECT_FALSE(label->isVisibleTo(&table));
 }
 
 }  // namespace

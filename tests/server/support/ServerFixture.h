@@ -31,7 +31,7 @@ protected:
                      const ServerProcess::Environment& environment = {});
 
     // User, credentials and centre, each answered 200; a test failure otherwise.
-    Manager createManager(const std::string& email, const std::string& password = "clave-1");
+    Manager createManager(const std::string& email, const std::string& password = "clave-uno-1");
     // A client of the centre, answered 200; its id.
     std::int64_t createClient(const Manager& manager, const std::string& nombre,
                               const std::string& apellidos);

@@ -1,0 +1,19 @@
+#include "screens/LoadFailure.h"
+
+#include "screens/DialogHelper.h"
+#include "services/CenterService.h"
+
+void showLoadFailure(ViewController* screen, int status) {
+    if (status == 401) return;
+    DialogHelper::displayErrorDialogWithoutAction(
+        QStringLiteral("Error"),
+        QStringLiteral("No se han podido cargar los datos del servidor. Inténtelo de nuevo."),
+        QStringLiteral("Cerrar"), screen);
+}
+
+std::optional<CenterId> centreOf(UserId user, ViewController* screen) {
+    if (const std::optional<CenterRef> centre =
+            loadedOrAlert(CenterService::getCenter(user), screen))
+        return CenterId((*centre)->idCentro);
+    return std::nullopt;
+}

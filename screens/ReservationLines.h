@@ -1,0 +1,20 @@
+#pragma once
+// The text of an item's reservations as the equipment details screen lists them: one line per
+// reservation, "lun 21/12 09:00 - 10:00: García López, Lucía" (both days when the span passes
+// midnight: "lun 21/12 22:00 - mar 22/12 01:00: ..."), in the device's time zone. The ones not
+// over yet come first, by start; the ones over come after a line "Anteriores", by start too.
+
+#include "model/Reservation.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// The reservation's span as its line begins: day, start, " - ", then the end.
+QString reservationSpanText(Date from, Date to);
+
+// Every line, each ended by a line feed. `client` gives the "surnames, name" of a reservation's
+// client; it is asked once per reservation, in the order the lines are listed.
+QString reservationLines(const std::vector<ReservationRef>& reservations, Date now,
+                         const std::function<QString(const Reservation&)>& client);
