@@ -4,18 +4,19 @@
 
 #include "model/JsonKeys.h"
 
-Client::Client(std::string nombre, std::string apellidos, std::string direccion, std::string ciudad,
-               std::string provincia, std::string pais, std::string codigoPostal, std::string email,
-               std::string numeroTelefono, Date fechaNacimiento)
-    : nombre(std::move(nombre)),
-      apellidos(std::move(apellidos)),
-      direccion(std::move(direccion)),
-      ciudad(std::move(ciudad)),
-      provincia(std::move(provincia)),
-      pais(std::move(pais)),
-      codigoPostal(std::move(codigoPostal)),
-      email(std::move(email)),
-      numeroTelefono(std::move(numeroTelefono)),
+Client::Client(std::string_view nombre, std::string_view apellidos, std::string_view direccion,
+               std::string_view ciudad, std::string_view provincia, std::string_view pais,
+               std::string_view codigoPostal, std::string_view email,
+               std::string_view numeroTelefono, Date fechaNacimiento)
+    : nombre(nombre),
+      apellidos(apellidos),
+      direccion(direccion),
+      ciudad(ciudad),
+      provincia(provincia),
+      pais(pais),
+      codigoPostal(codigoPostal),
+      email(email),
+      numeroTelefono(numeroTelefono),
       fechaNacimiento(fechaNacimiento) {}
 
 namespace {
@@ -44,9 +45,11 @@ constexpr auto clientKeys = table(
     key<Day>("fechaNacimiento", &Client::fechaNacimiento, needed));
 // clang-format on
 
+// In the pool of the read under way (a client, a list of clients or of payments), or on its own
+// when no read has opened one.
 template <Forms form, Forms required>
 std::optional<ClientRef> readClientForm(jsonread::Value& value) {
-    auto client = std::make_shared<Client>();
+    ClientRef client = RecordPool<Client>::make();
     if (!read<clientKeys, form, required>(value, *client)) return std::nullopt;
     return client;
 }
@@ -56,12 +59,13 @@ std::optional<ClientRef> readClientForm(jsonread::Value& value) {
 std::string Client::jsonRepresentation() const { return write<clientKeys, body>(*this); }
 
 std::optional<ClientRef> readClient(simdjson::ondemand::value value) {
+    RecordPool<Client>::Scope pool(1, 256);
     return readClientForm<answer, answer>(value);
 }
 
 std::optional<std::vector<ClientRef>> readClients(simdjson::ondemand::value value) {
-    return jsonread::readList<ClientRef>(value,
-                                         [](jsonread::Value& item) { return readClient(item); });
+    RecordPool<Client>::Scope pool;
+    return jsonread::readList<ClientRef>(value, readClientForm<answer, answer>);
 }
 
 std::optional<ClientRef> readEmbeddedClient(simdjson::ondemand::value value) {

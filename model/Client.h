@@ -1,15 +1,18 @@
 #pragma once
 // A member ("abonado") of the centre. One instance is shared by the lists, the payments that
-// embed it and the screen it is handed to.
+// embed it and the screen it is handed to. A client read from an answer lives in the block of
+// that read (model/RecordPool.h), its texts with it.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <simdjson.h>
 
+#include "model/Text.h"
 #include "platform/DateText.h"
 
 class Client;
@@ -19,22 +22,23 @@ class Client {
 public:
     std::int64_t idAbonado = 0;          // 0 until the backend has assigned one
     std::int64_t idCentroDeportivo = 0;  // 0 until set
-    std::string nombre;
-    std::string apellidos;
-    std::string direccion;
-    std::string ciudad;
-    std::string provincia;
-    std::string pais;
-    std::string codigoPostal;
-    std::string email;
-    std::string numeroTelefono;
+    Text nombre;
+    Text apellidos;
+    Text direccion;
+    Text ciudad;
+    Text provincia;
+    Text pais;
+    Text codigoPostal;
+    Text email;
+    Text numeroTelefono;
     Date fechaNacimiento{};  // only its calendar date is exchanged
 
     // An empty client: texts empty, ids 0, the date the clock's epoch. What a reader fills in.
     Client() = default;
-    Client(std::string nombre, std::string apellidos, std::string direccion, std::string ciudad,
-           std::string provincia, std::string pais, std::string codigoPostal, std::string email,
-           std::string numeroTelefono, Date fechaNacimiento);
+    Client(std::string_view nombre, std::string_view apellidos, std::string_view direccion,
+           std::string_view ciudad, std::string_view provincia, std::string_view pais,
+           std::string_view codigoPostal, std::string_view email, std::string_view numeroTelefono,
+           Date fechaNacimiento);
 
     // Creation and update body: all twelve members, ids as JSON numbers.
     std::string jsonRepresentation() const;
@@ -51,4 +55,5 @@ std::optional<std::vector<ClientRef>> readClients(simdjson::ondemand::value valu
 // "fechaNacimiento" required; "direccion", "ciudad", "pais", "codigoPostal", "email",
 // "idAbonado" and "idCentroDeportivo" taken when present (and must then have their type),
 // otherwise left at their starting value; every other member, "provincia" included, ignored.
+// Within a read of payments the client goes into that read's pool.
 std::optional<ClientRef> readEmbeddedClient(simdjson::ondemand::value value);

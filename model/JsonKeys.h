@@ -44,12 +44,14 @@ struct Natural {
     static constexpr bool readsAsNatural = true;
     static bool read(Value& value, std::int64_t& out) { return jsonread::readInteger(value, out); }
     static bool read(Value& value, std::string& out) { return jsonread::readText(value, out); }
+    static bool read(Value& value, Text& out) { return jsonread::readText(value, out); }
     static bool read(Value& value, bool& out) { return jsonread::readFlag(value, out); }
     static bool read(Value& value, double& out) { return jsonread::readNumber(value, out); }
     template <class T>
     static JsonBody write(const T& member) {
         return member;
     }
+    static JsonBody write(const Text& member) { return std::string(member.view()); }
 };
 
 // An id read as a JSON integer and written as a string of its decimal digits.
@@ -89,9 +91,10 @@ struct ListOf {
 
 // ---- keys and tables -------------------------------------------------------------------------
 
-// How a reader reaches a key's member (detail::readKey): the keys whose member is a text or an
-// integer read as Natural reads it share one way each, every other key has a way of its own.
-enum class Reach : std::uint8_t { text, integer, own };
+// How a reader reaches a key's member (detail::readKey): the keys whose member is a string, a
+// record's Text or an integer read as Natural reads it share one way each, every other key has a
+// way of its own.
+enum class Reach : std::uint8_t { text, recordText, integer, own };
 
 template <class Travel>
 concept ReadsAsNatural = requires {
@@ -102,6 +105,7 @@ template <class Record, class Member, class Travel>
 struct Key {
     static constexpr Reach reach = !ReadsAsNatural<Travel>                ? Reach::own
                                    : std::is_same_v<Member, std::string>  ? Reach::text
+                                   : std::is_same_v<Member, Text>         ? Reach::recordText
                                    : std::is_same_v<Member, std::int64_t> ? Reach::integer
                                                                           : Reach::own;
 
@@ -126,6 +130,12 @@ constexpr std::string Record::*textMember(const Key<Record, Member, Travel>& key
 }
 
 template <class Record, class Member, class Travel>
+constexpr Text Record::*recordTextMember(const Key<Record, Member, Travel>& key) {
+    if constexpr (Key<Record, Member, Travel>::reach == Reach::recordText) return key.member;
+    return nullptr;
+}
+
+template <class Record, class Member, class Travel>
 constexpr std::int64_t Record::*integerMember(const Key<Record, Member, Travel>& key) {
     if constexpr (Key<Record, Member, Travel>::reach == Reach::integer) return key.member;
     return nullptr;
@@ -136,12 +146,13 @@ struct Table {
     using RecordType = Record;
     static constexpr std::size_t size = sizeof...(Keys);
     std::tuple<Keys...> keys;
-    // By position: each key's name, forms and reach, and its member when reached as text or
-    // as integer (otherwise null).
+    // By position: each key's name, forms and reach, and its member when reached as a string,
+    // a Text or an integer (otherwise null).
     std::array<std::string_view, size> names;
     std::array<Forms, size> forms;
     std::array<Reach, size> reaches;
     std::array<std::string Record::*, size> textMembers;
+    std::array<Text Record::*, size> recordTextMembers;
     std::array<std::int64_t Record::*, size> integerMembers;
 
     // How many keys belong to the form.
@@ -170,6 +181,7 @@ constexpr Table<Record, Key<Record, Members, Ways>...> table(Key<Record, Members
             {keys.forms...},
             {Key<Record, Members, Ways>::reach...},
             {textMember(keys)...},
+            {recordTextMember(keys)...},
             {integerMember(keys)...}};
 }
 
@@ -213,6 +225,8 @@ bool readKey(int index, Value& value, Record& record, std::index_sequence<I...>)
     const std::size_t position = F::positions[static_cast<std::size_t>(index)];
     switch (table.reaches[position]) {
         case Reach::text: return jsonread::readText(value, record.*table.textMembers[position]);
+        case Reach::recordText:
+            return jsonread::readText(value, record.*table.recordTextMembers[position]);
         case Reach::integer:
             return jsonread::readInteger(value, record.*table.integerMembers[position]);
         case Reach::own: break;

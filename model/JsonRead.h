@@ -16,6 +16,8 @@
 
 #include <simdjson.h>
 
+#include "model/RecordPool.h"
+#include "model/Text.h"
 #include "model/UnusedValue.h"
 #include "platform/DateText.h"
 
@@ -124,6 +126,14 @@ inline bool readText(Value& value, std::string& out) {
     } else {
         out = std::string(text);
     }
+    return true;
+}
+
+// A record's text, kept where the read keeps its texts (RecordPool.h).
+inline bool readText(Value& value, Text& out) {
+    std::string_view text;
+    if (value.get_string().get(text)) return false;
+    keepText(text, out);
     return true;
 }
 

@@ -55,10 +55,13 @@ std::optional<PaymentRef> readPayment(jsonread::Value& value) {
 
 std::string Payment::jsonRepresentation() const { return write<paymentKeys, body>(*this); }
 
+// The clients of a list are read into one pool (model/RecordPool.h).
 std::optional<std::vector<PaymentRef>> readPaidPayments(simdjson::ondemand::value value) {
+    RecordPool<Client>::Scope clients;
     return jsonread::readList<PaymentRef>(value, readPayment<paid>);
 }
 
 std::optional<std::vector<PaymentRef>> readPendingPayments(simdjson::ondemand::value value) {
+    RecordPool<Client>::Scope clients;
     return jsonread::readList<PaymentRef>(value, readPayment<pending>);
 }

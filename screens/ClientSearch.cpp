@@ -82,7 +82,7 @@ std::vector<ClientRef> ClientSearch::matching(std::string_view text) {
         for (const ClientRef& client : clients_) {
             // A line break between fields: a search for text that spans two of them finds
             // nothing.
-            for (const std::string* field :
+            for (const Text* field :
                  {&client->nombre, &client->apellidos, &client->numeroTelefono, &client->email}) {
                 appendSearchFolded(*field, folded_);
                 folded_.push_back('\n');
