@@ -13,12 +13,10 @@
 
 namespace {
 
-// True when nothing but white space follows the document's top value.
-bool endsWithTopValue(simdjson::ondemand::document& document, const std::string& body) {
-    std::string_view whole;
-    if (document.raw_json().get(whole)) return false;
-    // The top value's raw text runs up to the next token, or to the end when there is none.
-    return whole.data() + whole.size() == body.data() + body.size();
+// True when the reading of the top value has used every token of the document: nothing but
+// white space follows it.
+bool atEnd(simdjson::ondemand::document& document) {
+    return document.current_location().error() == simdjson::OUT_OF_BOUNDS;
 }
 
 // The backend's refusal of a session, noted on the session's thread, taken on the caller's.
@@ -103,13 +101,14 @@ bool send(const FrameRequest& request, HttpSession::Completion completion) {
     return true;
 }
 
-// Bodies up to this size (10,000 clients are 3.3 MB) are read with a parser the thread keeps from
-// one body to the next, so that a read does not allocate and fault in the parser's buffers
-// again. Its buffers grow to the biggest body read: at most about 5.7 times this bound of
-// address space (4 bytes of structure index and 5/3 of a byte of text per byte of body), of
-// which what that body touched stays resident. A bigger body gets a parser of its own, freed
-// after it.
-constexpr std::size_t keptParserLimit = 4 << 20;
+// Bodies up to this size (the most the session takes room for at once; 100,000 clients are 33 MB)
+// are read with a parser the thread keeps from one body to the next, so that a read neither
+// allocates the parser's buffers nor faults their pages in again. Its buffers grow to the
+// biggest body read, about 5.7 times its size in address space (4 bytes of structure index and
+// 5/3 of a byte of text per byte of body); what that body touched stays resident, about once
+// its size for a list of clients (33 MB after 100,000 of them). A bigger body gets a parser of
+// its own, freed after it.
+constexpr std::size_t keptParserLimit = 64 << 20;
 
 BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand::value)>& reader) {
     if (!body.empty()) {
@@ -120,11 +119,10 @@ BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand
         simdjson::ondemand::parser& parser = body.size() <= keptParserLimit ? kept : own.emplace();
         simdjson::ondemand::document document;
         simdjson::padded_string_view json(body.data(), body.size(), body.capacity());
-        if (!parser.iterate(json).get(document) && endsWithTopValue(document, body)) {
-            document.rewind();
-            simdjson::ondemand::value value;
-            if (!document.get_value().get(value) && reader(value)) return BodyRead::read;
-        }
+        simdjson::ondemand::value value;
+        if (!parser.iterate(json).get(document) && !document.get_value().get(value) &&
+            reader(value) && atEnd(document))
+            return BodyRead::read;
     }
     // Not read: a full validation tells a body of another shape from one that is not JSON.
     simdjson::dom::parser validator;
