@@ -6,6 +6,7 @@
 #include "screens/toolkit/ScreenAccessible.h"
 #include "screens/toolkit/SegmentedControlAccessible.h"
 #include "screens/toolkit/StepperAccessible.h"
+#include "screens/toolkit/SwitchAccessible.h"
 
 #include <QAccessible>
 
@@ -23,6 +24,8 @@ QAccessibleInterface* toolkitInterface(const QString& className, QObject* object
     }
     if (className == QLatin1String("Stepper"))
         return new StepperAccessible(static_cast<Stepper*>(object));
+    if (className == QLatin1String("Switch"))
+        return new SwitchAccessible(static_cast<Switch*>(object));
     if (className == QLatin1String("ActivityIndicator"))
         return new ActivityIndicatorAccessible(static_cast<ActivityIndicator*>(object));
     if (className == QLatin1String("TableView") || className == QLatin1String("PickerView"))
