@@ -1,5 +1,6 @@
-// The clients list, a client's details, the form for a new client, the payments list (both
-// segments), the month popup and the payment details screen.
+// The clients list and its search, a client's details, the form for a new client, the payments list
+// (both segments, with the month's summary and the months owed), the month popup and the payment
+// details screen.
 
 #include "tests/screens/screenshots/ScreenshotFixture.h"
 
@@ -18,6 +19,12 @@ protected:
 TEST_F(ClientsPaymentsScreenshots, ClientsList) {
     openMenuEntry(0);
     save("clients-list");
+}
+
+TEST_F(ClientsPaymentsScreenshots, ClientsSearch) {
+    openMenuEntry(0);
+    driver().type("searchField", QStringLiteral("alva"));  // finds Álvarez and Álvaro
+    save("clients-search");
 }
 
 TEST_F(ClientsPaymentsScreenshots, ClientDetails) {
