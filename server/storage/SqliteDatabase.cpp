@@ -14,7 +14,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 25> schema = {
+constexpr std::array<std::string_view, 26> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -79,6 +79,10 @@ constexpr std::array<std::string_view, 25> schema = {
     "CREATE INDEX payments_of_month ON payments (anio, mes)",
     "CREATE UNIQUE INDEX live_payment_of_month ON payments (client_id, anio, mes)"
     " WHERE voided_at IS NULL",
+    // Version 5: a client's months with their void, so that the month's summary, the pending
+    // list and the debts read whether a payment is live from the index alone (SQLite does not
+    // take a partial index's condition as read from it, and would fetch each payment's row).
+    "CREATE INDEX payments_of_client ON payments (client_id, anio, mes, voided_at)",
 };
 
 void logFailure(std::string_view what) {

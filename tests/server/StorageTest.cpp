@@ -259,8 +259,9 @@ TEST_P(StorageTest, OnlyPaymentsNotVoidedAreUniquePerClientAndMonth) {
 }
 
 TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
-    // The database as the program left it before payments could be voided, the schema's last
-    // steps (six on SQLite, three on PostgreSQL) undone.
+    // The database as the program left it before payments could be voided, the schema's steps
+    // from then on (six on SQLite and the index of a client's months after them, three on
+    // PostgreSQL) undone.
     const bool sqlite = GetParam() == Engine::sqlite;
     const std::int64_t version = read("SELECT version FROM schema_version").at(0).integer(0);
     std::int64_t client = 0;
@@ -280,7 +281,7 @@ TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
         }
         sql.query("INSERT INTO payments (id, client_id, mes, anio) VALUES (41, $1, 3, 2024)",
                   {client});
-        sql.query("UPDATE schema_version SET version = $1", {version - (sqlite ? 6 : 3)});
+        sql.query("UPDATE schema_version SET version = $1", {version - (sqlite ? 7 : 3)});
         return true;
     }));
     database.reset();
