@@ -120,6 +120,22 @@ TEST_F(PaymentsMoneyScreenTest, ASummaryThatCannotBeLoadedLeavesTheLinesEmptyWit
     EXPECT_EQ(driver().text("pendingSummaryLabel"), "");
 }
 
+TEST_F(PaymentsMoneyScreenTest, DebtsThatCannotBeLoadedShowTheLoadAlertAndNoMonthsOwed) {
+    const QDate today = QDate::currentDate();
+    servePending(today.month(), today.year(),
+                 Json::array({paymentJson(0, clientJson(3, "Pérez García", "Ana"), 11, 2026)}));
+    backend.on("GET", "/api/pagos/deudas/3").reply(500);
+    openScene(QStringLiteral("PaymentsViewController"));  // the month's lists load, the debts not
+    const auto alert = driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message,
+              "No se han podido cargar los datos del servidor. Inténtelo de nuevo.");
+    driver().closeAlert();
+    driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
+    EXPECT_THAT(shown(), ElementsAre(TableSection{"P", {"Pérez García, Ana"}}));
+    EXPECT_EQ(driver().text("paidSummaryLabel"), "Pagados: 0 · 0,00 €");
+}
+
 TEST_F(PaymentsMoneyScreenTest, RemindWritesToThePendingClientsInBccAndNamesThoseWithoutEmail) {
     openPendingOf(11, 2026);
     driver().tap("remindButton");
