@@ -28,7 +28,7 @@ constexpr auto equipmentKeys = table(
     key<ListOf<readReservation>>("reservas", &Equipment::reservas, answer));
 
 std::optional<EquipmentRef> readEquipment(jsonread::Value& value) {
-    auto equipment = std::make_shared<Equipment>(0, 0, "", "");
+    EquipmentRef equipment = RecordPool<Equipment>::make(0, 0, "", "");
     if (!read<equipmentKeys, answer>(value, *equipment)) return std::nullopt;
     return equipment;
 }
@@ -39,6 +39,9 @@ std::string Equipment::jsonRepresentation() const { return write<equipmentKeys, 
 
 std::string Equipment::updateRepresentation() const { return write<equipmentKeys, update>(*this); }
 
+// The items of a list and their reservations are read into two pools (model/RecordPool.h).
 std::optional<std::vector<EquipmentRef>> readEquipments(simdjson::ondemand::value value) {
+    RecordPool<Equipment>::Scope equipments;
+    RecordPool<Reservation>::Scope reservations;
     return jsonread::readList<EquipmentRef>(value, readEquipment);
 }

@@ -100,12 +100,14 @@ public:
         TextRoom* outerRoom_;
     };
 
-    // A new record, default-made: in the innermost scope's pool, or in a block of its own when
-    // no scope is open on this thread.
-    static std::shared_ptr<Record> make() {
+    // A new record, made from the arguments: in the innermost scope's pool, or in a block of its
+    // own when no scope is open on this thread.
+    template <class... Arguments>
+    static std::shared_ptr<Record> make(Arguments&&... arguments) {
         Scope* scope = current();
-        if (!scope) return std::make_shared<Record>();
-        return std::shared_ptr<Record>(scope->pool_, scope->pool_->add());
+        if (!scope) return std::make_shared<Record>(std::forward<Arguments>(arguments)...);
+        return std::shared_ptr<Record>(scope->pool_,
+                                       scope->pool_->add(std::forward<Arguments>(arguments)...));
     }
 
 private:
@@ -121,13 +123,15 @@ private:
         return scope;
     }
 
-    Record* add() {
+    template <class... Arguments>
+    Record* add(Arguments&&... arguments) {
         if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
             blocks_.push_back({std::allocator<Record>().allocate(nextBlock_), nextBlock_, 0});
             nextBlock_ = std::min(2 * nextBlock_, maxBlock);
         }
         Block& block = blocks_.back();
-        Record* record = std::construct_at(block.records + block.used);
+        Record* record =
+            std::construct_at(block.records + block.used, std::forward<Arguments>(arguments)...);
         ++block.used;
         return record;
     }

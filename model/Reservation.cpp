@@ -30,7 +30,8 @@ constexpr auto reservationKeys =
 std::string Reservation::jsonRepresentation() const { return write<reservationKeys, body>(*this); }
 
 std::optional<ReservationRef> readReservation(simdjson::ondemand::value value) {
-    auto reservation = std::make_shared<Reservation>(0, 0, 0, Date{}, Date{});
+    // In the pool of the equipment list being read, when one is (model/RecordPool.h).
+    ReservationRef reservation = RecordPool<Reservation>::make(0, 0, 0, Date{}, Date{});
     if (!read<reservationKeys, answer>(value, *reservation)) return std::nullopt;
     return reservation;
 }

@@ -1,5 +1,6 @@
-// Clients read from one answer live in one block with their texts: what a screen keeps of a read,
-// and what it copies or changes, must stay whole however the rest of the read goes.
+// Records read from one answer live in blocks of that read, clients with their texts: what a
+// screen keeps of a read, and what it copies or changes, must stay whole however the rest of the
+// read goes.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "model/Client.h"
+#include "model/Equipment.h"
 #include "model/Payment.h"
 #include "tests/model/ReaderCases.h"
 #include "tests/support/WireSamples.h"
@@ -31,7 +33,7 @@ std::string clientList(int count) {
     return list.dump();
 }
 
-TEST(ClientBlocks, AClientKeptOutlivesTheListAndTheReadersParser) {
+TEST(RecordBlocks, AClientKeptOutlivesTheListAndTheReadersParser) {
     ClientRef kept;
     {
         auto clients = readJson(clientList(5000), readClients);
@@ -47,7 +49,7 @@ TEST(ClientBlocks, AClientKeptOutlivesTheListAndTheReadersParser) {
     EXPECT_EQ(std::string(kept->nombre.c_str()), "Nombre");
 }
 
-TEST(ClientBlocks, CopiesAndChangedTextsStandOnTheirOwn) {
+TEST(RecordBlocks, CopiesAndChangedTextsStandOnTheirOwn) {
     Client copy;
     Text moved;
     {
@@ -68,7 +70,7 @@ TEST(ClientBlocks, CopiesAndChangedTextsStandOnTheirOwn) {
               std::string(samples::value::email) + "|" + samples::value::ciudad);
 }
 
-TEST(ClientBlocks, APaymentKeepsItsClientWhole) {
+TEST(RecordBlocks, APaymentKeepsItsClientWhole) {
     ClientRef client;
     {
         Json list = Json::array();
@@ -86,6 +88,25 @@ TEST(ClientBlocks, APaymentKeepsItsClientWhole) {
     }
     EXPECT_EQ(client->direccion, longText(150));
     EXPECT_EQ(client->idAbonado, 150);
+}
+
+TEST(RecordBlocks, AReservationKeptOutlivesItsItemAndTheList) {
+    ReservationRef kept;
+    {
+        Json list = Json::array();
+        for (int i = 0; i < 100; ++i) {
+            Json reservas = Json::array();
+            for (int r = 0; r < 10; ++r) reservas.push_back(samples::reservationJson(i * 10 + r));
+            list.push_back(samples::equipmentJson(i, reservas));
+        }
+        auto equipments = readJson(list.dump(), readEquipments);
+        ASSERT_TRUE(equipments);
+        ASSERT_EQ(equipments->size(), 100u);
+        ASSERT_EQ((*equipments)[73]->reservas.size(), 10u);
+        kept = (*equipments)[73]->reservas[4];
+    }
+    EXPECT_EQ(kept->idReserva, 734);
+    EXPECT_EQ(kept.use_count(), 1);
 }
 
 }  // namespace
