@@ -1,5 +1,6 @@
 #include "server/storage/PaymentStore.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,8 +121,9 @@ Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, std::int64
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
-    // The centre's clients, then their payments in the same order, each client's oldest first:
-    // both read from the indexes alone, nothing sorted, the payments as they come.
+    // The centre's clients, then their payments in the same order of clients, read from the
+    // indexes alone and as they come; each client's few months are put in order here, which
+    // spares PostgreSQL a sort of every payment.
     struct Member {
         std::int64_t id;
         std::optional<std::int64_t> createdMonth;
@@ -137,6 +139,7 @@ Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, std::int64
     const std::int64_t last = current.key();
     std::vector<std::int64_t> paid;  // of the client being read, up to the current month
     const auto close = [&](const Member& member) {
+        std::sort(paid.begin(), paid.end());
         // A client from before creation months were kept starts at its first payment, or now.
         const std::int64_t first = member.createdMonth.value_or(paid.empty() ? last : paid.front());
         ClientDebt debt{member.id, {}};
@@ -155,7 +158,7 @@ Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, std::int64
     sql.eachRow(
         "SELECT p.client_id, p.anio * 100 + p.mes FROM clients c"
         " JOIN payments p ON p.client_id = c.id AND p.voided_at IS NULL"
-        " WHERE c.centre_id = $1 ORDER BY c.id, p.anio, p.mes",
+        " WHERE c.centre_id = $1 ORDER BY c.id",
         {centreId}, [&](const SqlRowView& row) {
             const std::int64_t client = row.integer(0);
             while (reading < members.size() && members[reading].id < client) {
