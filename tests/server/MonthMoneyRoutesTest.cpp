@@ -188,6 +188,23 @@ TEST_P(MonthMoneyRoutesTest, AMonthPaidInAdvanceIsNoneOfTheMonthsOwed) {
     EXPECT_EQ(get("/api/pagos/deudas/" + std::to_string(manager.centre)), expected);
 }
 
+TEST_P(MonthMoneyRoutesTest, AVoidedPaymentCountsAsNotPaid) {
+    // Ana's payment of last month voided: the month's summary and her months owed say so.
+    const nlohmann::json paid = get(monthPath("abonados", 1));
+    ASSERT_EQ(paid.size(), 1u);
+    ASSERT_EQ(paid[0].at("idAbonado").at("idAbonado"), ana);
+    const std::string payment = std::to_string(paid[0].at("idPagoAbonado").get<std::int64_t>());
+    ASSERT_EQ(api->del("/api/pagos/" + payment, manager.user).status, 200);
+
+    EXPECT_EQ(get(monthPath("resumen", 1)), nlohmann::json({{"pagados", 0},
+                                                            {"importePagado", 0.0},
+                                                            {"pendientes", 4},
+                                                            {"importePendiente", 142.5}}));
+    const nlohmann::json debts = get("/api/pagos/deudas/" + std::to_string(manager.centre));
+    ASSERT_FALSE(debts.empty());
+    EXPECT_EQ(debts[0], nlohmann::json({{"idAbonado", ana}, {"meses", monthsJson({2, 1, 0})}}));
+}
+
 CENTRO_ENGINE_TESTS(MonthMoneyRoutesTest);
 
 }  // namespace
