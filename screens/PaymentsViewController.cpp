@@ -98,7 +98,8 @@ void PaymentsViewController::loadMonthMoney() {
     }
     paidSummaryLabel->setText(summary ? paidSummaryLine(*summary) : QString());
     pendingSummaryLabel->setText(summary ? pendingSummaryLine(*summary) : QString());
-    tableView->reloadData();
+    // Only the pending rows tell the months owed.
+    if (segmentController->selectedSegmentIndex() == pendingSegment) tableView->reloadData();
 }
 
 void PaymentsViewController::remindButtonTapped() {

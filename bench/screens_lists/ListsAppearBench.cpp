@@ -83,6 +83,26 @@ std::string paymentsAnswer(const Centre& centre, bool paid) {
     return list.dump();
 }
 
+// The month's summary: every client paid.
+std::string summaryAnswer(const Centre& centre) {
+    return json({{"pagados", centre.clients},
+                 {"importePagado", 30.0 * centre.clients},
+                 {"pendientes", 0},
+                 {"importePendiente", 0.0}})
+        .dump();
+}
+
+// One client in ten owes the two months before.
+std::string debtsAnswer(const Centre& centre) {
+    json debts = json::array();
+    for (int i = 0; i < centre.clients; i += 10) {
+        debts.push_back({{"idAbonado", 1000 + i},
+                         {"meses", json::array({{{"mes", 1}, {"anio", kYear}},
+                                                {{"mes", 2}, {"anio", kYear}}})}});
+    }
+    return debts.dump();
+}
+
 std::string centreAnswer(const Centre& centre) {
     samples::Json answer = samples::centerJson(centre.id);
     answer["idGestor"] = centre.user;
@@ -165,7 +185,7 @@ void atMarch2019(PaymentsViewController& screen) {
 }
 
 // The payments list appearing (the paid list), against the calls it makes: the centre lookup, the
-// paid list, the month's summary and the months owed (the last two unanswered here: 404).
+// paid list, the month's summary and the months owed.
 void BM_PaymentsListAppears(benchmark::State& state) {
     const Centre& centre = signIn(state);
     Window window;
@@ -186,9 +206,12 @@ void BM_PaymentsListAppears(benchmark::State& state) {
             const bool read = static_cast<int>(PaymentsService::getPaidPayments(
                                                    id, UserId(centre.user), kMonth, kYear)
                                                    ->size()) == centre.clients;
-            PaymentsService::getMonthSummary(id, UserId(centre.user), kMonth, kYear);
-            PaymentsService::getDebts(id, UserId(centre.user));
-            return read;
+            const bool summed =
+                PaymentsService::getMonthSummary(id, UserId(centre.user), kMonth, kYear)
+                    .has_value();
+            const auto debts = PaymentsService::getDebts(id, UserId(centre.user));
+            return read && summed && debts &&
+                   static_cast<int>(debts->size()) == (centre.clients + 9) / 10;
         });
 }
 
@@ -275,6 +298,9 @@ int main(int argc, char** argv) {
                 .reply(200, paymentsAnswer(centre, true));
             server.on("GET", "/api/pagos/pendientes/" + id + "/3/2019")
                 .reply(200, paymentsAnswer(centre, false));
+            server.on("GET", "/api/pagos/resumen/" + id + "/3/2019")
+                .reply(200, summaryAnswer(centre));
+            server.on("GET", "/api/pagos/deudas/" + id).reply(200, debtsAnswer(centre));
         }
     });
     if (backend.url().empty()) return 1;
