@@ -10,3 +10,15 @@ void DialogHelper::displayErrorDialogWithoutAction(const QString& title, const Q
     alert->addAction(AlertAction{button, AlertAction::Style::defaultStyle});
     callerController->present(alert, true);
 }
+
+void DialogHelper::displayConfirmationDialog(const QString& question, const QString& confirmButton,
+                                             const QString& cancelButton,
+                                             ViewController* callerController,
+                                             std::function<void()> confirmed) {
+    if (!callerController) return;
+    auto* alert = new AlertController(question, QString());
+    alert->addAction(AlertAction{cancelButton, AlertAction::Style::cancel});
+    alert->addAction(
+        AlertAction{confirmButton, AlertAction::Style::destructive, std::move(confirmed)});
+    callerController->present(alert, true);
+}

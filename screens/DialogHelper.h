@@ -1,8 +1,11 @@
 #pragma once
-// The one place that builds the standard alert: a title, a message and one button that only
-// closes it, shown over the calling screen without waiting.
+// The one place that builds the standard alerts, shown over the calling screen without waiting:
+// a title, a message and one button that only closes it; or a question with a button that
+// confirms (and then runs the confirmed action) and one that only closes it.
 
 #include <QString>
+
+#include <functional>
 
 class ViewController;
 
@@ -11,4 +14,9 @@ public:
     static void displayErrorDialogWithoutAction(const QString& title, const QString& message,
                                                 const QString& button,
                                                 ViewController* callerController);
+
+    static void displayConfirmationDialog(const QString& question, const QString& confirmButton,
+                                          const QString& cancelButton,
+                                          ViewController* callerController,
+                                          std::function<void()> confirmed);
 };

@@ -1,19 +1,20 @@
 #include "screens/EquipmentDetailsViewController.h"
 
-#include "platform/DateText.h"
 #include "screens/DialogHelper.h"
 #include "screens/LoadFailure.h"
-#include "screens/ReservationLines.h"
 #include "screens/ReservationViewController.h"
 #include "screens/SegueSender.h"
 #include "screens/SignedInUser.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/Segue.h"
+#include "screens/toolkit/TableViewCell.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
 #include "services/ClientsService.h"
 #include "services/EquipmentsService.h"
+#include "services/ReservationService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -25,14 +26,32 @@ namespace {
 const QString kUnknownClient = QStringLiteral("abonado no disponible");
 }  // namespace
 
+void EquipmentDetailsViewController::viewDidLoad() {
+    reservationsTable->setDataSource(this);
+    reservationsTable->setDelegate(this);
+}
+
 void EquipmentDetailsViewController::viewWillAppear(bool) {
     if (const auto signedIn = signedInUserId()) userId = signedIn;
     if (!receivedEquipment) {
         navigationItem()->setRightBarButtonItem(
             BarButtonItem(QStringLiteral("Guardar"), BarButtonItem::Style::plain, this,
                           &EquipmentDetailsViewController::saveButtonTapped));
+        editButton->hide();
+        deleteButton->hide();
+        reservationsTable->setEnabled(false);  // a new item has none
         return;
     }
+    if (!editing_) showItem();
+}
+
+void EquipmentDetailsViewController::showItem() {
+    showFields();
+    showReservations();
+}
+
+void EquipmentDetailsViewController::showFields() {
+    editing_ = false;
     navigationItem()->setRightBarButtonItem(
         BarButtonItem(QStringLiteral("Reservar"), BarButtonItem::Style::plain, this,
                       &EquipmentDetailsViewController::reservarButtonTapped));
@@ -41,13 +60,13 @@ void EquipmentDetailsViewController::viewWillAppear(bool) {
     equipmentDescriptionField->setText(
         QString::fromStdString(receivedEquipment->descripcionEquipamiento));
     equipmentDescriptionField->setEnabled(false);
-    showReservations();
+    editButton->show();
+    deleteButton->show();
 }
 
 void EquipmentDetailsViewController::showReservations() {
-    lastReservationsField->setPlainText(QString());
     std::optional<int> failedStatus;
-    const QString text = reservationLines(
+    groups_ = reservationLines(
         receivedEquipment->reservas, std::chrono::system_clock::now(),
         [&](const Reservation& reservation) {
             const Loaded<ClientRef> client = ClientsService::getClientInformation(
@@ -58,18 +77,119 @@ void EquipmentDetailsViewController::showReservations() {
             }
             return QString::fromStdString((*client)->apellidos + ", " + (*client)->nombre);
         });
-    lastReservationsField->setPlainText(text);
+    reservationsTable->reloadData();
     if (failedStatus) showLoadFailure(this, *failedStatus);
 }
 
-void EquipmentDetailsViewController::saveButtonTapped() {
-    if (receivedEquipment) return;
-    if (equipmentNameField->text().trimmed().isEmpty()) {
-        DialogHelper::displayErrorDialogWithoutAction(
-            QStringLiteral("Error"), QStringLiteral("El nombre del equipamiento es obligatorio"),
-            QStringLiteral("Cerrar"), this);
-        return;
+int EquipmentDetailsViewController::numberOfSections(TableView&) {
+    return static_cast<int>(groups_.size());
+}
+
+QString EquipmentDetailsViewController::titleForHeaderInSection(TableView&, int section) {
+    return groups_.at(static_cast<std::size_t>(section)).heading;
+}
+
+int EquipmentDetailsViewController::numberOfRowsInSection(TableView&, int section) {
+    return static_cast<int>(groups_.at(static_cast<std::size_t>(section)).lines.size());
+}
+
+TableViewCell* EquipmentDetailsViewController::cellForRowAt(TableView& table,
+                                                            const IndexPath& indexPath) {
+    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("reservationCell"));
+    cell->textLabel()->setText(groups_.at(static_cast<std::size_t>(indexPath.section))
+                                   .lines.at(static_cast<std::size_t>(indexPath.row))
+                                   .text());
+    return cell;
+}
+
+void EquipmentDetailsViewController::didSelectRowAt(TableView&, const IndexPath& indexPath) {
+    const ReservationLine row = groups_.at(static_cast<std::size_t>(indexPath.section))
+                                    .lines.at(static_cast<std::size_t>(indexPath.row));
+    if (row.reservation->reservaHasta <= std::chrono::system_clock::now()) return;  // ended
+    DialogHelper::displayConfirmationDialog(
+        QStringLiteral("¿Cancelar la reserva de %1 del %2?").arg(row.client, row.span),
+        QStringLiteral("Cancelar reserva"), QStringLiteral("Volver"), this,
+        [this, reservation = row.reservation] { cancelReservation(reservation); });
+}
+
+void EquipmentDetailsViewController::cancelReservation(const ReservationRef& reservation) {
+    if (ReservationService::cancelReservation(userId.value_or(UserId(0)), reservation)) {
+        reloadItem();
+    } else {
+        refused(QStringLiteral("No se ha podido cancelar la reserva"));
     }
+}
+
+bool EquipmentDetailsViewController::reloadItem() {
+    const std::optional<std::vector<EquipmentRef>> items = loadedOrAlert(
+        EquipmentsService::getEquipmentsForCenter(CenterId(receivedEquipment->idCentroDeportivo),
+                                                  userId.value_or(UserId(0))),
+        this);
+    if (!items) {
+        showFields();
+        return false;
+    }
+    const auto found =
+        std::ranges::find(*items, receivedEquipment->idEquipamiento,
+                          [](const EquipmentRef& item) { return item->idEquipamiento; });
+    if (found == items->end()) {
+        // Removed meanwhile: the list shows what is left.
+        navigationController()->popViewController(true);
+        return false;
+    }
+    // The list's instance takes the backend's values, so the list shows them too.
+    receivedEquipment->nombreEquipamiento = (*found)->nombreEquipamiento;
+    receivedEquipment->descripcionEquipamiento = (*found)->descripcionEquipamiento;
+    receivedEquipment->reservas = (*found)->reservas;
+    showItem();
+    return true;
+}
+
+void EquipmentDetailsViewController::refused(const QString& message) {
+    if (reloadItem()) showError(message);
+}
+
+void EquipmentDetailsViewController::editButtonTapped() {
+    if (!receivedEquipment) return;
+    editing_ = true;
+    equipmentNameField->setEnabled(true);
+    equipmentDescriptionField->setEnabled(true);
+    editButton->hide();
+    deleteButton->hide();
+    navigationItem()->setRightBarButtonItem(
+        BarButtonItem(QStringLiteral("Guardar"), BarButtonItem::Style::plain, this,
+                      &EquipmentDetailsViewController::saveButtonTapped));
+    equipmentNameField->setFocus();
+}
+
+void EquipmentDetailsViewController::saveButtonTapped() {
+    if (!receivedEquipment) {
+        createItem();
+    } else if (editing_) {
+        saveItem();
+    }
+}
+
+bool EquipmentDetailsViewController::nameGiven() {
+    if (!equipmentNameField->text().trimmed().isEmpty()) return true;
+    showError(QStringLiteral("El nombre del equipamiento es obligatorio"));
+    return false;
+}
+
+void EquipmentDetailsViewController::saveItem() {
+    if (!nameGiven()) return;
+    auto changed = std::make_shared<Equipment>(
+        receivedEquipment->idEquipamiento, receivedEquipment->idCentroDeportivo,
+        equipmentNameField->text().toStdString(), equipmentDescriptionField->text().toStdString());
+    if (EquipmentsService::updateEquipment(userId.value_or(UserId(0)), changed)) {
+        reloadItem();
+    } else {
+        refused(QStringLiteral("No se ha podido guardar el equipamiento"));
+    }
+}
+
+void EquipmentDetailsViewController::createItem() {
+    if (!nameGiven()) return;
     const UserId user = userId.value_or(UserId(0));
     // Without the centre nothing is sent.
     const std::optional<CenterId> centerId = centreOf(user, this);
@@ -80,10 +200,33 @@ void EquipmentDetailsViewController::saveButtonTapped() {
     if (EquipmentsService::createEquipment(user, equipment)) {
         navigationController()->popViewController(true);
     } else {
-        DialogHelper::displayErrorDialogWithoutAction(
-            QStringLiteral("Error"), QStringLiteral("No se ha podido registrar el equipamiento"),
-            QStringLiteral("Cerrar"), this);
+        showError(QStringLiteral("No se ha podido registrar el equipamiento"));
     }
+}
+
+void EquipmentDetailsViewController::deleteButtonTapped() {
+    if (!receivedEquipment) return;
+    DialogHelper::displayConfirmationDialog(
+        QStringLiteral("¿Eliminar el equipamiento %1?")
+            .arg(QString::fromStdString(receivedEquipment->nombreEquipamiento)),
+        QStringLiteral("Eliminar"), QStringLiteral("Cancelar"), this, [this] { removeItem(); });
+}
+
+void EquipmentDetailsViewController::removeItem() {
+    switch (EquipmentsService::deleteEquipment(userId.value_or(UserId(0)), receivedEquipment)) {
+        case EquipmentRemoval::removed: navigationController()->popViewController(true); return;
+        case EquipmentRemoval::hasPendingReservations:
+            refused(QStringLiteral("No se puede eliminar: tiene reservas pendientes"));
+            return;
+        case EquipmentRemoval::failed:
+            refused(QStringLiteral("No se ha podido eliminar el equipamiento"));
+            return;
+    }
+}
+
+void EquipmentDetailsViewController::showError(const QString& message) {
+    DialogHelper::displayErrorDialogWithoutAction(QStringLiteral("Error"), message,
+                                                  QStringLiteral("Cerrar"), this);
 }
 
 void EquipmentDetailsViewController::reservarButtonTapped() {

@@ -1,7 +1,6 @@
 #include "screens/PaymentDetailsViewController.h"
 
 #include "model/AmountText.h"
-#include "model/Payment.h"
 #include "screens/CalendarNumbers.h"
 #include "screens/DialogHelper.h"
 #include "screens/LoadFailure.h"
@@ -16,9 +15,21 @@
 REGISTER_VIEW_CONTROLLER(PaymentDetailsViewController)
 
 void PaymentDetailsViewController::viewDidLoad() {
-    navigationItem()->setRightBarButtonItem(
-        BarButtonItem(QStringLiteral("Guardar"), BarButtonItem::Style::plain, this,
-                      &PaymentDetailsViewController::saveButtonTapped));
+    if (payment) {
+        navigationItem()->setTitle(QStringLiteral("Pago registrado"));
+        navigationItem()->setRightBarButtonItem(
+            BarButtonItem(QStringLiteral("Anular pago"), BarButtonItem::Style::plain, this,
+                          &PaymentDetailsViewController::voidButtonTapped));
+        client = payment->idAbonado;
+        month = payment->mes;
+        year = payment->anio;
+        amountDateField->setEnabled(false);
+        dateHint->hide();
+    } else {
+        navigationItem()->setRightBarButtonItem(
+            BarButtonItem(QStringLiteral("Guardar"), BarButtonItem::Style::plain, this,
+                          &PaymentDetailsViewController::saveButtonTapped));
+    }
     if (const auto signedIn = signedInUserId()) userId = signedIn;
     if (!client) return;  // only the payments list opens this screen, always with a client
     clientField->setText(QString::fromStdString(SurnameSections::rowText(*client)));
@@ -40,6 +51,7 @@ void PaymentDetailsViewController::viewDidLoad() {
 }
 
 void PaymentDetailsViewController::saveButtonTapped() {
+    if (payment) return;             // view mode registers nothing
     if (!userId || !client) return;  // nothing to act as, or no one to register: nothing is sent
     // The picker's date decides the month and year, not the ones the screen was opened with.
     const Date chosen = amountDateField->date();
@@ -53,6 +65,28 @@ void PaymentDetailsViewController::saveButtonTapped() {
     DialogHelper::displayErrorDialogWithoutAction(
         QStringLiteral("Error"), QStringLiteral("No se ha podido registrar el pago"),
         QStringLiteral("Cerrar"), this);
+}
+
+void PaymentDetailsViewController::voidButtonTapped() {
+    if (!payment || !userId) return;
+    const QString question = QStringLiteral("¿Anular el pago de %1 de %2/%3?")
+                                 .arg(QString::fromStdString(SurnameSections::rowText(*client)))
+                                 .arg(payment->mes)
+                                 .arg(payment->anio);
+    DialogHelper::displayConfirmationDialog(question, QStringLiteral("Anular"),
+                                            QStringLiteral("Cancelar"), this,
+                                            [this] { voidPayment(); });
+}
+
+void PaymentDetailsViewController::voidPayment() {
+    if (PaymentsService::voidPayment(*userId, payment)) {
+        if (paymentVoided) paymentVoided();
+        navigationController()->popViewController(true);
+        return;
+    }
+    DialogHelper::displayErrorDialogWithoutAction(QStringLiteral("Error"),
+                                                  QStringLiteral("No se ha podido anular el pago"),
+                                                  QStringLiteral("Cerrar"), this);
 }
 
 void PaymentDetailsViewController::cancelButtonTapped() {

@@ -1,8 +1,12 @@
 #pragma once
-// Registers one client's monthly payment: shows the client and the amount of the client's fee,
-// and sends a payment for the month and year set on the date picker when "Guardar" is tapped.
+// One client's monthly payment. Opened from a pending client, it registers the payment: shows
+// the client and the amount of the client's fee, and sends a payment for the month and year set
+// on the date picker when "Guardar" is tapped. Opened from a paid client with its payment, it is
+// in view mode: the client, the month and the fee, and "Anular pago", which voids the payment
+// once confirmed.
 
 #include "model/Client.h"
+#include "model/Payment.h"
 #include "model/TypedId.h"
 #include "screens/toolkit/DatePicker.h"
 #include "screens/toolkit/ViewController.h"
@@ -10,6 +14,7 @@
 #include <QLabel>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class PaymentDetailsViewController : public ViewController {
@@ -21,14 +26,23 @@ public:
     std::optional<UserId> userId;
     std::optional<std::int64_t> month;
     std::optional<std::int64_t> year;
+    // The payment shown in view mode; empty when registering one.
+    PaymentRef payment;
+    // Runs after the payment shown was voided, before the screen closes.
+    std::function<void()> paymentVoided;
 
     Outlet<QLabel> clientField{this, "clientField"};
     Outlet<QLabel> amountField{this, "amountField"};
     Outlet<DatePicker> amountDateField{this, "amountDateField"};
+    Outlet<QLabel> dateHint{this, "dateHint"};
 
     void viewDidLoad() override;
 
 public slots:
     void saveButtonTapped();
     void cancelButtonTapped();
+    void voidButtonTapped();
+
+private:
+    void voidPayment();
 };

@@ -20,8 +20,11 @@
 #include "services/CenterService.h"
 #include "services/PaymentsService.h"
 
+#include <QPointer>
+
 #include <chrono>
 #include <string>
+#include <utility>
 
 REGISTER_VIEW_CONTROLLER(PaymentsViewController)
 
@@ -40,8 +43,9 @@ void PaymentsViewController::viewDidLoad() {
 }
 
 void PaymentsViewController::viewWillAppear(bool) {
-    segmentController->setSelectedSegmentIndex(
-        paidSegment);  // from code: segmentChanged does not run
+    const bool pending = std::exchange(showPendingNext, false);
+    // From code: segmentChanged does not run.
+    segmentController->setSelectedSegmentIndex(pending ? pendingSegment : paidSegment);
     if (!month) {
         const Date now = std::chrono::system_clock::now();
         year = dateNumber(now, DatePattern::year);
@@ -56,7 +60,7 @@ void PaymentsViewController::viewWillAppear(bool) {
     // for: nothing is sent and the list shows nothing.
     centerId.reset();
     if (userId) lookUpCentre();
-    showPayments(paidSegment);
+    showPayments(pending ? pendingSegment : paidSegment);
     loadMonthMoney();
     showSegmentButtons();
 }
@@ -208,12 +212,22 @@ TableViewCell* PaymentsViewController::cellForRowAt(TableView& table, const Inde
 }
 
 void PaymentsViewController::didSelectRowAt(TableView&, const IndexPath& indexPath) {
-    if (segmentController->selectedSegmentIndex() != pendingSegment)
-        return;  // paid clients open nothing
     ClientRef client = sections.clientAt(indexPath.section, indexPath.row);
     if (!client) return;
+    selectedPayment = nullptr;
+    if (segmentController->selectedSegmentIndex() != pendingSegment) {
+        selectedPayment = paymentOf(client);
+        if (!selectedPayment) return;
+    }
     SegueSender<Client> sender(client);
     performSegue(QStringLiteral("paymentDetailsSegue"), &sender);
+}
+
+PaymentRef PaymentsViewController::paymentOf(const ClientRef& client) const {
+    for (const PaymentRef& payment : payments) {
+        if (payment->idAbonado == client) return payment;
+    }
+    return nullptr;
 }
 
 void PaymentsViewController::prepare(Segue& segue, QObject* sender) {
@@ -222,5 +236,9 @@ void PaymentsViewController::prepare(Segue& segue, QObject* sender) {
         details->client = SegueSender<Client>::recordOf(sender);
         details->month = month;
         details->year = year;
+        details->payment = std::exchange(selectedPayment, nullptr);
+        details->paymentVoided = [list = QPointer<PaymentsViewController>(this)] {
+            if (list) list->showPendingNext = true;
+        };
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 // For one month of one year, the centre's clients who have paid (segment 0) or not yet (segment
 // 1), in alphabetical sections by surname. The month starts at the current one and is changed
-// with the month selection popup; a pending client opens the payment details screen. Under the
-// segments, the month's summary of paid and pending fees; a pending client who owes more than one
-// month says how many. "Recordar" (pending segment) writes to the pending clients through the
-// mail program; "Exportar" writes the month's paid and pending clients to a CSV file.
+// with the month selection popup; a pending client opens the payment details screen to register
+// the payment, a paid one opens its payment in view mode; after a void the list shows the pending
+// clients. Under the segments, the month's summary of paid and pending fees; a pending client who
+// owes more than one month says how many. "Recordar" (pending segment) writes to the pending
+// clients through the mail program; "Exportar" writes the month's paid and pending clients to a
+// CSV file.
 
 #include "model/MonthMoney.h"
 #include "model/Payment.h"
@@ -55,6 +57,10 @@ public:
     // owes up to the current one, by client id.
     std::optional<MonthSummary> summary;
     std::map<std::int64_t, std::int64_t> monthsOwed;
+    // The payment the details screen about to open shows; empty for a pending client.
+    PaymentRef selectedPayment;
+    // Set when a payment was voided: the next appearance shows the pending segment.
+    bool showPendingNext = false;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -86,6 +92,8 @@ private:
     std::optional<std::vector<PaymentRef>> loadPayments(int segment);
     // Loads that segment's list and shows it, or nothing when it could not be loaded.
     void showPayments(int segment);
+    // The paid list's payment of the client, if any.
+    PaymentRef paymentOf(const ClientRef& client) const;
     void showSegmentButtons();
     void loadMonthMoney();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,26 +32,26 @@ QString reservationSpanText(Date from, Date to) {
     return text + timeText(to);
 }
 
-QString reservationLines(const std::vector<ReservationRef>& reservations, Date now,
-                         const std::function<QString(const Reservation&)>& client) {
-    std::vector<const Reservation*> upcoming;
-    std::vector<const Reservation*> past;
+std::vector<ReservationLineGroup> reservationLines(
+    const std::vector<ReservationRef>& reservations, Date now,
+    const std::function<QString(const Reservation&)>& client) {
+    std::vector<ReservationRef> upcoming;
+    std::vector<ReservationRef> past;
     for (const ReservationRef& reservation : reservations) {
-        (reservation->reservaHasta > now ? upcoming : past).push_back(reservation.get());
+        (reservation->reservaHasta > now ? upcoming : past).push_back(reservation);
     }
-    const auto byStart = [](const Reservation* a, const Reservation* b) {
-        return a->reservaDesde < b->reservaDesde;
-    };
-    std::stable_sort(upcoming.begin(), upcoming.end(), byStart);
-    std::stable_sort(past.begin(), past.end(), byStart);
-
-    QString text;
-    const auto append = [&](const Reservation* reservation) {
-        text += reservationSpanText(reservation->reservaDesde, reservation->reservaHasta) +
-                QStringLiteral(": ") + client(*reservation) + QLatin1Char('\n');
-    };
-    for (const Reservation* reservation : upcoming) append(reservation);
-    if (!past.empty()) text += QStringLiteral("Anteriores\n");
-    for (const Reservation* reservation : past) append(reservation);
-    return text;
+    std::vector<ReservationLineGroup> groups;
+    for (auto [heading, members] :
+         {std::pair{QString(), &upcoming}, std::pair{QStringLiteral("Anteriores"), &past}}) {
+        if (members->empty()) continue;
+        std::ranges::stable_sort(*members, {}, &Reservation::reservaDesde);
+        ReservationLineGroup& group = groups.emplace_back(ReservationLineGroup{heading, {}});
+        for (const ReservationRef& reservation : *members) {
+            group.lines.push_back(
+                {reservation,
+                 reservationSpanText(reservation->reservaDesde, reservation->reservaHasta),
+                 client(*reservation)});
+        }
+    }
+    return groups;
 }

@@ -59,7 +59,11 @@ void AlertController::loadView() {
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
     layout->addWidget(title);
-    layout->addSpacing(6);
+    if (message_.isEmpty()) {
+        message->hide();  // a question alone: the title says it all
+    } else {
+        layout->addSpacing(6);
+    }
     layout->addWidget(message);
     layout->addSpacing(18);
     for (QLabel* label : {title, message}) label->setContentsMargins(18, 0, 18, 0);
@@ -75,7 +79,11 @@ void AlertController::loadView() {
         button->setObjectName(QStringLiteral("alertButton"));
         button->setFlat(true);
         button->setProperty("cancelStyle", action.style == AlertAction::Style::cancel);
-        connect(button, &QPushButton::clicked, this, [this] { dismiss(true); });
+        button->setProperty("destructiveStyle", action.style == AlertAction::Style::destructive);
+        connect(button, &QPushButton::clicked, this, [this, handler = action.handler] {
+            dismiss(true);
+            if (handler) handler();
+        });
         buttons->addWidget(button);
         buttons_.push_back(button);
     }

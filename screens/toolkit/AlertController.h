@@ -1,6 +1,7 @@
 #pragma once
 // An alert: a title, a message and its buttons, shown as a card over the screen that presents it.
-// Each button only closes the alert. Presenting does not wait for the user.
+// Each button closes the alert, then runs its handler if it has one. Presenting does not wait
+// for the user.
 //
 // With the keyboard an alert is a dialog: the focus moves to its default button (the last one
 // not in the cancel style), Tab goes round its buttons only, Return presses the default button
@@ -12,14 +13,17 @@
 
 #include <QString>
 
-class QPushButton;
-
+#include <functional>
 #include <vector>
+
+class QPushButton;
 
 struct AlertAction {
     enum class Style { defaultStyle, cancel, destructive };
     QString title;
     Style style = Style::defaultStyle;
+    // Runs once the alert is closed: the presenting screen may present again.
+    std::function<void()> handler = {};
 };
 
 class AlertController : public ViewController {

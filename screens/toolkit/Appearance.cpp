@@ -78,6 +78,7 @@ AlertController QFrame#alertSeparator { background: #d1d1d6; }
 AlertController QPushButton#alertButton {
   background: transparent; color: #0a84ff; border-radius: 0; padding: 12px; font-size: 12pt;
 }
+AlertController QPushButton#alertButton[destructiveStyle="true"] { color: #ff3b30; }
 )");
 }
 

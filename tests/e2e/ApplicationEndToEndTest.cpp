@@ -263,7 +263,9 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCentreFromAccountToPayment) {
 
     driver->tapRow(QStringLiteral("tableView"), {0, 0});
     ASSERT_TRUE(driver->topScreenAs<EquipmentDetailsViewController>());
-    EXPECT_EQ(driver->text(QStringLiteral("lastReservationsField")), "");
+    auto* reservations = driver->widget<TableView>(QStringLiteral("reservationsTable"));
+    ASSERT_TRUE(reservations);
+    EXPECT_EQ(reservations->numberOfSections(), 0);
     ASSERT_EQ(driver->rightBarButtonTitle(), "Reservar");
     driver->tapRightBarButton();
     ASSERT_TRUE(driver->topScreenAs<ReservationViewController>());
@@ -286,16 +288,34 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCentreFromAccountToPayment) {
     ASSERT_TRUE(driver->topScreenAs<EquipmentDetailsViewController>());
     const Date start = localDate(tomorrow + "T17:30:00", DatePattern::dayAndTime);
     const QString reservationLine = reservationSpanText(start, start + std::chrono::minutes(30)) +
-                                    QStringLiteral(": ") + rowOf(kGarcia) + QStringLiteral("\n");
+                                    QStringLiteral(": ") + rowOf(kGarcia);
     EXPECT_TRUE(reservationLine.contains(QStringLiteral(" 17:30 - 18:00: ")));
-    EXPECT_EQ(driver->text(QStringLiteral("lastReservationsField")), reservationLine);
+    const auto shownReservation = [&] {
+        auto* table = driver->widget<TableView>(QStringLiteral("reservationsTable"));
+        return table && table->numberOfSections() == 1 && table->numberOfRowsInSection(0) == 1
+                   ? table->contentForRowAt({0, 0}).text
+                   : QString();
+    };
+    EXPECT_EQ(shownReservation(), reservationLine);
 
     // The same line once the item comes back from the backend through the list.
     driver->tapBackButton();
     ASSERT_TRUE(driver->topScreenAs<EquipmentListViewController>());
     driver->tapRow(QStringLiteral("tableView"), {0, 0});
     ASSERT_TRUE(driver->topScreenAs<EquipmentDetailsViewController>());
-    EXPECT_EQ(driver->text(QStringLiteral("lastReservationsField")), reservationLine);
+    EXPECT_EQ(shownReservation(), reservationLine);
+
+    // The reservation was a mistake: cancelled, the backend no longer has it.
+    driver->tapRow(QStringLiteral("reservationsTable"), {0, 0});
+    driver->tapAlertButton(QStringLiteral("Cancelar reserva"));
+    expectNoAlert();
+    EXPECT_EQ(driver->widget<TableView>(QStringLiteral("reservationsTable"))->numberOfSections(),
+              0);
+    driver->tapBackButton();
+    driver->tapRow(QStringLiteral("tableView"), {0, 0});
+    ASSERT_TRUE(driver->topScreenAs<EquipmentDetailsViewController>());
+    EXPECT_EQ(driver->widget<TableView>(QStringLiteral("reservationsTable"))->numberOfSections(),
+              0);
     driver->tapBackButton();
     driver->tapBackButton();
     ASSERT_TRUE(driver->topScreenAs<MainMenuViewController>());
@@ -330,6 +350,23 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCentreFromAccountToPayment) {
     EXPECT_EQ(tableShown(), (std::vector<TableSection>{{"M", {rowOf(kMartin)}}}));
     driver->tapSegment(QStringLiteral("segmentController"), PaymentsViewController::pendingSegment);
     EXPECT_EQ(tableShown(), (std::vector<TableSection>{{"G", {rowOf(kGarcia)}}}));
+
+    // Jorge Martín's payment was a mistake: voided, he is pending again.
+    driver->tapSegment(QStringLiteral("segmentController"), PaymentsViewController::paidSegment);
+    driver->tapRow(QStringLiteral("tableView"), {0, 0});
+    ASSERT_TRUE(driver->topScreenAs<PaymentDetailsViewController>());
+    ASSERT_EQ(driver->rightBarButtonTitle(), "Anular pago");
+    driver->tapRightBarButton();
+    driver->tapAlertButton(QStringLiteral("Anular"));
+    expectNoAlert();
+    ASSERT_EQ(driver->topScreen(), payments);
+    EXPECT_EQ(driver->widget<SegmentedControl>(QStringLiteral("segmentController"))
+                  ->selectedSegmentIndex(),
+              PaymentsViewController::pendingSegment);
+    EXPECT_EQ(tableShown(),
+              (std::vector<TableSection>{{"G", {rowOf(kGarcia)}}, {"M", {rowOf(kMartin)}}}));
+    driver->tapSegment(QStringLiteral("segmentController"), PaymentsViewController::paidSegment);
+    EXPECT_TRUE(tableShown().empty());
 }
 
 }  // namespace

@@ -339,8 +339,9 @@ const std::vector<ScreenCase> kScreens = {
     {"new equipment",
      &AccessibleScreensTest::newEquipment,
      {{"equipmentNameField", "Nombre", kText},
-      {"equipmentDescriptionField", "Descripción", kText},
-      {"lastReservationsField", "Reservas", kText}}},
+      {"equipmentDescriptionField", "Descripción", kText}}},
+    // In view mode the fields are read-only: the item's buttons and its reservations remain.
+    {"equipment details", &AccessibleScreensTest::equipmentDetails, {}},
     {"reservation",
      &AccessibleScreensTest::reservation,
      {{"searchField", "Buscar abonado", kText},

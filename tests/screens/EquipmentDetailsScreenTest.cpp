@@ -1,7 +1,9 @@
-// The equipment details screen: the reservations text of view mode with its client lookups, and
-// the creation form's checks and failures.
+// The equipment details screen: the reservation rows of view mode with their client lookups,
+// cancelling a reservation, editing and removing the item, and the creation form's checks and
+// failures.
 
 #include "screens/EquipmentDetailsViewController.h"
+#include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/EquipmentScreensFixture.h"
 
 #include <gmock/gmock.h>
@@ -9,49 +11,73 @@
 
 namespace {
 
+using client_lists_test::tableContents;
+using client_lists_test::TableSection;
 using ::testing::ElementsAre;
 
-class EquipmentDetailsScreenTest : public EquipmentScreensFixture {};
+class EquipmentDetailsScreenTest : public EquipmentScreensFixture {
+protected:
+    std::vector<TableSection> reservationRows() {
+        return tableContents(*driver().widget<TableView>("reservationsTable"));
+    }
+};
+
+// The item Remo (5) with an upcoming reservation (1) of Ana García López and a past one (2) of
+// Luis Ruiz.
+Json remo(Json reservas) { return Json::array({equipmentJson(5, reservas, "Remo", "Sala 1")}); }
+const Json upcoming = reservationJson(1, "2099-06-01T09:00:00", "2099-06-01T10:00:00", 5, 21);
+const Json past = reservationJson(2, "2019-05-04T17:30:00", "2019-05-04T18:00:00", 5, 22);
 
 TEST_F(EquipmentDetailsScreenTest, ListsEveryReservationByDayUpcomingFirstWithOneClientLookupEach) {
-    answerList(Json::array({equipmentJson(
-        5,
+    answerList(remo(
         Json::array({reservationJson(1, "2019-06-01T09:05:00", "2019-06-01T10:00:00", 5, 21),
                      reservationJson(2, "2099-12-21T22:00:00", "2099-12-22T01:00:00", 5, 22),
                      reservationJson(3, "2019-05-04T17:30:00", "2019-05-04T18:00:00", 5, 21),
-                     reservationJson(4, "2099-12-21T09:00:00", "2099-12-21T10:00:00", 5, 23)}),
-        "Remo", "Sala 1")}));
+                     reservationJson(4, "2099-12-21T09:00:00", "2099-12-21T10:00:00", 5, 23)})));
     answerClient(21, "García López", "Ana");
     answerClient(22, "Ruiz", "Luis");
     answerClient(23, "García López", "Lucía");
 
     ASSERT_TRUE(openDetailsOf(0));
 
-    EXPECT_EQ(driver().text("lastReservationsField"),
-              "lun 21/12 09:00 - 10:00: García López, Lucía\n"
-              "lun 21/12 22:00 - mar 22/12 01:00: Ruiz, Luis\n"
-              "Anteriores\n"
-              "sáb 04/05 17:30 - 18:00: García López, Ana\n"
-              "sáb 01/06 09:05 - 10:00: García López, Ana\n");
+    EXPECT_THAT(reservationRows(),
+                ElementsAre(TableSection{"",
+                                         {"lun 21/12 09:00 - 10:00: García López, Lucía",
+                                          "lun 21/12 22:00 - mar 22/12 01:00: Ruiz, Luis"}},
+                            TableSection{"Anteriores",
+                                         {"sáb 04/05 17:30 - 18:00: García López, Ana",
+                                          "sáb 01/06 09:05 - 10:00: García López, Ana"}}));
     EXPECT_THAT(requestLines(2), ElementsAre("GET /api/abonados/23", "GET /api/abonados/22",
                                              "GET /api/abonados/21", "GET /api/abonados/21"));
     for (const RecordedRequest& request : backend.requests())
         EXPECT_EQ(request.header("idUsuario"), "7");
 }
 
-TEST_F(EquipmentDetailsScreenTest, AnItemWithoutReservationsShowsAnEmptyText) {
+TEST_F(EquipmentDetailsScreenTest, UpcomingReservationsComeFirstThenThePastOnes) {
+    answerList(remo(
+        Json::array({past, reservationJson(4, "2099-07-01T09:00:00", "2099-07-01T10:00:00", 5, 22),
+                     upcoming})));
+    answerClient(21, "García López", "Ana");
+    answerClient(22, "Ruiz", "Luis");
+    ASSERT_TRUE(openDetailsOf(0));
+    EXPECT_THAT(reservationRows(),
+                ElementsAre(TableSection{"",
+                                         {"lun 01/06 09:00 - 10:00: García López, Ana",
+                                          "mié 01/07 09:00 - 10:00: Ruiz, Luis"}},
+                            TableSection{"Anteriores", {"sáb 04/05 17:30 - 18:00: Ruiz, Luis"}}));
+}
+
+TEST_F(EquipmentDetailsScreenTest, AnItemWithoutReservationsShowsNoRows) {
     answerList(Json::array({equipmentJson(5, Json::array(), "Remo", "Sala 1")}));
     ASSERT_TRUE(openDetailsOf(0));
-    EXPECT_EQ(driver().text("lastReservationsField"), "");
+    EXPECT_TRUE(reservationRows().empty());
     EXPECT_EQ(requestLines().size(), 2u);
 }
 
 TEST_F(EquipmentDetailsScreenTest, AClientThatCannotBeReadKeepsItsLineWithAPlaceholderAndTheAlert) {
-    answerList(Json::array({equipmentJson(
-        5,
+    answerList(remo(
         Json::array({reservationJson(1, "2019-05-04T17:30:00", "2019-05-04T18:00:00", 5, 40),
-                     reservationJson(2, "2019-05-04T19:00:00", "2019-05-04T19:30:00", 5, 21)}),
-        "Remo", "Sala 1")}));
+                     reservationJson(2, "2019-05-04T19:00:00", "2019-05-04T19:30:00", 5, 21)})));
     answerClient(21, "García López", "Ana");  // client 40 is answered 404
 
     ASSERT_TRUE(openList());
@@ -61,10 +87,179 @@ TEST_F(EquipmentDetailsScreenTest, AClientThatCannotBeReadKeepsItsLineWithAPlace
               "No se han podido cargar los datos del servidor. Inténtelo de nuevo.");
     driver().closeAlert();
 
-    EXPECT_EQ(driver().text("lastReservationsField"),
-              "Anteriores\n"
-              "sáb 04/05 17:30 - 18:00: abonado no disponible\n"
-              "sáb 04/05 19:00 - 19:30: García López, Ana\n");
+    EXPECT_THAT(reservationRows(),
+                ElementsAre(TableSection{"Anteriores",
+                                         {"sáb 04/05 17:30 - 18:00: abonado no disponible",
+                                          "sáb 04/05 19:00 - 19:30: García López, Ana"}}));
+}
+
+TEST_F(EquipmentDetailsScreenTest, AnUpcomingReservationIsCancelledOnceConfirmed) {
+    answerList(remo(Json::array({upcoming, past})));
+    answerClient(21, "García López", "Ana");
+    answerClient(22, "Ruiz", "Luis");
+    backend.on("DELETE", "/api/equipamiento/reservas/1").reply(200, "{}");
+    ASSERT_TRUE(openDetailsOf(0));
+
+    // "Volver" sends nothing.
+    const std::size_t opened = backend.requests().size();
+    driver().tapRow("reservationsTable", {0, 0});
+    auto alert = driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title,
+              "¿Cancelar la reserva de García López, Ana del lun 01/06 09:00 - 10:00?");
+    EXPECT_EQ(driver().alertButtons(), (QStringList{"Volver", "Cancelar reserva"}));
+    driver().tapAlertButton("Volver");
+    EXPECT_FALSE(driver().alert());
+    EXPECT_EQ(backend.requests().size(), opened);
+
+    // A past reservation offers nothing.
+    driver().tapRow("reservationsTable", {1, 0});
+    EXPECT_FALSE(driver().alert());
+
+    answerList(remo(Json::array({past})));
+    driver().tapRow("reservationsTable", {0, 0});
+    driver().tapAlertButton("Cancelar reserva");
+    EXPECT_THAT(requestLines(opened),
+                ElementsAre("DELETE /api/equipamiento/reservas/1", "GET /api/equipamiento/centro/3",
+                            "GET /api/abonados/22"));
+    EXPECT_FALSE(driver().alert());
+    EXPECT_THAT(reservationRows(),
+                ElementsAre(TableSection{"Anteriores", {"sáb 04/05 17:30 - 18:00: Ruiz, Luis"}}));
+    // The list's own item lost it too.
+    EXPECT_EQ(list()->equipments.at(0)->reservas.size(), 1u);
+}
+
+TEST_F(EquipmentDetailsScreenTest, ARefusedCancellationShowsTheAlertAndTheItemAsTheBackendHasIt) {
+    answerList(remo(Json::array({upcoming})));
+    answerClient(21, "García López", "Ana");
+    answerClient(22, "Ruiz", "Luis");
+    backend.on("DELETE", "/api/equipamiento/reservas/1").reply(404);
+    ASSERT_TRUE(openDetailsOf(0));
+
+    // Meanwhile the backend has another reservation of the item.
+    answerList(remo(Json::array({upcoming, past})));
+    driver().tapRow("reservationsTable", {0, 0});
+    driver().tapAlertButton("Cancelar reserva");
+
+    ASSERT_TRUE(isErrorAlert(driver().alert(), "No se ha podido cancelar la reserva", "Cerrar"));
+    driver().closeAlert();
+    EXPECT_THAT(reservationRows(),
+                ElementsAre(TableSection{"", {"lun 01/06 09:00 - 10:00: García López, Ana"}},
+                            TableSection{"Anteriores", {"sáb 04/05 17:30 - 18:00: Ruiz, Luis"}}));
+}
+
+TEST_F(EquipmentDetailsScreenTest, EditMakesTheFieldsEditableAndSaveSendsThemAndReloads) {
+    answerList(remo(Json::array()));
+    backend.on("PUT", "/api/equipamiento/actualizar").reply(200);
+    ASSERT_TRUE(openDetailsOf(0));
+    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+
+    driver().tap("editButton");
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
+    driver().type("equipmentNameField", "Remo doble");
+    driver().type("equipmentDescriptionField", "Sala 1, fila 2");
+    answerList(Json::array({equipmentJson(5, Json::array(), "Remo doble", "Sala 1, fila 2")}));
+    const std::size_t before = backend.requests().size();
+    driver().tapRightBarButton();
+
+    ASSERT_THAT(requestLines(before),
+                ElementsAre("PUT /api/equipamiento/actualizar", "GET /api/equipamiento/centro/3"));
+    EXPECT_EQ(Json::parse(backend.requests().at(before).body),
+              (Json{{"idEquipamiento", "5"},
+                    {"idCentroDeportivo", "3"},
+                    {"nombreEquipamiento", "Remo doble"},
+                    {"descripcionEquipamiento", "Sala 1, fila 2"}}));
+    EXPECT_FALSE(driver().alert());
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Reservar");
+    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_EQ(driver().text("equipmentNameField"), "Remo doble");
+    EXPECT_EQ(list()->equipments.at(0)->nombreEquipamiento, "Remo doble");
+}
+
+TEST_F(EquipmentDetailsScreenTest, ARefusedEditShowsTheAlertAndTheItemAsTheBackendHasIt) {
+    answerList(remo(Json::array()));
+    backend.on("PUT", "/api/equipamiento/actualizar").reply(400);
+    ASSERT_TRUE(openDetailsOf(0));
+    driver().tap("editButton");
+    driver().type("equipmentNameField", "Remo doble");
+    // Meanwhile the backend's item got another description.
+    answerList(Json::array({equipmentJson(5, Json::array(), "Remo", "Sala 2")}));
+    driver().tapRightBarButton();
+
+    ASSERT_TRUE(
+        isErrorAlert(driver().alert(), "No se ha podido guardar el equipamiento", "Cerrar"));
+    driver().closeAlert();
+    EXPECT_EQ(driver().text("equipmentNameField"), "Remo");
+    EXPECT_EQ(driver().text("equipmentDescriptionField"), "Sala 2");
+    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Reservar");
+}
+
+TEST_F(EquipmentDetailsScreenTest, AnEditWithoutANameIsNotSentAndStaysEditable) {
+    answerList(remo(Json::array()));
+    ASSERT_TRUE(openDetailsOf(0));
+    driver().tap("editButton");
+    driver().type("equipmentNameField", "   ");
+    const std::size_t before = backend.requests().size();
+    driver().tapRightBarButton();
+
+    ASSERT_TRUE(
+        isErrorAlert(driver().alert(), "El nombre del equipamiento es obligatorio", "Cerrar"));
+    driver().closeAlert();
+    EXPECT_EQ(backend.requests().size(), before);
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
+}
+
+TEST_F(EquipmentDetailsScreenTest, RemovalOnceConfirmedReturnsToTheReloadedList) {
+    answerList(remo(Json::array()));
+    backend.on("DELETE", "/api/equipamiento/5").reply(200, "{}");
+    ASSERT_TRUE(openDetailsOf(0));
+
+    driver().tap("deleteButton");
+    const auto alert = driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "¿Eliminar el equipamiento Remo?");
+    EXPECT_EQ(driver().alertButtons(), (QStringList{"Cancelar", "Eliminar"}));
+    driver().tapAlertButton("Cancelar");
+    ASSERT_TRUE(driver().topScreenAs<EquipmentDetailsViewController>());
+
+    answerList(Json::array());
+    const std::size_t before = backend.requests().size();
+    driver().tap("deleteButton");
+    driver().tapAlertButton("Eliminar");
+    EXPECT_THAT(requestLines(before),
+                ElementsAre("DELETE /api/equipamiento/5", "GET /api/centros/usuario/7",
+                            "GET /api/equipamiento/centro/3"));
+    ASSERT_TRUE(driver().topScreenAs<EquipmentListViewController>());
+    EXPECT_TRUE(list()->equipments.empty());
+}
+
+TEST_F(EquipmentDetailsScreenTest, ARefusedRemovalSaysWhyAndKeepsTheScreen) {
+    const struct {
+        int status;
+        const char* message;
+    } cases[] = {
+        {409, "No se puede eliminar: tiene reservas pendientes"},
+        {500, "No se ha podido eliminar el equipamiento"},
+        {404, "No se ha podido eliminar el equipamiento"},
+    };
+    answerList(remo(Json::array({upcoming})));
+    answerClient(21, "García López", "Ana");
+    ASSERT_TRUE(openDetailsOf(0));
+    for (const auto& refusal : cases) {
+        SCOPED_TRACE(refusal.status);
+        backend.on("DELETE", "/api/equipamiento/5").reply(refusal.status);
+        driver().tap("deleteButton");
+        driver().tapAlertButton("Eliminar");
+        const auto alert = driver().alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "Error");
+        EXPECT_EQ(alert->message, refusal.message);
+        driver().closeAlert();
+        ASSERT_TRUE(driver().topScreenAs<EquipmentDetailsViewController>());
+        EXPECT_EQ(reservationRows().size(), 1u);
+    }
 }
 
 TEST_F(EquipmentDetailsScreenTest, ARefusedCreationShowsTheAlertAndKeepsTheForm) {

@@ -55,4 +55,18 @@ protected:
         driver().tapRow("tableView", {0, row});
         return driver().topScreenAs<EquipmentDetailsViewController>();
     }
+
+    // The reservation rows of the details on top, section by section: the section's title when
+    // it has one, then its rows.
+    QStringList reservationLines() {
+        QStringList lines;
+        auto* table = driver().widget<TableView>("reservationsTable");
+        if (!table) return lines;
+        for (int section = 0; section < table->numberOfSections(); ++section) {
+            if (!table->headerTitle(section).isEmpty()) lines << table->headerTitle(section);
+            for (int row = 0; row < table->numberOfRowsInSection(section); ++row)
+                lines << table->contentForRowAt({section, row}).text;
+        }
+        return lines;
+    }
 };

@@ -5,6 +5,7 @@
 #include "screens/PaymentDetailsViewController.h"
 #include "tests/screens/PaymentsScreenFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +23,19 @@ protected:
     // Ana García's row in the pending list of March 2019.
     PaymentDetailsViewController* openDetails() {
         openPendingOf(3, 2019);
+        requestsBefore = backend.requests().size();
+        driver().tapRow("tableView", {0, 0});
+        auto* details = driver().topScreenAs<PaymentDetailsViewController>();
+        EXPECT_TRUE(details);
+        return details;
+    }
+
+    // Ana García's row in the paid list of March 2019: her payment 80 in view mode.
+    PaymentDetailsViewController* openPaid() {
+        servePaid(3, 2019,
+                  json::array({paymentJson(80, clientJson(12, "García", "Ana"), 3, 2019)}));
+        openPayments();
+        chooseMonth(3, 2019);
         requestsBefore = backend.requests().size();
         driver().tapRow("tableView", {0, 0});
         auto* details = driver().topScreenAs<PaymentDetailsViewController>();
@@ -120,6 +134,67 @@ TEST_F(PaymentDetailsViewControllerTest, CancelReturnsWithoutSending) {
     driver().tapLeftBarButton();
     EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
     for (const RecordedRequest& request : requestsSinceOpening()) EXPECT_EQ(request.method, "GET");
+}
+
+TEST_F(PaymentDetailsViewControllerTest, APaymentInViewModeShowsItsMonthAndOffersTheVoid) {
+    ASSERT_TRUE(openPaid());
+    EXPECT_EQ(driver().text("clientField"), "García, Ana");
+    EXPECT_EQ(driver().text("amountField"), "42.0");
+    auto* month = driver().widget<DatePicker>("amountDateField");
+    EXPECT_EQ(month->date(), *parseDate("2019-03-01", DatePattern::day));
+    EXPECT_FALSE(month->isEnabled());
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Anular pago");
+
+    // "Cancelar" sends nothing.
+    driver().tapRightBarButton();
+    const auto alert = driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "¿Anular el pago de García, Ana de 3/2019?");
+    EXPECT_EQ(driver().alertButtons(), (QStringList{"Cancelar", "Anular"}));
+    driver().tapAlertButton("Cancelar");
+    EXPECT_FALSE(driver().alert());
+    ASSERT_TRUE(driver().topScreenAs<PaymentDetailsViewController>());
+    for (const RecordedRequest& request : requestsSinceOpening()) EXPECT_EQ(request.method, "GET");
+}
+
+TEST_F(PaymentDetailsViewControllerTest, AVoidedPaymentsClientIsShownUnderPendientes) {
+    ASSERT_TRUE(openPaid());
+    backend.on("DELETE", "/api/pagos/80").reply(200, "{}");
+    servePending(3, 2019, json::array({paymentJson(0, clientJson(12, "García", "Ana"), 3, 2019)}));
+    driver().tapRightBarButton();
+    driver().tapAlertButton("Anular");
+
+    // The void, then the list again: the pending clients with the month's money.
+    EXPECT_THAT(
+        requestLines(requestsBefore),
+        ::testing::ElementsAre("GET /api/cuotas/12", "DELETE /api/pagos/80",
+                               "GET /api/centros/usuario/7", "GET " + pendingPath(3, 2019),
+                               "GET /api/pagos/resumen/3/3/2019", "GET /api/pagos/deudas/3"));
+    const auto sent = requestsSinceOpening();
+    EXPECT_EQ(sent[1].header("idUsuario"), "7");
+    EXPECT_EQ(sent[1].body, "");
+    auto* payments = driver().topScreenAs<PaymentsViewController>();
+    ASSERT_TRUE(payments);
+    EXPECT_EQ(payments->segmentController->selectedSegmentIndex(),
+              PaymentsViewController::pendingSegment);
+    EXPECT_THAT(tableContents(*payments->tableView),
+                ::testing::ElementsAre(TableSection{"G", {"García, Ana"}}));
+}
+
+TEST_F(PaymentDetailsViewControllerTest, ARefusedVoidShowsTheAlertAndKeepsThePayment) {
+    ASSERT_TRUE(openPaid());
+    backend.on("DELETE", "/api/pagos/80").reply(404);
+    driver().tapRightBarButton();
+    driver().tapAlertButton("Anular");
+
+    ASSERT_TRUE(isErrorAlert(driver().alert(), "No se ha podido anular el pago", "Cerrar"));
+    driver().closeAlert();
+    ASSERT_TRUE(driver().topScreenAs<PaymentDetailsViewController>());
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Anular pago");
+    // Back on the list: the paid list again.
+    const std::size_t beforeReturn = backend.requests().size();
+    driver().tapLeftBarButton();
+    EXPECT_THAT(requestLines(beforeReturn), ::testing::Contains("GET " + paidPath(3, 2019)));
 }
 
 }  // namespace

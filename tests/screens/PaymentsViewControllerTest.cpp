@@ -137,14 +137,19 @@ TEST_F(PaymentsViewControllerTest, AnEmptyAnswerSaysSoAndAFailedOneShowsTheAlert
     EXPECT_FALSE(table->emptyTextLabel()->isVisibleTo(table));
 }
 
-TEST_F(PaymentsViewControllerTest, ATapInThePaidSegmentOpensNothing) {
-    servePaid(3, 2019, json::array({paymentJson(70, clientJson(1, "Ruiz", "Eva"), 3, 2019)}));
-    openPayments();
+TEST_F(PaymentsViewControllerTest, APaidClientOpensItsPaymentInViewMode) {
+    servePaid(3, 2019,
+              json::array({paymentJson(70, clientJson(1, "Ruiz", "Eva"), 3, 2019),
+                           paymentJson(71, clientJson(12, "García", "Ana"), 3, 2019)}));
+    PaymentsViewController* payments = openPayments();
+    ASSERT_TRUE(payments);
     chooseMonth(3, 2019);
-    const std::size_t before = backend.requests().size();
     driver().tapRow("tableView", {0, 0});
-    EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
-    EXPECT_EQ(backend.requests().size(), before);
+    auto* details = driver().topScreenAs<PaymentDetailsViewController>();
+    ASSERT_TRUE(details);
+    ASSERT_EQ(payments->payments.size(), 2u);
+    EXPECT_EQ(details->payment, payments->payments[1]);
+    EXPECT_EQ(details->client.get(), payments->payments[1]->idAbonado.get());
 }
 
 TEST_F(PaymentsViewControllerTest, APendingClientOpensTheDetailsWithThatClientAndTheListsMonth) {

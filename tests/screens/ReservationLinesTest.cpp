@@ -17,6 +17,17 @@ ReservationRef reservation(std::int64_t client, const char* from, const char* to
     return std::make_shared<Reservation>(5, 0, client, at(from), at(to));
 }
 
+// The groups as the screen lists them, one line each: a heading when there is one, then its
+// reservations' lines.
+QString listed(const std::vector<ReservationLineGroup>& groups) {
+    QString text;
+    for (const ReservationLineGroup& group : groups) {
+        if (!group.heading.isEmpty()) text += group.heading + QLatin1Char('\n');
+        for (const ReservationLine& line : group.lines) text += line.text() + QLatin1Char('\n');
+    }
+    return text;
+}
+
 TEST(ReservationLinesTest, ASpanShowsItsDayAndBothDaysWhenItPassesMidnight) {
     TimeZoneForTest zone("Europe/Madrid");
     const struct {
@@ -46,12 +57,12 @@ TEST(ReservationLinesTest, UpcomingFirstThenThePastUnderAnterioresEachInTimeOrde
         reservation(5, "2020-12-21T09:00:00", "2020-12-21T12:00:00"),  // just over: past
     };
     std::vector<std::int64_t> asked;
-    const QString text =
+    const std::vector<ReservationLineGroup> groups =
         reservationLines(reservations, at("2020-12-21T12:00:00"), [&](const Reservation& r) {
             asked.push_back(r.idAbonado);
             return QStringLiteral("Cliente %1").arg(r.idAbonado);
         });
-    EXPECT_EQ(text,
+    EXPECT_EQ(listed(groups),
               "lun 21/12 11:00 - 13:00: Cliente 3\n"
               "mié 23/12 09:00 - 10:00: Cliente 2\n"
               "Anteriores\n"
@@ -59,19 +70,23 @@ TEST(ReservationLinesTest, UpcomingFirstThenThePastUnderAnterioresEachInTimeOrde
               "dom 20/12 09:00 - 10:00: Cliente 1\n"
               "lun 21/12 09:00 - 12:00: Cliente 5\n");
     EXPECT_EQ(asked, (std::vector<std::int64_t>{3, 2, 4, 1, 5}));
+    // Each line keeps its reservation, for a tap on it.
+    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_EQ(groups[1].lines.size(), 3u);
+    EXPECT_EQ(groups[1].lines[0].reservation, reservations[3]);
 }
 
 TEST(ReservationLinesTest, AnterioresOnlyWhenThereArePastOnes) {
     TimeZoneForTest zone("UTC");
     const Date now = at("2020-12-21T12:00:00");
     const auto name = [](const Reservation&) { return QStringLiteral("García, Ana"); };
-    EXPECT_EQ(reservationLines({}, now, name), "");
-    EXPECT_EQ(
-        reservationLines({reservation(1, "2020-12-22T09:00:00", "2020-12-22T10:00:00")}, now, name),
-        "mar 22/12 09:00 - 10:00: García, Ana\n");
-    EXPECT_EQ(
-        reservationLines({reservation(1, "2020-12-20T09:00:00", "2020-12-20T10:00:00")}, now, name),
-        "Anteriores\ndom 20/12 09:00 - 10:00: García, Ana\n");
+    EXPECT_TRUE(reservationLines({}, now, name).empty());
+    EXPECT_EQ(listed(reservationLines(
+                  {reservation(1, "2020-12-22T09:00:00", "2020-12-22T10:00:00")}, now, name)),
+              "mar 22/12 09:00 - 10:00: García, Ana\n");
+    EXPECT_EQ(listed(reservationLines(
+                  {reservation(1, "2020-12-20T09:00:00", "2020-12-20T10:00:00")}, now, name)),
+              "Anteriores\ndom 20/12 09:00 - 10:00: García, Ana\n");
 }
 
 }  // namespace

@@ -90,10 +90,9 @@ TEST_F(ReservationScreenTest, ASavedReservationIsSentUnchangedAndEndsTheDetailsT
     expectSent("POST", kReservePath, kUser,
                Forms::reservation(5, 21, "2019-05-04T20:00:00", "2019-05-04T19:15:00"));
     ASSERT_EQ(driver().topScreen(), details);
-    EXPECT_EQ(driver().text("lastReservationsField"),
-              "Anteriores\n"
-              "sáb 04/05 17:30 - 18:00: García López, Ana\n"
-              "sáb 04/05 20:00 - 19:15: García López, Ana\n");
+    EXPECT_EQ(reservationLines(),
+              (QStringList{"Anteriores", "sáb 04/05 17:30 - 18:00: García López, Ana",
+                           "sáb 04/05 20:00 - 19:15: García López, Ana"}));
     EXPECT_THAT(requestLines(before + 1),
                 ElementsAre("GET /api/abonados/21", "GET /api/abonados/21"));
     ASSERT_EQ(details->receivedEquipment->reservas.size(), 2u);
@@ -154,8 +153,8 @@ TEST_F(ReservationScreenTest, ARefusedReservationLeavesTheItemAsItWasAndSaysWhyW
 
     driver().tapLeftBarButton();
     ASSERT_EQ(driver().topScreen(), details);
-    EXPECT_EQ(driver().text("lastReservationsField"),
-              "Anteriores\nsáb 04/05 17:30 - 18:00: García López, Ana\n");
+    EXPECT_EQ(reservationLines(),
+              (QStringList{"Anteriores", "sáb 04/05 17:30 - 18:00: García López, Ana"}));
 }
 
 TEST_F(ReservationScreenTest, CancellingSendsNothingAndLeavesTheReservationsAsTheyWere) {
@@ -166,9 +165,9 @@ TEST_F(ReservationScreenTest, CancellingSendsNothingAndLeavesTheReservationsAsTh
     ASSERT_EQ(driver().topScreen(), details);
     EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u);
     EXPECT_THAT(requestLines(before), ElementsAre("GET /api/abonados/21"))
-        << "only the details text is rebuilt";
-    EXPECT_EQ(driver().text("lastReservationsField"),
-              "Anteriores\nsáb 04/05 17:30 - 18:00: García López, Ana\n");
+        << "only the details rows are rebuilt";
+    EXPECT_EQ(reservationLines(),
+              (QStringList{"Anteriores", "sáb 04/05 17:30 - 18:00: García López, Ana"}));
 }
 
 TEST_F(ReservationScreenTest, TheSearchNarrowsThePickerAndTheReservationIsForTheClientPicked) {

@@ -240,6 +240,31 @@ public:
             button->click();
     }
 
+    // The titles of the buttons of the alert on top, in order.
+    QStringList alertButtons() const {
+        QStringList titles;
+        if (auto* alert = qobject_cast<AlertController*>(topScreen())) {
+            for (const AlertAction& action : alert->actions()) titles << action.title;
+        }
+        return titles;
+    }
+    // Taps the button of that title on the alert on top.
+    void tapAlertButton(const QString& title) {
+        auto* alert = qobject_cast<AlertController*>(topScreen());
+        if (!alert) {
+            ADD_FAILURE() << "no alert is up";
+            return;
+        }
+        for (QPushButton* button :
+             alert->findChildren<QPushButton*>(QStringLiteral("alertButton"))) {
+            if (button->text() == title) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "the alert has no button " << title.toStdString();
+    }
+
 private:
     NavigationBar* bar() const {
         ViewController* screen = topScreen();
