@@ -62,4 +62,12 @@ TEST_F(ClientsPaymentsScreenshots, PaymentsMonthPopupAndDetails) {
     save("payments-month-popup");
 }
 
+TEST_F(ClientsPaymentsScreenshots, PaidPaymentAndItsVoid) {
+    openMenuEntry(2);
+    driver().tapRow("tableView", {0, 0});
+    save("payment-view");
+    driver().tapRightBarButton();
+    save("payment-void-confirmation");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// The equipment list, an item's details with its reservations, the form for a new item and the
-// reservation screen.
+// The equipment list, an item's details with its reservations, the form for a new item, the
+// reservation screen, and the corrections: editing an item, cancelling a reservation, removing
+// an item.
 
 #include "tests/screens/screenshots/ScreenshotFixture.h"
 
@@ -42,6 +43,23 @@ TEST_F(EquipmentScreenshots, NewItem) {
     driver().type("equipmentDescriptionField",
                   QStringLiteral("Banco regulable, zona de musculación"));
     save("equipment-create");
+}
+
+TEST_F(EquipmentScreenshots, Corrections) {
+    openEquipmentList();
+    driver().tapRow("tableView", {0, 0});
+    driver().tapRow("reservationsTable", {0, 0});
+    ASSERT_TRUE(driver().alert()) << "the demo item has no upcoming reservation";
+    save("equipment-reservation-cancel");
+    driver().tapAlertButton(QStringLiteral("Volver"));
+
+    driver().tap("deleteButton");
+    save("equipment-delete-confirmation");
+    driver().tapAlertButton(QStringLiteral("Cancelar"));
+
+    driver().tap("editButton");
+    driver().type("equipmentNameField", QStringLiteral("Cinta de correr 2"));
+    save("equipment-edit");
 }
 
 }  // namespace
