@@ -8,15 +8,21 @@
 // exchanges back to back, 2000 for a caller that does something else between exchanges (as a
 // screen does). Wall time counts the exchanges alone; CPU time is this process's, all threads,
 // over the exchanges and their pauses, so that work a thread does after an answer is counted.
+//
+// The screens make their calls on the UI thread with the toolkit's waiter installed, which waits
+// in Qt's event dispatcher (the windows repaint meanwhile) instead of on the semaphore alone: the
+// OnScreen benchmarks run the flag exchange that way, beside the same bare loop.
 
 #include "bench/common/BackendProcess.h"
 #include "bench/common/SideBySide.h"
 #include "model/IdAnswer.h"
+#include "screens/toolkit/ScreenWaiter.h"
 #include "services/RequestFrame.h"
 #include "tests/support/TestBackend.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <QApplication>
 
 #include <cstdlib>
 #include <string>
@@ -100,8 +106,20 @@ Cost runBurst(Exchange&& exchange, std::chrono::microseconds pause, bool& ok) {
     return cost;
 }
 
-template <bool (*Frame)()>
+// The application object the screens' waiter needs, made for the first OnScreen benchmark (they
+// run last), so that the other benchmarks run in a process without one.
+void installScreenWaiter() {
+    static int argc = 1;
+    static char name[] = "frame_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    ScreenWaiter::install();
+}
+
+template <bool (*Frame)(), bool onScreen = false>
 void BM_Exchange(benchmark::State& state) {
+    if (onScreen) installScreenWaiter();
     const std::chrono::microseconds pause(state.range(0));
     BareCurl bare;
     side_by_side::Pairs pairs("frame", "bare", "us");
@@ -120,10 +138,19 @@ void BM_Exchange(benchmark::State& state) {
 
 void BM_FlagExchange(benchmark::State& state) { BM_Exchange<frameFlagExchange>(state); }
 void BM_ReadingExchange(benchmark::State& state) { BM_Exchange<frameReadingExchange>(state); }
+void BM_FlagExchangeOnScreen(benchmark::State& state) {
+    BM_Exchange<frameFlagExchange, true>(state);
+}
 
 // 50 iterations: 1,000 exchanges of each kind per run, about 5 s with the pause.
 BENCHMARK(BM_FlagExchange)->ArgName("pause_us")->Arg(0)->Arg(2000)->Iterations(50)->UseManualTime();
 BENCHMARK(BM_ReadingExchange)
+    ->ArgName("pause_us")
+    ->Arg(0)
+    ->Arg(2000)
+    ->Iterations(50)
+    ->UseManualTime();
+BENCHMARK(BM_FlagExchangeOnScreen)
     ->ArgName("pause_us")
     ->Arg(0)
     ->Arg(2000)
