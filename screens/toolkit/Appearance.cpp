@@ -24,6 +24,7 @@ QLineEdit, QPlainTextEdit, QDateTimeEdit {
 }
 QLineEdit:focus, QPlainTextEdit:focus, QDateTimeEdit:focus { border: 1px solid #0a84ff; }
 QLineEdit:disabled, QPlainTextEdit:disabled { background: #ececf0; color: #6d6d72; }
+QLineEdit:read-only, QDateTimeEdit:read-only { background: #f2f2f7; }
 QDateTimeEdit::drop-down { border: none; width: 24px; }
 
 QPushButton {

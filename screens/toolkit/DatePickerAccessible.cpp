@@ -10,6 +10,13 @@ QString DatePickerAccessible::text(QAccessible::Text t) const {
     return QAccessibleWidget::text(t);
 }
 
+QAccessible::State DatePickerAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = picker()->isReadOnly();
+    state.editable = !state.readOnly;
+    return state;
+}
+
 void* DatePickerAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
     return QAccessibleWidget::interface_cast(type);

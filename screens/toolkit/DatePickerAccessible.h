@@ -1,6 +1,6 @@
 #pragma once
 // A date picker as a screen reader sees it: a spin box whose value is the text it shows (the date,
-// or the date and time), not a number.
+// or the date and time), not a number; read-only (not disabled) when it cannot be changed.
 
 #include "screens/toolkit/DatePicker.h"
 
@@ -11,6 +11,7 @@ public:
     explicit DatePickerAccessible(DatePicker* picker);
 
     QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     QVariant currentValue() const override;

@@ -220,6 +220,10 @@ TEST(DatePickerAccessibilityTest, ItsValueIsTheTextItShows) {
         ASSERT_TRUE(date->valueInterface());
         EXPECT_EQ(date->valueInterface()->currentValue().toString(), c.shown);
         EXPECT_EQ(date->role(), QAccessible::SpinBox);
+        EXPECT_FALSE(date->state().readOnly);
+        picker->setReadOnly(true);
+        EXPECT_TRUE(date->state().readOnly);
+        EXPECT_FALSE(date->state().disabled);
     }
 }
 
