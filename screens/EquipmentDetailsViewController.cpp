@@ -56,10 +56,10 @@ void EquipmentDetailsViewController::showFields() {
         BarButtonItem(QStringLiteral("Reservar"), BarButtonItem::Style::plain, this,
                       &EquipmentDetailsViewController::reservarButtonTapped));
     equipmentNameField->setText(QString::fromStdString(receivedEquipment->nombreEquipamiento));
-    equipmentNameField->setEnabled(false);
+    equipmentNameField->setReadOnly(true);
     equipmentDescriptionField->setText(
         QString::fromStdString(receivedEquipment->descripcionEquipamiento));
-    equipmentDescriptionField->setEnabled(false);
+    equipmentDescriptionField->setReadOnly(true);
     editButton->show();
     deleteButton->show();
 }
@@ -152,8 +152,8 @@ void EquipmentDetailsViewController::refused(const QString& message) {
 void EquipmentDetailsViewController::editButtonTapped() {
     if (!receivedEquipment) return;
     editing_ = true;
-    equipmentNameField->setEnabled(true);
-    equipmentDescriptionField->setEnabled(true);
+    equipmentNameField->setReadOnly(false);
+    equipmentDescriptionField->setReadOnly(false);
     editButton->hide();
     deleteButton->hide();
     navigationItem()->setRightBarButtonItem(

@@ -23,7 +23,7 @@ void PaymentDetailsViewController::viewDidLoad() {
         client = payment->idAbonado;
         month = payment->mes;
         year = payment->anio;
-        amountDateField->setEnabled(false);
+        amountDateField->setReadOnly(true);
         dateHint->hide();
     } else {
         navigationItem()->setRightBarButtonItem(

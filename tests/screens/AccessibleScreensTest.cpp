@@ -31,6 +31,7 @@ struct Input {
     const char* name;  // the outlet
     QString label;     // the text of the label beside it
     QAccessible::Role role;
+    bool readOnly = false;  // shown, read by a screen reader, not editable
 };
 
 constexpr auto kText = QAccessible::EditableText;
@@ -132,6 +133,13 @@ public:
         driver().tapRightBarButton();
         return shows("ReservationViewController");
     }
+    bool paidPayment() {
+        backend.on("GET", "/api/cuotas/20").reply(200, samples::receiptJson(39.9).dump());
+        if (!payments()) return false;
+        chooseMonth(3, 2019);
+        driver().tapRow("tableView", {0, 0});
+        return shows("PaymentDetailsViewController");
+    }
     bool payments() {
         openPayments();
         return shows("PaymentsViewController");
@@ -198,6 +206,7 @@ TEST_P(AccessibleScreensTest, InputsAreNamedByTheirLabelsAndHaveTheirRoles) {
         EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty());
         EXPECT_EQ(iface->role(), input->second->role);
         EXPECT_FALSE(iface->state().disabled);
+        EXPECT_EQ(iface->state().readOnly, input->second->readOnly);
         if (auto* line = qobject_cast<QLineEdit*>(widget)) {
             EXPECT_NE(iface->text(QAccessible::Name), line->placeholderText());
         }
@@ -340,8 +349,11 @@ const std::vector<ScreenCase> kScreens = {
      &AccessibleScreensTest::newEquipment,
      {{"equipmentNameField", "Nombre", kText},
       {"equipmentDescriptionField", "Descripción", kText}}},
-    // In view mode the fields are read-only: the item's buttons and its reservations remain.
-    {"equipment details", &AccessibleScreensTest::equipmentDetails, {}},
+    // In view mode the fields are read-only, not disabled.
+    {"equipment details",
+     &AccessibleScreensTest::equipmentDetails,
+     {{"equipmentNameField", "Nombre", kText, true},
+      {"equipmentDescriptionField", "Descripción", kText, true}}},
     {"reservation",
      &AccessibleScreensTest::reservation,
      {{"searchField", "Buscar abonado", kText},
@@ -355,6 +367,9 @@ const std::vector<ScreenCase> kScreens = {
     {"payment details",
      &AccessibleScreensTest::paymentDetails,
      {{"amountDateField", "Mes del pago", kSpin}}},
+    {"paid payment",
+     &AccessibleScreensTest::paidPayment,
+     {{"amountDateField", "Mes del pago", kSpin, true}}},
 };
 
 class ScreenAlertTest : public ScreenTestFixture {};
@@ -388,6 +403,47 @@ TEST_F(ScreenAlertTest, AScreensAlertTakesTheFocusIsReadAsAnAlertAndGivesTheFocu
     EXPECT_FALSE(driver().alert());
     EXPECT_TRUE(password->hasFocus());
     EXPECT_EQ(backend.requests().size(), 1u);  // Escape closed the alert and signed in no more
+}
+
+class ConfirmationTest : public AccessibleScreensTest {};
+
+TEST_F(ConfirmationTest, AVoidsConfirmationIsAnAlertWhoseReturnVoidsAndWhoseEscapeCancels) {
+    backend.on("DELETE", "/api/pagos/1").reply(200, "{}");
+    ASSERT_TRUE(paidPayment());
+    window.activateWindow();
+    QApplication::processEvents();
+    QPushButton* voidButton = driver().navigation()->navigationBar()->rightButton();
+    ASSERT_EQ(voidButton->text().toStdString(), "Anular pago");
+    voidButton->setFocus(Qt::TabFocusReason);
+    const std::size_t before = backend.requests().size();
+
+    driver().pressKey(Qt::Key_Space);  // the focused bar button, as a tap
+    auto* alert = driver().topScreenAs<AlertController>();
+    ASSERT_TRUE(alert);
+    QAccessibleInterface* iface = accessible(alert);
+    EXPECT_EQ(iface->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(iface->text(QAccessible::Name).toStdString(),
+              "¿Anular el pago de Ruiz, Eva de 3/2019?");
+    // The focus on the default button; Tab goes to the other one and back, nowhere else.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && alert->isAncestorOf(focused));
+    EXPECT_EQ(accessible(focused)->text(QAccessible::Name).toStdString(), "Anular");
+    driver().pressKey(Qt::Key_Tab);
+    EXPECT_EQ(accessible(QApplication::focusWidget())->text(QAccessible::Name).toStdString(),
+              "Cancelar");
+    driver().pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+
+    driver().pressKey(Qt::Key_Escape);  // cancels: nothing sent, the focus back on the button
+    EXPECT_FALSE(driver().alert());
+    EXPECT_EQ(backend.requests().size(), before);
+    EXPECT_TRUE(voidButton->hasFocus());
+
+    driver().pressKey(Qt::Key_Space);
+    ASSERT_TRUE(driver().alert());
+    driver().pressKey(Qt::Key_Return);  // the default button: the void is sent, once
+    const auto sent = requestLines(before);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "DELETE /api/pagos/1"), 1);
 }
 
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.screen; }

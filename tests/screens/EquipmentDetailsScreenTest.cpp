@@ -152,7 +152,8 @@ TEST_F(EquipmentDetailsScreenTest, EditMakesTheFieldsEditableAndSaveSendsThemAnd
     answerList(remo(Json::array()));
     backend.on("PUT", "/api/equipamiento/actualizar").reply(200);
     ASSERT_TRUE(openDetailsOf(0));
-    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isReadOnly());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
 
     driver().tap("editButton");
     EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
@@ -171,7 +172,8 @@ TEST_F(EquipmentDetailsScreenTest, EditMakesTheFieldsEditableAndSaveSendsThemAnd
                     {"descripcionEquipamiento", "Sala 1, fila 2"}}));
     EXPECT_FALSE(driver().alert());
     EXPECT_EQ(driver().rightBarButtonTitle(), "Reservar");
-    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isReadOnly());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
     EXPECT_EQ(driver().text("equipmentNameField"), "Remo doble");
     EXPECT_EQ(list()->equipments.at(0)->nombreEquipamiento, "Remo doble");
 }
@@ -191,7 +193,8 @@ TEST_F(EquipmentDetailsScreenTest, ARefusedEditShowsTheAlertAndTheItemAsTheBacke
     driver().closeAlert();
     EXPECT_EQ(driver().text("equipmentNameField"), "Remo");
     EXPECT_EQ(driver().text("equipmentDescriptionField"), "Sala 2");
-    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isReadOnly());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
     EXPECT_EQ(driver().rightBarButtonTitle(), "Reservar");
 }
 
@@ -208,6 +211,7 @@ TEST_F(EquipmentDetailsScreenTest, AnEditWithoutANameIsNotSentAndStaysEditable) 
     driver().closeAlert();
     EXPECT_EQ(backend.requests().size(), before);
     EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isReadOnly());
     EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
 }
 

@@ -77,8 +77,10 @@ TEST_F(EquipmentListScreenTest, SelectingTheThirdRowOpensThatItemInViewMode) {
     EXPECT_EQ(details->receivedEquipment, list()->equipments.at(2));  // the list's own instance
     EXPECT_EQ(driver().text("equipmentNameField"), "Cinta de correr");
     EXPECT_EQ(driver().text("equipmentDescriptionField"), "Sala 3");
-    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
-    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentDescriptionField")->isEnabled());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isReadOnly());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentDescriptionField")->isReadOnly());
+    EXPECT_TRUE(driver().widget<QLineEdit>("equipmentDescriptionField")->isEnabled());
     EXPECT_EQ(driver().rightBarButtonTitle(), "Reservar");
 }
 
@@ -93,7 +95,9 @@ TEST_F(EquipmentListScreenTest, CrearOpensAnEmptyFormWhoseItemTheListShowsAfterS
     EXPECT_FALSE(details->receivedEquipment);
     EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
     EXPECT_TRUE(driver().widget<QLineEdit>("equipmentNameField")->isEnabled());
+    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isReadOnly());
     EXPECT_TRUE(driver().widget<QLineEdit>("equipmentDescriptionField")->isEnabled());
+    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentDescriptionField")->isReadOnly());
     EXPECT_EQ(driver().text("equipmentNameField"), "");
     EXPECT_EQ(requestLines().size(), 2u) << "create mode fetches nothing";
 

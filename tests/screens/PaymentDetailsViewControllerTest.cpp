@@ -142,7 +142,9 @@ TEST_F(PaymentDetailsViewControllerTest, APaymentInViewModeShowsItsMonthAndOffer
     EXPECT_EQ(driver().text("amountField"), "42.0");
     auto* month = driver().widget<DatePicker>("amountDateField");
     EXPECT_EQ(month->date(), *parseDate("2019-03-01", DatePattern::day));
-    EXPECT_FALSE(month->isEnabled());
+    // Read-only, not disabled: a screen reader still reads it.
+    EXPECT_TRUE(month->isReadOnly());
+    EXPECT_TRUE(month->isEnabled());
     EXPECT_EQ(driver().rightBarButtonTitle(), "Anular pago");
 
     // "Cancelar" sends nothing.
