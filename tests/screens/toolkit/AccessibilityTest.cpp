@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -101,7 +102,7 @@ TEST_F(SegmentedControlAccessibilityTest, ArrowsAndThePressActionSelectAsATapDoe
         {Qt::Key_Home, 0, 3}, {Qt::Key_End, 2, 4},   {Qt::Key_Up, 1, 5},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(QTest::toString(step.key));
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
         press(step.key);
         EXPECT_EQ(control->selectedSegmentIndex(), step.selected);
         EXPECT_EQ(changed.count(), step.changes);
