@@ -41,15 +41,21 @@ void ClientsListControllers::viewWillAppear(bool) {
     clientsLoaded = loaded.has_value();
     clients = loaded ? std::move(*loaded) : std::vector<ClientRef>{};
     search.index(clients);
-    // Said of a centre that has no clients, not of a search that keeps none.
-    tableView->setEmptyText(
-        clientsLoaded && clients.empty() ? QStringLiteral("Todavía no hay abonados") : QString());
+    loadFailed = userId && !clientsLoaded;
     searchChanged();
 }
 
 void ClientsListControllers::searchChanged() {
     shownClients = search.matching(searchField->text().toStdString());
     generateWordsDictionary();
+    QString emptyText;
+    if (loadFailed)
+        emptyText = loadFailureListText();
+    else if (clientsLoaded && clients.empty())
+        emptyText = QStringLiteral("Todavía no hay abonados");
+    else if (shownClients.empty() && !clients.empty())
+        emptyText = QStringLiteral("Ningún abonado coincide con la búsqueda");
+    tableView->setEmptyText(emptyText);
     tableView->reloadData();
 }
 

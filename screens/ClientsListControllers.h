@@ -33,6 +33,7 @@ public:
     // (the same instances).
     std::vector<ClientRef> clients;
     bool clientsLoaded = false;  // false while the last load failed: `clients` is then no list
+    bool loadFailed = false;     // the last load was asked for and failed
     std::vector<ClientRef> shownClients;
     SurnameSections sections;
     ClientSearch search;

@@ -26,7 +26,8 @@ void EquipmentListViewController::viewWillAppear(bool) {
     if (const auto centerId = centreOf(userId, this))
         loaded = loadedOrAlert(EquipmentsService::getEquipmentsForCenter(*centerId, userId), this);
     equipments = loaded ? std::move(*loaded) : std::vector<EquipmentRef>{};
-    tableView->setEmptyText(loaded ? QStringLiteral("Todavía no hay equipamiento") : QString());
+    tableView->setEmptyText(loaded ? QStringLiteral("Todavía no hay equipamiento")
+                                   : loadFailureListText());
     tableView->reloadData();
 }
 

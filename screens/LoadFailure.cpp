@@ -11,6 +11,10 @@ void showLoadFailure(ViewController* screen, int status) {
         QStringLiteral("Cerrar"), screen);
 }
 
+QString loadFailureListText() {
+    return QStringLiteral("No se han podido cargar los datos del servidor.");
+}
+
 std::optional<CenterId> centreOf(UserId user, ViewController* screen) {
     if (const std::optional<CenterRef> centre =
             loadedOrAlert(CenterService::getCenter(user), screen))

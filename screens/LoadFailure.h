@@ -8,6 +8,8 @@
 #include "model/TypedId.h"
 #include "services/Loaded.h"
 
+#include <QString>
+
 #include <optional>
 #include <utility>
 
@@ -15,6 +17,10 @@ class ViewController;
 
 // `status`: the failed load's (Loaded::status()).
 void showLoadFailure(ViewController* screen, int status);
+
+// What a list says in place of its rows once the load alert is closed, so the screen still tells
+// that nothing was loaded (and not that there is nothing).
+QString loadFailureListText();
 
 // The value read, or nothing once the alert is up.
 template <class T>

@@ -158,7 +158,7 @@ void PaymentsViewController::showPayments(int segment) {
     sections.clear();  // the old clients then go with the old payments
     payments = loaded ? std::move(*loaded) : std::vector<PaymentRef>{};
     generateWordsDictionary();
-    QString emptyText;
+    QString emptyText = userId ? loadFailureListText() : QString();
     if (loaded) {
         emptyText = segment == pendingSegment ? QStringLiteral("No hay abonos pendientes este mes")
                                               : QStringLiteral("No hay abonos pagados este mes");

@@ -55,23 +55,30 @@ TEST_F(ClientsListSearchAndExportTest, TheSearchKeepsTheClientsThatContainTheTex
     const TableSection jose{"Á", {"Álvarez Núñez, José"}};
     const TableSection ana{"P", {"Pérez García, Ana"}};
     const TableSection inigo{"A", {"Alonso, Íñigo"}};
+    const QString noMatch = QStringLiteral("Ningún abonado coincide con la búsqueda");
     const struct {
         const char* typed;
         std::vector<TableSection> sections;
+        QString emptyText;  // what the table says in place of rows
     } cases[] = {
-        {"alvarez", {jose}},     // accents ignored
-        {"ÁLVAREZ NÚ", {jose}},  // case ignored
-        {"inigo", {inigo}},      // the first name
-        {"gmail", {ana}},        // the e-mail address, in any case
-        {"22 33", {ana}},        // the phone as written
-        {"9123", {inigo}},
-        {"a", {inigo, ana, jose}},  // sections of the clients shown
-        {"zzz", {}},                // no match: no sections
-        {"", {inigo, ana, jose}},   // cleared: everyone
+        {"alvarez", {jose}, {}},     // accents ignored
+        {"ÁLVAREZ NÚ", {jose}, {}},  // case ignored
+        {"inigo", {inigo}, {}},      // the first name
+        {"gmail", {ana}, {}},        // the e-mail address, in any case
+        {"22 33", {ana}, {}},        // the phone as written
+        {"9123", {inigo}, {}},
+        {"a", {inigo, ana, jose}, {}},  // sections of the clients shown
+        {"zzz", {}, noMatch},           // no match: no sections, and the table says why
+        {"", {inigo, ana, jose}, {}},   // cleared: everyone
     };
+    auto* table = driver().widget<TableView>("tableView");
     for (const auto& search : cases) {
         driver().type("searchField", QString::fromUtf8(search.typed));
         EXPECT_EQ(shown(), search.sections) << search.typed;
+        EXPECT_EQ(table->emptyTextLabel()->isVisibleTo(table), !search.emptyText.isEmpty())
+            << search.typed;
+        if (!search.emptyText.isEmpty())
+            EXPECT_EQ(table->emptyTextLabel()->text(), search.emptyText) << search.typed;
     }
 }
 

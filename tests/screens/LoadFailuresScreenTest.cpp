@@ -1,6 +1,6 @@
 // A load that fails is never shown as data: every list screen shows the load alert and no rows
-// when its list (or the centre before it) cannot be loaded, and says so in the table when the
-// list loaded and is empty.
+// when its list (or the centre before it) cannot be loaded, and the table keeps saying that
+// nothing was loaded once the alert is closed; it says so when the list loaded and is empty.
 
 #include "screens/toolkit/TableView.h"
 #include "tests/screens/PaymentsScreenFixture.h"
@@ -70,7 +70,9 @@ protected:
         EXPECT_EQ(driver().alert()->button, "Cerrar");
         ASSERT_TRUE(table());
         EXPECT_EQ(table()->numberOfSections() ? table()->numberOfRowsInSection(0) : 0, 0);
-        EXPECT_FALSE(table()->emptyTextLabel()->isVisibleTo(table()));
+        EXPECT_TRUE(table()->emptyTextLabel()->isVisibleTo(table()));
+        EXPECT_EQ(table()->emptyTextLabel()->text(),
+                  "No se han podido cargar los datos del servidor.");
     }
 };
 

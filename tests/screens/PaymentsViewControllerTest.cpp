@@ -116,7 +116,8 @@ TEST_F(PaymentsViewControllerTest, ClientsAreGroupedBySurnameInTheBackendsOrder)
                     TableSection{"p", {"pardo, Juan"}}, TableSection{"Á", {"Ávila, Sara"}}));
 }
 
-TEST_F(PaymentsViewControllerTest, AnEmptyAnswerSaysSoAndAFailedOneShowsTheAlertInstead) {
+TEST_F(PaymentsViewControllerTest,
+       AnEmptyAnswerSaysSoAndAFailedOneShowsTheAlertAndSaysNothingLoaded) {
     openPayments();
     servePaid(3, 2019, json::array());
     chooseMonth(3, 2019);
@@ -134,7 +135,8 @@ TEST_F(PaymentsViewControllerTest, AnEmptyAnswerSaysSoAndAFailedOneShowsTheAlert
               "No se han podido cargar los datos del servidor. Inténtelo de nuevo.");
     driver().closeAlert();
     EXPECT_TRUE(shown().empty());
-    EXPECT_FALSE(table->emptyTextLabel()->isVisibleTo(table));
+    EXPECT_TRUE(table->emptyTextLabel()->isVisibleTo(table));
+    EXPECT_EQ(table->emptyTextLabel()->text(), "No se han podido cargar los datos del servidor.");
 }
 
 TEST_F(PaymentsViewControllerTest, APaidClientOpensItsPaymentInViewMode) {
