@@ -15,6 +15,15 @@ PasswordHashLimiter& PasswordHashLimiter::shared() {
     return limiter;
 }
 
+void PasswordHashLimiter::resize(std::size_t running) {
+    {
+        const std::lock_guard lock(mutex_);
+        runningLimit_ = std::max<std::size_t>(running, 1);
+        waitingLimit_ = 2 * runningLimit_;
+    }
+    freed_.notify_all();
+}
+
 std::optional<PasswordHashLimiter::Slot> PasswordHashLimiter::acquire() {
     std::unique_lock lock(mutex_);
     if (running_ >= runningLimit_) {

@@ -14,8 +14,11 @@ public:
     PasswordHashLimiter(std::size_t running, std::size_t waiting);
 
     // The one of this process: up to 8 at once (fewer on a machine with fewer cores), twice as
-    // many waiting.
+    // many waiting, until resize() says otherwise.
     static PasswordHashLimiter& shared();
+
+    // At most `running` at once from now on, twice as many waiting; the hashes under way finish.
+    void resize(std::size_t running);
 
     // Held while one hash runs.
     class Slot {
@@ -38,9 +41,9 @@ public:
 private:
     void release();
 
-    const std::size_t runningLimit_;
-    const std::size_t waitingLimit_;
     std::mutex mutex_;
+    std::size_t runningLimit_;
+    std::size_t waitingLimit_;
     std::condition_variable freed_;
     std::size_t running_ = 0;
     std::size_t waiting_ = 0;

@@ -28,13 +28,14 @@ bool readListen(std::string_view text, ServerOptions& options) {
     return true;
 }
 
-bool readThreads(std::string_view text, ServerOptions& options) {
-    int threads = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
-    if (error != std::errc() || end != text.data() + text.size() || threads < 1 || threads > 1024) {
+// A whole number from 1 to most, nothing else.
+bool readCount(std::string_view text, int most, int& count) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > most) {
         return false;
     }
-    options.workerThreads = threads;
+    count = value;
     return true;
 }
 
@@ -81,7 +82,8 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         }
         const bool takesValue = argument == "--listen" || argument == "--database" ||
                                 argument == "--tls-cert" || argument == "--tls-key" ||
-                                argument == "--threads" || argument == "--test-timeouts";
+                                argument == "--threads" || argument == "--password-hashes" ||
+                                argument == "--test-timeouts";
         if (!takesValue) {
             error = "unknown option " + argument;
             return std::nullopt;
@@ -95,8 +97,12 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             error = "--listen needs HOST:PORT with a port from 0 to 65535, not " + value;
             return std::nullopt;
         }
-        if (argument == "--threads" && !readThreads(value, options)) {
+        if (argument == "--threads" && !readCount(value, 1024, options.workerThreads)) {
             error = "--threads needs a number from 1 to 1024, not " + value;
+            return std::nullopt;
+        }
+        if (argument == "--password-hashes" && !readCount(value, 256, options.passwordHashes)) {
+            error = "--password-hashes needs a number from 1 to 256, not " + value;
             return std::nullopt;
         }
         if (argument == "--test-timeouts" && !readTestTimeouts(value, options)) {
@@ -143,7 +149,7 @@ std::string usageText() {
     return "Usage: centro-server [--config FILE] [--listen HOST:PORT]\n"
            "                     [--database PATH|postgresql://URI] [--demo]\n"
            "                     [--tls-cert FILE --tls-key FILE] [--threads N]\n"
-           "                     [--trust-user-header]\n"
+           "                     [--password-hashes N] [--trust-user-header]\n"
            "       centro-server backup [--database PATH] --to FILE\n"
            "       centro-server restore --from FILE [--database PATH]\n"
            "       centro-server --help | --version\n"
@@ -166,6 +172,10 @@ std::string usageText() {
            "  --tls-key FILE       PEM private key of that certificate (default: none)\n"
            "  --threads N          worker threads that run the requests (default 32); waiting\n"
            "                       connections take none\n"
+           "  --password-hashes N  password hashes that may run at once, each taking 64 MiB\n"
+           "                       for a few tens of milliseconds; twice as many more wait,\n"
+           "                       and beyond them a sign-in is answered 503 with Retry-After\n"
+           "                       (default: the cores, at most 8)\n"
            "  --trust-user-header  let requests without an Authorization header act as the\n"
            "                       user their idUsuario header names, for clients without\n"
            "                       sessions; unsafe beyond loopback: anyone who knows a user\n"

@@ -15,6 +15,9 @@ struct ServerOptions {
     std::string tlsCertificateFile;
     std::string tlsKeyFile;
     int workerThreads = 32;
+    // How many password hashes may run at once (twice as many more wait for them); 0 keeps
+    // the default, the cores up to 8.
+    int passwordHashes = 0;
     // For tests only: shorter deadlines for a request's header and body and for an idle
     // connection, in milliseconds; empty keeps the front end's own.
     std::optional<std::array<int, 3>> testTimeouts;

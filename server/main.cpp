@@ -11,6 +11,7 @@
 #include "server/ConfigFile.h"
 #include "server/DatabaseCommands.h"
 #include "server/DemoData.h"
+#include "server/PasswordHashLimiter.h"
 #include "server/ServerOperations.h"
 #include "server/ServerOptions.h"
 #include "server/http/ApiRoutes.h"
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options->passwordHashes > 0) {
+        PasswordHashLimiter::shared().resize(static_cast<std::size_t>(options->passwordHashes));
+    }
     const std::unique_ptr<Database> database = openDatabase(options->database, error);
     if (!database) {
         std::cerr << "centro-server: " << error << '\n';

@@ -25,6 +25,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto headerTime = 1000ms;
 constexpr auto bodyTime = 1000ms;
 
+// The --test-timeouts value of the deadlines above; an idle connection keeps its 30 s.
+std::string shortDeadlines() {
+    return std::to_string(headerTime.count()) + "," + std::to_string(bodyTime.count()) + ",30000";
+}
+
 std::string headerOf(const std::string& requestLine, const std::string& lines) {
     return requestLine + "\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + lines;
 }
@@ -70,8 +75,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        startServer({"--test-timeouts", std::to_string(headerTime.count()) + "," +
-                                            std::to_string(bodyTime.count()) + ",30000"});
+        startServer({"--test-timeouts", shortDeadlines()});
         manager = createManager("abuso@correo.example");
     }
 
@@ -227,9 +231,14 @@ TEST_P(AbuseTest, BeyondTenThousandOpenConnectionsANewOneIsClosedAtOnce) {
 }
 
 TEST_P(AbuseTest, ABurstOfWrongSignInsKeepsMemoryBounded) {
+    // Two hashes at once and four waiting, whatever the cores of the machine: a burst of 64
+    // sign-ins sent together overflows them by far, as each hash takes tens of milliseconds.
+    constexpr int hashesAtOnce = 2;
     constexpr int attempts = 64;
-    // One account per attempt, made three at a time: each credential is a hash too, and even
-    // a machine of one core lets three in (one running, two waiting).
+    startServer(
+        {"--test-timeouts", shortDeadlines(), "--password-hashes", std::to_string(hashesAtOnce)});
+    // One account per attempt, made three at a time: each credential is a hash too, and three
+    // fit in the slots and the queue.
     std::vector<std::string> emails;
     for (int index = 0; index < attempts; ++index) {
         emails.push_back("rafaga" + std::to_string(index) + "@correo.example");
@@ -251,6 +260,9 @@ TEST_P(AbuseTest, ABurstOfWrongSignInsKeepsMemoryBounded) {
             maker.join();
         }
     }
+
+    // By now up to two credentials were hashed at once; the burst may not take more.
+    const long long peakBefore = peakResidentBytes(server->pid());
 
     std::mutex mutex;
     std::vector<int> statuses;
@@ -282,8 +294,9 @@ TEST_P(AbuseTest, ABurstOfWrongSignInsKeepsMemoryBounded) {
     for (const int status : statuses) {
         EXPECT_TRUE(status == 401 || status == 503) << status;
     }
-    // Some hashes ran, and the rest were turned away rather than all run at once.
-    EXPECT_GT(std::count(statuses.begin(), statuses.end(), 401), 0);
+    // The first six to arrive found room (two running, four waiting) and were checked; the
+    // rest were turned away rather than all run at once.
+    EXPECT_GE(std::count(statuses.begin(), statuses.end(), 401), 3 * hashesAtOnce);
     EXPECT_GT(std::count(statuses.begin(), statuses.end(), 503), 0);
     EXPECT_EQ(withoutRetryAfter, 0);
     const long long peak = peakResidentBytes(server->pid());
@@ -292,6 +305,12 @@ TEST_P(AbuseTest, ABurstOfWrongSignInsKeepsMemoryBounded) {
                    std::to_string(std::count(statuses.begin(), statuses.end(), 503)));
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 1024LL * 1024 * 1024) << peak / (1024 * 1024) << " MiB";
+    // Each hash takes 64 MiB: had the burst run more than two at once, the peak would have grown
+    // by that much for each one more, beyond what two at once and the connections take.
+    constexpr long long hashBytes = 64LL * 1024 * 1024;
+    EXPECT_LT(peak - peakBefore, hashesAtOnce * hashBytes + hashBytes / 2)
+        << peakBefore / (1024 * 1024) << " MiB before the burst, " << peak / (1024 * 1024)
+        << " MiB after";
     expectNormalAnswer("after the burst");
 }
 

@@ -42,8 +42,8 @@ TEST_F(CommandLineTest, HelpAndVersion) {
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option :
          {"--config FILE", "--listen HOST:PORT", "--database", "postgresql://", "--demo",
-          "--tls-cert FILE", "--tls-key FILE", "--threads N", "--version", "--trust-user-header",
-          "centro-server backup [--database PATH] --to FILE",
+          "--tls-cert FILE", "--tls-key FILE", "--threads N", "--password-hashes N", "--version",
+          "--trust-user-header", "centro-server backup [--database PATH] --to FILE",
           "centro-server restore --from FILE [--database PATH]"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
@@ -86,6 +86,9 @@ TEST_F(CommandLineTest, WrongCommandLinesExitWithStatus2AndSayWhy) {
         {"--database", database, "--tls-cert", folder + "/cert.pem"},
         {"--database", database, "--tls-key", folder + "/key.pem"},
         {"--threads", "0"},
+        {"--password-hashes", "0"},
+        {"--password-hashes", "257"},
+        {"--password-hashes", "2x"},
         {"--database", ""},
     };
     for (const auto& arguments : wrong) {
