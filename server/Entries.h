@@ -25,36 +25,26 @@ struct CredentialsEntry {
     std::string password;
 };
 
-struct ClientEntry {
+// A client's members, its texts held as Text.
+template <class Text>
+struct ClientFields {
     std::int64_t idAbonado = 0;
     std::int64_t idCentroDeportivo = 0;
-    std::string nombre;
-    std::string apellidos;
-    std::string direccion;
-    std::string ciudad;
-    std::string provincia;
-    std::string pais;
-    std::string codigoPostal;
-    std::string email;
-    std::string numeroTelefono;
-    std::string fechaNacimiento;  // "yyyy-MM-dd"
+    Text nombre;
+    Text apellidos;
+    Text direccion;
+    Text ciudad;
+    Text provincia;
+    Text pais;
+    Text codigoPostal;
+    Text email;
+    Text numeroTelefono;
+    Text fechaNacimiento;  // "yyyy-MM-dd"
 };
 
+using ClientEntry = ClientFields<std::string>;
 // A client as a row holds it, read in place: valid only while the sink that receives it runs.
-struct ClientView {
-    std::int64_t idAbonado = 0;
-    std::int64_t idCentroDeportivo = 0;
-    std::string_view nombre;
-    std::string_view apellidos;
-    std::string_view direccion;
-    std::string_view ciudad;
-    std::string_view provincia;
-    std::string_view pais;
-    std::string_view codigoPostal;
-    std::string_view email;
-    std::string_view numeroTelefono;
-    std::string_view fechaNacimiento;
-};
+using ClientView = ClientFields<std::string_view>;
 
 // Takes the rows of a list one by one, as they are read.
 template <class Row>

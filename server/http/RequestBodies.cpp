@@ -93,9 +93,15 @@ Outcome<Receipt> readReceiptBody(std::string_view body) {
     });
 }
 
-Outcome<EquipmentEntry> readEquipmentBody(std::string_view body) {
-    return readBody<EquipmentEntry>(body, [](JsonBody& json) {
+namespace {
+
+// An item to create, or with withId one to change, which names itself first.
+Outcome<EquipmentEntry> readEquipment(std::string_view body, bool withId) {
+    return readBody<EquipmentEntry>(body, [withId](JsonBody& json) {
         EquipmentEntry item;
+        if (withId) {
+            item.idEquipamiento = json.decimalText("idEquipamiento");
+        }
         item.idCentroDeportivo = json.decimalText("idCentroDeportivo");
         item.nombreEquipamiento = json.text("nombreEquipamiento");
         item.descripcionEquipamiento = json.text("descripcionEquipamiento");
@@ -103,15 +109,14 @@ Outcome<EquipmentEntry> readEquipmentBody(std::string_view body) {
     });
 }
 
+}  // namespace
+
+Outcome<EquipmentEntry> readEquipmentBody(std::string_view body) {
+    return readEquipment(body, false);
+}
+
 Outcome<EquipmentEntry> readEquipmentUpdateBody(std::string_view body) {
-    return readBody<EquipmentEntry>(body, [](JsonBody& json) {
-        EquipmentEntry item;
-        item.idEquipamiento = json.decimalText("idEquipamiento");
-        item.idCentroDeportivo = json.decimalText("idCentroDeportivo");
-        item.nombreEquipamiento = json.text("nombreEquipamiento");
-        item.descripcionEquipamiento = json.text("descripcionEquipamiento");
-        return item;
-    });
+    return readEquipment(body, true);
 }
 
 Outcome<ReservationEntry> readReservationBody(std::string_view body) {

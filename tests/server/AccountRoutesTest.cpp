@@ -124,13 +124,7 @@ TEST_P(AccountRoutesTest, CredentialCreationRefusals) {
 }
 
 TEST_P(AccountRoutesTest, APasswordOfEightCharactersIsTaken) {
-    const ApiAnswer fresh = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
-    ASSERT_EQ(fresh.status, 200);
-    const auto user = fresh.json().at("idUsuario").get<std::int64_t>();
-    EXPECT_EQ(api->post("/api/credenciales/crear",
-                        Forms::credentials("ocho@correo.example", "señaless"), user)
-                  .status,
-              200);
+    EXPECT_NE(createAccount("ocho@correo.example", "señaless"), 0);
     EXPECT_EQ(api->post("/api/credenciales/login",
                         Forms::credentials("ocho@correo.example", "señaless"), std::nullopt)
                   .status,
@@ -169,13 +163,8 @@ TEST_P(AccountRoutesTest, CentreLookupAnswersTheWholeCentreObject) {
 TEST_P(AccountRoutesTest, CentreCreationAndLookupRefusals) {
     const Manager first = createManager("primero@correo.example");
     // A second user with credentials, and so a session, but no centre yet.
-    const ApiAnswer second = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
-    ASSERT_EQ(second.status, 200);
-    const auto secondUser = second.json().at("idUsuario").get<std::int64_t>();
-    ASSERT_EQ(api->post("/api/credenciales/crear",
-                        Forms::credentials("segundo@correo.example", "clave-larga"), secondUser)
-                  .status,
-              200);
+    const std::int64_t secondUser = createAccount("segundo@correo.example", "clave-larga");
+    ASSERT_NE(secondUser, 0);
 
     // idGestor must be the acting user.
     EXPECT_EQ(api->post("/api/centros/crear", Forms::center(first.user), secondUser).status, 403);

@@ -33,17 +33,25 @@ void ServerTest::startServer(const std::vector<std::string>& extra,
     api = std::make_unique<ApiClient>(server->port(), tokens);
 }
 
-Manager ServerTest::createManager(const std::string& email, const std::string& password) {
-    Manager manager;
+std::int64_t ServerTest::createAccount(const std::string& email, const std::string& password) {
     const ApiAnswer user = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
     EXPECT_EQ(user.status, 200) << user.text;
     if (user.status != 200) {
+        return 0;
+    }
+    const auto id = user.json().at("idUsuario").get<std::int64_t>();
+    const ApiAnswer credentials =
+        api->post("/api/credenciales/crear", Forms::credentials(email, password), id);
+    EXPECT_EQ(credentials.status, 200) << email << ": " << credentials.text;
+    return credentials.status == 200 ? id : 0;
+}
+
+Manager ServerTest::createManager(const std::string& email, const std::string& password) {
+    Manager manager;
+    manager.user = createAccount(email, password);
+    if (manager.user == 0) {
         return manager;
     }
-    manager.user = user.json().at("idUsuario").get<std::int64_t>();
-    const ApiAnswer credentials =
-        api->post("/api/credenciales/crear", Forms::credentials(email, password), manager.user);
-    EXPECT_EQ(credentials.status, 200) << credentials.text;
     const ApiAnswer centre =
         api->post("/api/centros/crear", Forms::center(manager.user), manager.user);
     EXPECT_EQ(centre.status, 200) << centre.text;

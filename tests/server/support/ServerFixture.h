@@ -30,6 +30,9 @@ protected:
     void startServer(const std::vector<std::string>& extra = {},
                      const ServerProcess::Environment& environment = {});
 
+    // User and credentials, without a centre, each answered 200: the user's id; a test failure
+    // and 0 otherwise.
+    std::int64_t createAccount(const std::string& email, const std::string& password);
     // User, credentials and centre, each answered 200; a test failure otherwise.
     Manager createManager(const std::string& email, const std::string& password = "clave-uno-1");
     // A client of the centre, answered 200; its id.
