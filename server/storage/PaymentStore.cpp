@@ -1,6 +1,7 @@
 #include "server/storage/PaymentStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,54 +122,59 @@ Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, std::int64
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
-    // The centre's clients, then their payments in the same order of clients, read from the
-    // indexes alone and as they come; each client's few months are put in order here, which
-    // spares PostgreSQL a sort of every payment.
-    struct Member {
-        std::int64_t id;
-        std::optional<std::int64_t> createdMonth;
+    // The centre's clients with the months they have paid, a row per year up to the current one
+    // (a bit per month), oldest first; a client without any payment comes once, without a year.
+    struct Year {
+        std::int64_t anio;
+        std::uint64_t months;
     };
-    std::vector<Member> members;
-    sql.eachRow("SELECT c.id, c.created_month FROM clients c WHERE c.centre_id = $1 ORDER BY c.id",
-                {centreId}, [&](const SqlRowView& row) {
-                    const bool dated = !std::holds_alternative<std::monostate>(row.value(1));
-                    members.push_back(
-                        {row.integer(0), dated ? std::optional(row.integer(1)) : std::nullopt});
-                });
     std::vector<ClientDebt> debts;
-    const std::int64_t last = current.key();
-    std::vector<std::int64_t> paid;  // of the client being read, up to the current month
-    const auto close = [&](const Member& member) {
-        std::sort(paid.begin(), paid.end());
-        // A client from before creation months were kept starts at its first payment, or now.
-        const std::int64_t first = member.createdMonth.value_or(paid.empty() ? last : paid.front());
-        ClientDebt debt{member.id, {}};
-        auto nextPaid = paid.begin();
-        for (CalendarMonth month = CalendarMonth::fromKey(first); month.key() <= last;
-             month = month.next()) {
-            while (nextPaid != paid.end() && *nextPaid < month.key()) ++nextPaid;
-            if (nextPaid == paid.end() || *nextPaid != month.key()) {
-                debt.meses.push_back({month.mes, month.anio});
+    bool reading = false;  // whether a client's rows have come
+    std::int64_t client = 0;
+    std::optional<std::int64_t> createdMonth;
+    std::vector<Year> years;  // of the client being read, months after the current one left out
+    const auto close = [&] {
+        const auto paidOf = [&](CalendarMonth month) {
+            for (const Year& year : years) {
+                if (year.anio == month.anio) return (year.months >> (month.mes - 1) & 1) != 0;
             }
+            return false;
+        };
+        // A client from before creation months were kept starts at its first payment, or now.
+        CalendarMonth first = current;
+        if (createdMonth) {
+            first = CalendarMonth::fromKey(*createdMonth);
+        } else if (const auto paid = std::find_if(years.begin(), years.end(),
+                                                  [](const Year& year) { return year.months; });
+                   paid != years.end()) {
+            first = {std::countr_zero(paid->months) + 1, paid->anio};
+        }
+        ClientDebt debt{client, {}};
+        for (CalendarMonth month = first; month.key() <= current.key(); month = month.next()) {
+            if (!paidOf(month)) debt.meses.push_back({month.mes, month.anio});
         }
         if (!debt.meses.empty()) debts.push_back(std::move(debt));
-        paid.clear();
+        years.clear();
     };
-    std::size_t reading = 0;  // the member whose payments come now
+    const std::uint64_t untilCurrent = (std::uint64_t{1} << current.mes) - 1;
     sql.eachRow(
-        "SELECT p.client_id, p.anio * 100 + p.mes FROM clients c"
-        " JOIN payments p ON p.client_id = c.id AND p.voided_at IS NULL"
-        " WHERE c.centre_id = $1 ORDER BY c.id",
-        {centreId}, [&](const SqlRowView& row) {
-            const std::int64_t client = row.integer(0);
-            while (reading < members.size() && members[reading].id < client) {
-                close(members[reading++]);
+        "SELECT c.id, c.created_month, m.anio, m.months FROM clients c"
+        " LEFT JOIN paid_months m ON m.client_id = c.id AND m.anio <= $2"
+        " WHERE c.centre_id = $1 ORDER BY c.id, m.anio",
+        {centreId, current.anio}, [&](const SqlRowView& row) {
+            if (const std::int64_t id = row.integer(0); !reading || id != client) {
+                if (reading) close();
+                reading = true;
+                client = id;
+                const bool dated = !std::holds_alternative<std::monostate>(row.value(1));
+                createdMonth = dated ? std::optional(row.integer(1)) : std::nullopt;
             }
-            // A client created since the list was read is not in it.
-            if (reading == members.size() || members[reading].id != client) return;
-            const std::int64_t key = row.integer(1);
-            if (key <= last) paid.push_back(key);
+            if (std::holds_alternative<std::monostate>(row.value(2))) return;
+            const std::int64_t anio = row.integer(2);
+            auto months = static_cast<std::uint64_t>(row.integer(3));
+            if (anio == current.anio) months &= untilCurrent;
+            years.push_back({anio, months});
         });
-    while (reading < members.size()) close(members[reading++]);
+    if (reading) close();
     return debts;
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 26> schema = {
+constexpr std::array<std::string_view, 31> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -83,6 +83,29 @@ constexpr std::array<std::string_view, 26> schema = {
     // list and the debts read whether a payment is live from the index alone (SQLite does not
     // take a partial index's condition as read from it, and would fetch each payment's row).
     "CREATE INDEX payments_of_client ON payments (client_id, anio, mes, voided_at)",
+    // Version 6: the months each client has paid, a row per year with a bit per month
+    // (1 << (mes - 1)), so that a client's debts read a row a year rather than a payment a month.
+    // The payments' triggers keep it: a live payment sets its month's bit, its void clears it.
+    "CREATE TABLE paid_months (client_id INTEGER NOT NULL REFERENCES clients (id),"
+    " anio INTEGER NOT NULL, months INTEGER NOT NULL, PRIMARY KEY (client_id, anio))"
+    " WITHOUT ROWID",
+    // Live payments are unique per client and month, so their sum is their bits together.
+    "INSERT INTO paid_months (client_id, anio, months)"
+    " SELECT client_id, anio, SUM(1 << (mes - 1)) FROM payments WHERE voided_at IS NULL"
+    " GROUP BY client_id, anio",
+    "CREATE TRIGGER paid_month_added AFTER INSERT ON payments WHEN NEW.voided_at IS NULL"
+    " BEGIN INSERT INTO paid_months (client_id, anio, months)"
+    " VALUES (NEW.client_id, NEW.anio, 1 << (NEW.mes - 1))"
+    " ON CONFLICT (client_id, anio) DO UPDATE SET months = months | excluded.months; END",
+    "CREATE TRIGGER paid_month_changed AFTER UPDATE OF client_id, mes, anio, voided_at"
+    " ON payments BEGIN UPDATE paid_months SET months = months & ~(1 << (OLD.mes - 1))"
+    " WHERE OLD.voided_at IS NULL AND client_id = OLD.client_id AND anio = OLD.anio;"
+    " INSERT INTO paid_months (client_id, anio, months)"
+    " SELECT NEW.client_id, NEW.anio, 1 << (NEW.mes - 1) WHERE NEW.voided_at IS NULL"
+    " ON CONFLICT (client_id, anio) DO UPDATE SET months = months | excluded.months; END",
+    "CREATE TRIGGER paid_month_removed AFTER DELETE ON payments WHEN OLD.voided_at IS NULL"
+    " BEGIN UPDATE paid_months SET months = months & ~(1 << (OLD.mes - 1))"
+    " WHERE client_id = OLD.client_id AND anio = OLD.anio; END",
 };
 
 void logFailure(std::string_view what) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 
 #include "server/storage/OpenDatabase.h"
 #include "tests/server/support/ServerFixture.h"
@@ -53,30 +54,51 @@ protected:
         setFee(dani, "40.0");
         setFee(eva, "22.5");
         for (const auto& [client, back] : {std::pair{ana, 3}, {ana, 1}, {bruno, 2}, {carla, 0}}) {
-            const Month month = monthsAgo(back);
-            const ApiAnswer paid = api->post(
-                "/api/pagos/crear", Forms::payment(client, month.mes, month.anio), manager.user);
-            ASSERT_EQ(paid.status, 200) << paid.text;
+            pay(client, back);
+            if (HasFatalFailure()) return;
         }
 
-        // Created months set in the database itself, with the server stopped.
+        setCreated({{ana, std::nullopt}, {eva, std::nullopt}, {bruno, 2}, {dani, 1}});
+    }
+
+    // Sets the clients' created months (`back` months ago, or none) in the database itself,
+    // with the server stopped.
+    void setCreated(std::initializer_list<std::pair<std::int64_t, std::optional<int>>> clients) {
         api.reset();
         server.reset();
         std::string error;
         const auto storage = openDatabase(database->location(), error);
         ASSERT_TRUE(storage) << error;
-        const auto created = [](int back) {
-            const Month month = monthsAgo(back);
-            return month.anio * 100 + month.mes;
-        };
         ASSERT_TRUE(storage->transaction(TransactionKind::write, [&](SqlSession& sql) {
-            sql.query("UPDATE clients SET created_month = NULL WHERE id = $1 OR id = $2",
-                      {ana, eva});
-            sql.query("UPDATE clients SET created_month = $2 WHERE id = $1", {bruno, created(2)});
-            sql.query("UPDATE clients SET created_month = $2 WHERE id = $1", {dani, created(1)});
+            for (const auto& [client, back] : clients) {
+                SqlValue created;
+                if (back) {
+                    const Month month = monthsAgo(*back);
+                    created = month.anio * 100 + month.mes;
+                }
+                sql.query("UPDATE clients SET created_month = $2 WHERE id = $1", {client, created});
+            }
             return true;
         }));
         startServer();
+    }
+
+    void pay(std::int64_t client, int back) {
+        const Month month = monthsAgo(back);
+        const ApiAnswer paid = api->post(
+            "/api/pagos/crear", Forms::payment(client, month.mes, month.anio), manager.user);
+        ASSERT_EQ(paid.status, 200) << paid.text;
+    }
+
+    // Voids the client's payment of the month `back` months ago.
+    void voidPayment(std::int64_t client, int back) {
+        for (const nlohmann::json& payment : get(monthPath("abonados", back))) {
+            if (payment.at("idAbonado").at("idAbonado") != client) continue;
+            const std::string id = std::to_string(payment.at("idPagoAbonado").get<std::int64_t>());
+            ASSERT_EQ(api->del("/api/pagos/" + id, manager.user).status, 200);
+            return;
+        }
+        FAIL() << "no payment " << back << " months ago";
     }
 
     void setFee(std::int64_t client, const char* importe) {
@@ -203,6 +225,30 @@ TEST_P(MonthMoneyRoutesTest, AVoidedPaymentCountsAsNotPaid) {
     const nlohmann::json debts = get("/api/pagos/deudas/" + std::to_string(manager.centre));
     ASSERT_FALSE(debts.empty());
     EXPECT_EQ(debts[0], nlohmann::json({{"idAbonado", ana}, {"meses", monthsJson({2, 1, 0})}}));
+}
+
+TEST_P(MonthMoneyRoutesTest, MonthsOwedRunAcrossYearsAndAMonthPaidAgainAfterItsVoidIsPaid) {
+    // Olga joined 15 months ago; she paid the month before (never owed) and 14, 13, 11 and 2
+    // months ago, then 13's and 11's payments were voided and 13 paid again. Pablo, there since
+    // always, first paid 13 months ago. However the months fall, 15 months span two years.
+    const std::int64_t olga = createClient(manager, "Olga", "Ortiz");
+    const std::int64_t pablo = createClient(manager, "Pablo", "Paz");
+    for (const int back : {16, 14, 13, 11, 2}) pay(olga, back);
+    pay(pablo, 13);
+    voidPayment(olga, 13);
+    voidPayment(olga, 11);
+    pay(olga, 13);
+    ASSERT_FALSE(HasFatalFailure());
+    setCreated({{olga, 15}, {pablo, std::nullopt}});
+
+    const nlohmann::json debts = get("/api/pagos/deudas/" + std::to_string(manager.centre));
+    ASSERT_EQ(debts.size(), 6u);
+    EXPECT_EQ(debts[4],
+              nlohmann::json({{"idAbonado", olga},
+                              {"meses", monthsJson({15, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 1, 0})}}));
+    EXPECT_EQ(debts[5],
+              nlohmann::json({{"idAbonado", pablo},
+                              {"meses", monthsJson({12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0})}}));
 }
 
 CENTRO_ENGINE_TESTS(MonthMoneyRoutesTest);

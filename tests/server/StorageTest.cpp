@@ -261,12 +261,13 @@ TEST_P(StorageTest, OnlyPaymentsNotVoidedAreUniquePerClientAndMonth) {
 TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
     // The database as the program left it before payments could be voided, the schema's steps
     // from then on (six on SQLite and the index of a client's months after them, three on
-    // PostgreSQL) undone.
+    // PostgreSQL, then the paid months: five on SQLite, four on PostgreSQL) undone.
     const bool sqlite = GetParam() == Engine::sqlite;
     const std::int64_t version = read("SELECT version FROM schema_version").at(0).integer(0);
     std::int64_t client = 0;
     ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
         client = insertClient(sql);
+        sql.query(sqlite ? "DROP TABLE paid_months" : "DROP TABLE paid_months CASCADE");
         if (sqlite) {
             sql.query("DROP TABLE payments");
             sql.query(
@@ -275,13 +276,14 @@ TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
                 " anio INTEGER NOT NULL, UNIQUE (client_id, anio, mes))");
             sql.query("CREATE INDEX payments_of_month ON payments (anio, mes)");
         } else {
+            sql.query("DROP FUNCTION keep_paid_months CASCADE");
             sql.query("DROP INDEX live_payment_of_month");
             sql.query("ALTER TABLE payments DROP COLUMN voided_at");
             sql.query("ALTER TABLE payments ADD UNIQUE (client_id, anio, mes)");
         }
         sql.query("INSERT INTO payments (id, client_id, mes, anio) VALUES (41, $1, 3, 2024)",
                   {client});
-        sql.query("UPDATE schema_version SET version = $1", {version - (sqlite ? 7 : 3)});
+        sql.query("UPDATE schema_version SET version = $1", {version - (sqlite ? 12 : 7)});
         return true;
     }));
     database.reset();
@@ -294,6 +296,12 @@ TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].integer(0), 41);
     EXPECT_EQ(rows[0].integer(1), client);
+    // Its month is among the client's paid months, March's bit.
+    const SqlRows paid = read("SELECT client_id, anio, months FROM paid_months");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].integer(0), client);
+    EXPECT_EQ(paid[0].integer(1), 2024);
+    EXPECT_EQ(paid[0].integer(2), 1 << 2);
     // The kept payment can be voided and the month paid again.
     EXPECT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
         sql.query("UPDATE payments SET voided_at = CURRENT_TIMESTAMP WHERE id = 41");
@@ -301,6 +309,54 @@ TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
         return true;
     }));
     EXPECT_EQ(count("payments"), 2);
+    EXPECT_EQ(read("SELECT months FROM paid_months").at(0).integer(0), 1 << 2);
+}
+
+TEST_P(StorageTest, PaidMonthsFollowTheLivePaymentsWhateverChangesThem) {
+    std::int64_t client = 0;
+    ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+        client = insertClient(sql);
+        return true;
+    }));
+    const std::int64_t march = 1 << 2, december = 1 << 11, january = 1, february = 1 << 1;
+    const struct {
+        const char* change;
+        std::vector<std::pair<std::int64_t, std::int64_t>> paid;  // years and their months
+    } steps[] = {
+        {"INSERT INTO payments (client_id, mes, anio) VALUES ($1, 3, 2024)", {{2024, march}}},
+        {"INSERT INTO payments (client_id, mes, anio) VALUES ($1, 12, 2024), ($1, 1, 2025)",
+         {{2024, march | december}, {2025, january}}},
+        {"UPDATE payments SET voided_at = CURRENT_TIMESTAMP WHERE client_id = $1 AND mes = 3",
+         {{2024, december}, {2025, january}}},
+        // March paid again after its void, and the void's time changed: paid once.
+        {"INSERT INTO payments (client_id, mes, anio) VALUES ($1, 3, 2024)",
+         {{2024, march | december}, {2025, january}}},
+        {"UPDATE payments SET voided_at = CURRENT_TIMESTAMP"
+         " WHERE client_id = $1 AND voided_at IS NOT NULL",
+         {{2024, march | december}, {2025, january}}},
+        {"UPDATE payments SET mes = 2 WHERE client_id = $1 AND anio = 2025",
+         {{2024, march | december}, {2025, february}}},
+        {"UPDATE payments SET anio = 2025 WHERE client_id = $1 AND mes = 12",
+         {{2024, march}, {2025, february | december}}},
+        {"DELETE FROM payments WHERE client_id = $1 AND anio = 2025", {{2024, march}, {2025, 0}}},
+        // A payment voided as it is written is none of the months paid.
+        {"INSERT INTO payments (client_id, mes, anio, voided_at)"
+         " VALUES ($1, 5, 2026, CURRENT_TIMESTAMP)",
+         {{2024, march}, {2025, 0}}},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+            sql.query(step.change, {client});
+            return true;
+        })) << step.change;
+        std::vector<std::pair<std::int64_t, std::int64_t>> paid;
+        for (const SqlRow& row : read("SELECT client_id, anio, months FROM paid_months"
+                                      " ORDER BY anio")) {
+            EXPECT_EQ(row.integer(0), client);
+            paid.emplace_back(row.integer(1), row.integer(2));
+        }
+        EXPECT_EQ(paid, step.paid) << step.change;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StorageTest,
