@@ -3,9 +3,12 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -89,6 +92,7 @@ public:
     CurlHttpEngine() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
+        wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         thread = std::thread([this] { run(); });
     }
 
@@ -97,10 +101,11 @@ public:
             std::lock_guard lock(mutex);
             stopping = true;
         }
-        curl_multi_wakeup(multi);
+        wake();
         thread.join();
         for (CURL* easy : idle) curl_easy_cleanup(easy);
         curl_multi_cleanup(multi);
+        if (wakeFd >= 0) close(wakeFd);
         curl_global_cleanup();
     }
 
@@ -118,6 +123,10 @@ private:
     bool stopping = false;                          // guarded by mutex
 
     CURLM* multi = nullptr;
+    // Wakes the session's thread from its poll: an eventfd costs one write and one read per
+    // request, where libcurl's own wake-up (a socket pair) costs a send and two receives. Without
+    // one (no descriptor left), libcurl's is used.
+    int wakeFd = -1;
     // Session thread only: transfers in flight and easy handles kept for reuse.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
     std::vector<CURL*> idle;
@@ -136,7 +145,21 @@ private:
             runCompletion(*transfer, std::nullopt);
             return;
         }
-        curl_multi_wakeup(multi);
+        wake();
+    }
+
+    void wake() {
+        const std::uint64_t one = 1;
+        if (wakeFd < 0 || write(wakeFd, &one, sizeof one) != sizeof one) curl_multi_wakeup(multi);
+    }
+
+    // Sleeps until a transfer's socket is ready, wake() is called or `timeoutMs` has passed.
+    void sleep(int timeoutMs) {
+        curl_waitfd waked{wakeFd, CURL_WAIT_POLLIN, 0};
+        curl_multi_poll(multi, wakeFd < 0 ? nullptr : &waked, wakeFd < 0 ? 0 : 1, timeoutMs,
+                        nullptr);
+        std::uint64_t count = 0;
+        if (waked.revents & CURL_WAIT_POLLIN) (void)read(wakeFd, &count, sizeof count);
     }
 
     void run() {
@@ -157,9 +180,9 @@ private:
             int active = 0;
             curl_multi_perform(multi, &active);
             collectFinished();
-            // Sleeps until a transfer's socket is ready, a request is queued (enqueue wakes the
-            // poll up) or the next silent transfer is due.
-            curl_multi_poll(multi, nullptr, 0, expireSilent(), nullptr);
+            // Until a transfer's socket is ready, a request is queued or the next silent
+            // transfer is due.
+            sleep(expireSilent());
         }
     }
 
