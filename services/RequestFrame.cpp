@@ -138,8 +138,6 @@ BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand
     return BodyRead::notJson;
 }
 
-void await(std::counting_semaphore<>& done) { done.acquire(); }
-
 void noteSessionRefused() { sessionRefused.store(true); }
 
 ExchangeUnderWay::ExchangeUnderWay() { ++exchangesUnderWay; }

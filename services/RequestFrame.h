@@ -3,10 +3,10 @@
 //
 // An operation describes its request (its entry in the operations table, the pieces of its path
 // or its body, the acting user) and what becomes of its result; the frame sends it through the
-// process-wide HttpSession, blocks the caller on a counting semaphore until the completion has
-// written the result, and returns the result. An installed AnswerWaiter (services/AnswerWaiter.h)
-// decides what the caller's thread does meanwhile. Only status 200 is success. Example, the
-// centre lookup:
+// process-wide HttpSession, blocks the caller on an AnswerSignal (services/AnswerSignal.h) until
+// the completion has written the result, and returns the result. An installed AnswerWaiter
+// (services/AnswerWaiter.h) decides what the caller's thread does meanwhile. Only status 200 is
+// success. Example, the centre lookup:
 //
 //   return RequestFrame::exchange(
 //       FrameRequest::to(api::getCenter, {idUsuario}).actingUser(idUsuario),
@@ -24,6 +24,7 @@
 #include "model/Operations.h"
 #include "model/TypedId.h"
 #include "platform/HttpSession.h"
+#include "services/AnswerSignal.h"
 #include "services/AnswerWaiter.h"
 #include "services/Loaded.h"
 #include "services/RequestTimeout.h"
@@ -37,7 +38,6 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
-#include <semaphore>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -111,8 +111,6 @@ bool send(const FrameRequest& request, HttpSession::Completion completion);
 // nothing but white space follows it. A body that is not JSON prints "JSON Error " and the
 // reader's description as one line on stdout.
 BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand::value)>& reader);
-// Waits, without time limit, until the completion has signalled `done`.
-void await(std::counting_semaphore<>& done);
 // Notes that the backend refused the session of a signed-in manager's operation (any thread).
 void noteSessionRefused();
 // Marks an exchange under way on the calling thread; when it ends while a refusal is noted,
@@ -205,7 +203,7 @@ private:
                       const AnswerHandling<Result>& handling, ReadBody readBody) {
         const request_frame_detail::ExchangeUnderWay underWay;
         Result result = std::move(start);
-        std::counting_semaphore<> done(0);
+        AnswerSignal done;
         std::atomic<bool> answered{false};
         AnswerWaiter* const waiter = answerWaiter();
         bool sent = request_frame_detail::send(request, [&](std::optional<HttpResponse> response) {
@@ -229,7 +227,7 @@ private:
             return result;
         }
         if (waiter) waiter->waitUntil(answered);
-        request_frame_detail::await(done);
+        done.acquire();
         return result;
     }
 };

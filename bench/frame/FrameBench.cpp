@@ -1,4 +1,4 @@
-// Cost of one backend exchange through the request frame (HttpSession thread, semaphore wait,
+// Cost of one backend exchange through the request frame (HttpSession thread, the caller's wait,
 // JSON reading) next to the least libcurl can do: one easy handle performing the same request on
 // the caller's thread. Both talk to the same loopback test backend, which runs in a process of
 // its own, over a kept-alive connection, one request at a time.
@@ -10,8 +10,8 @@
 // over the exchanges and their pauses, so that work a thread does after an answer is counted.
 //
 // The screens make their calls on the UI thread with the toolkit's waiter installed, which waits
-// in Qt's event dispatcher (the windows repaint meanwhile) instead of on the semaphore alone: the
-// OnScreen benchmarks run the flag exchange that way, beside the same bare loop.
+// in Qt's event dispatcher (the windows repaint meanwhile) instead of on the answer signal alone:
+// the OnScreen benchmarks run the flag exchange that way, beside the same bare loop.
 
 #include "bench/common/BackendProcess.h"
 #include "bench/common/SideBySide.h"
