@@ -3,6 +3,8 @@
 #include "platform/CredentialStore.h"
 #include "platform/KeyValueStore.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -11,10 +13,33 @@ namespace {
 constexpr std::string_view sessionKey = "credentials";
 using Item = CredentialStore::Item;
 
+// The environment a configuration folder's name is made of (KeyValueStore::standard), as it
+// was when the name was last made: while it stays the same, so does the name, and an exchange
+// asking for the token need not make the name again.
+class ProfileSource {
+public:
+    static ProfileSource now() { return ProfileSource(config(), home()); }
+    bool isNow() const { return same(config_, config()) && same(home_, home()); }
+
+private:
+    ProfileSource(const char* config, const char* home) {
+        if (config) config_ = config;
+        if (home) home_ = home;
+    }
+    static const char* config() { return std::getenv("XDG_CONFIG_HOME"); }
+    static const char* home() { return std::getenv("HOME"); }
+    static bool same(const std::optional<std::string>& kept, const char* value) {
+        return kept ? value && std::strcmp(kept->c_str(), value) == 0 : !value;
+    }
+
+    std::optional<std::string> config_, home_;
+};
+
 // The token of one configuration folder's session, once read or written in this run.
 struct RememberedToken {
     std::mutex mutex;
     std::string profile;
+    std::optional<ProfileSource> profileSource;  // what `profile` was made of
     std::optional<std::string> token;
 };
 
@@ -27,6 +52,7 @@ void remember(const CredentialStore& store, std::string token) {
     RememberedToken& memory = remembered();
     const std::lock_guard lock(memory.mutex);
     memory.profile = store.profileName();
+    memory.profileSource.reset();  // the next token() checks the name once
     memory.token = std::move(token);
 }
 
@@ -92,13 +118,16 @@ void StoredSession::write(const Credentials& credentials) {
 }
 
 std::string StoredSession::token() {
-    const CredentialStore store = CredentialStore::standard();
     RememberedToken& memory = remembered();
     const std::lock_guard lock(memory.mutex);
+    if (memory.token && memory.profileSource && memory.profileSource->isNow()) return *memory.token;
+    ProfileSource source = ProfileSource::now();  // before the name made of it
+    const CredentialStore store = CredentialStore::standard();
     if (!memory.token || memory.profile != store.profileName()) {
         memory.profile = store.profileName();
         memory.token = store.read(Item::sessionToken).value_or(std::string());
     }
+    memory.profileSource = std::move(source);
     return *memory.token;
 }
 
