@@ -37,13 +37,14 @@ struct Input {
 constexpr auto kText = QAccessible::EditableText;
 constexpr auto kSpin = QAccessible::SpinBox;
 constexpr auto kList = QAccessible::List;
+constexpr auto kSegments = QAccessible::PageTabList;
 
 class AccessibleScreensTest;
 
 struct ScreenCase {
     const char* screen;
     std::function<bool(AccessibleScreensTest&)> open;  // false when the screen did not show
-    std::vector<Input> inputs;                         // every input the screen shows
+    std::vector<Input> inputs;  // every input and segmented control the screen shows
 };
 
 // Whether the widget is one a user works (types into, taps, chooses in), as opposed to a label or
@@ -194,7 +195,8 @@ TEST_P(AccessibleScreensTest, InputsAreNamedByTheirLabelsAndHaveTheirRoles) {
 
     int found = 0;
     for (QWidget* widget : reachableControls()) {
-        if (!isInput(widget)) continue;
+        // A segmented control has no label beside it: its own name says what it chooses.
+        if (!isInput(widget) && !qobject_cast<SegmentedControl*>(widget)) continue;
         ++found;
         const QString name = widget->objectName();
         SCOPED_TRACE(name.toStdString());
@@ -292,7 +294,8 @@ const std::vector<ScreenCase> kScreens = {
      {{"usernameField", "Email", kText}, {"passwordField", "Contraseña", kText}}},
     {"account creation, personal data",
      [](AccessibleScreensTest& t) { return t.accountCreation(0); },
-     {{"nameField", "Nombre", kText},
+     {{"segmentedControl", "Mostrar datos", kSegments},
+      {"nameField", "Nombre", kText},
       {"surnameField", "Apellidos", kText},
       {"bornDateField", "Fecha de nacimiento", kSpin},
       {"zipCodeFeld", "Código postal", kText},
@@ -301,7 +304,8 @@ const std::vector<ScreenCase> kScreens = {
       {"stateField", "País", kText}}},
     {"account creation, centre",
      [](AccessibleScreensTest& t) { return t.accountCreation(1); },
-     {{"centerNameField", "Nombre del centro", kText},
+     {{"segmentedControl", "Mostrar datos", kSegments},
+      {"centerNameField", "Nombre del centro", kText},
       {"centerTypeField", "Tipo de centro", kList},
       {"centerAddressField", "Dirección", kText},
       {"centerCityField", "Ciudad", kText},
@@ -313,7 +317,8 @@ const std::vector<ScreenCase> kScreens = {
       {"centerEmailField", "Email de contacto", kText}}},
     {"account creation, access",
      [](AccessibleScreensTest& t) { return t.accountCreation(2); },
-     {{"userEmailField", "Email", kText},
+     {{"segmentedControl", "Mostrar datos", kSegments},
+      {"userEmailField", "Email", kText},
       {"userPassword1Field", "Contraseña", kText},
       {"userPassword2Field", "Repetir contraseña", kText}}},
     {"main menu",
@@ -360,7 +365,9 @@ const std::vector<ScreenCase> kScreens = {
       {"abonadoPickerLabel", "Abonado", kList},
       {"fromDatePicker", "Desde", kSpin},
       {"toDatePicker", "Hasta", kSpin}}},
-    {"payments list", &AccessibleScreensTest::payments, {}},
+    {"payments list",
+     &AccessibleScreensTest::payments,
+     {{"segmentController", "Mostrar pagos", kSegments}}},
     {"month popup",
      &AccessibleScreensTest::monthPopup,
      {{"monthStepper", "Mes", kSpin}, {"yearStepper", "Año", kSpin}}},
