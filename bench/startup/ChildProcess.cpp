@@ -5,8 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <ctime>
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment) {
@@ -24,16 +23,13 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 ChildProcess::~ChildProcess() { stop(); }
 
 std::chrono::nanoseconds ChildProcess::cpuTime() const {
-    // The first field of each thread's schedstat is the time it has run, in nanoseconds.
-    std::chrono::nanoseconds total{0};
-    std::error_code error;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        long long ran = 0;
-        if (schedstat >> ran) total += std::chrono::nanoseconds(ran);
-    }
-    return total;
+    // The process's CPU-time clock counts every thread it has had; the per-thread counters under
+    // /proc/<pid>/task would miss a thread that has done its work and ended.
+    clockid_t clock;
+    timespec used{};
+    if (pid_ <= 0 || clock_getcpuclockid(pid_, &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return std::chrono::nanoseconds{0};
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 int ChildProcess::stop() {

@@ -17,7 +17,8 @@ public:
 
     pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0; }
-    // Processor time the process has used so far, all its live threads together.
+    // Processor time the process has used so far, all its threads together, those that have
+    // already ended included.
     std::chrono::nanoseconds cpuTime() const;
     // Kills it and returns its status as waitpid gives it.
     int stop();

@@ -2,6 +2,7 @@
 
 #include "screens/toolkit/AccessibleFactory.h"
 #include "screens/toolkit/Appearance.h"
+#include "screens/toolkit/FontConfigurationPreload.h"
 #include "screens/toolkit/ScreenWaiter.h"
 #include "screens/toolkit/Storyboard.h"
 #include "screens/toolkit/ViewController.h"
@@ -37,7 +38,9 @@ void Application::prepare(QApplication& application) {
 
 int Application::main(int argc, char** argv, const QString& mainStoryboard,
                       const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
+    FontConfigurationPreload fontConfiguration;
     QApplication qtApplication(argc, argv);
+    fontConfiguration.wait();
     prepare(qtApplication);
     Application application;
     std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
