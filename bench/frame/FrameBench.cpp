@@ -9,6 +9,11 @@
 // screen does). Wall time counts the exchanges alone; CPU time is this process's, all threads,
 // over the exchanges and their pauses, so that work a thread does after an answer is counted.
 //
+// The frame hands each exchange to the session's thread and waits to be handed the answer back.
+// The HandOffs benchmarks measure what those two hand-offs alone cost on this machine: the same
+// bare loop, its exchanges performed by a thread of its own that sleeps until it is handed one,
+// beside the bare loop on the caller's thread.
+//
 // The screens make their calls on the UI thread with the toolkit's waiter installed, which waits
 // in Qt's event dispatcher (the windows repaint meanwhile) instead of on the answer signal alone:
 // the OnScreen benchmarks run the flag exchange that way, beside the same bare loop.
@@ -17,6 +22,7 @@
 #include "bench/common/SideBySide.h"
 #include "model/IdAnswer.h"
 #include "screens/toolkit/ScreenWaiter.h"
+#include "services/AnswerSignal.h"
 #include "services/RequestFrame.h"
 #include "tests/support/TestBackend.h"
 
@@ -24,6 +30,12 @@
 #include <curl/curl.h>
 #include <QApplication>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -73,6 +85,55 @@ private:
     std::string url;
     curl_slist* headers = nullptr;
     std::string body;
+};
+
+// The bare loop's exchange performed by a thread of its own, handed over as the frame hands
+// over: the thread sleeps in poll on an eventfd that the caller writes to, and the caller sleeps
+// on an AnswerSignal that the thread releases once the exchange has ended.
+class HandedCurl {
+public:
+    HandedCurl() : wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), thread([this] { run(); }) {}
+    ~HandedCurl() {
+        stopping.store(true);
+        wake();
+        thread.join();
+        close(wakeFd);
+    }
+
+    bool exchange() {
+        AnswerSignal done;
+        handed.store(&done, std::memory_order_release);
+        wake();
+        done.acquire();
+        return succeeded;
+    }
+
+private:
+    int wakeFd;
+    std::atomic<AnswerSignal*> handed{nullptr};
+    std::atomic<bool> stopping{false};
+    bool succeeded = false;  // written before the release, read after the wait
+    std::thread thread;
+
+    void wake() {
+        const std::uint64_t one = 1;
+        (void)write(wakeFd, &one, sizeof one);
+    }
+
+    void run() {
+        BareCurl bare;
+        for (;;) {
+            pollfd woken{wakeFd, POLLIN, 0};
+            poll(&woken, 1, -1);
+            std::uint64_t count = 0;
+            (void)read(wakeFd, &count, sizeof count);
+            if (stopping.load()) return;
+            if (AnswerSignal* done = handed.exchange(nullptr, std::memory_order_acquire)) {
+                succeeded = bare.exchange();
+                done->release();
+            }
+        }
+    }
 };
 
 bool frameFlagExchange() {
@@ -136,6 +197,24 @@ void BM_Exchange(benchmark::State& state) {
     pairs.report(state);
 }
 
+void BM_HandOffs(benchmark::State& state) {
+    const std::chrono::microseconds pause(state.range(0));
+    HandedCurl handed;
+    BareCurl bare;
+    side_by_side::Pairs pairs("handed", "bare", "us");
+    bool ok = true;
+    for (auto _ : state) {
+        side_by_side::runPair(
+            state, pairs, [&] { return runBurst([&] { return handed.exchange(); }, pause, ok); },
+            [&] { return runBurst([&] { return bare.exchange(); }, pause, ok); });
+        if (!ok) {
+            state.SkipWithError("an exchange failed");
+            return;
+        }
+    }
+    pairs.report(state);
+}
+
 void BM_FlagExchange(benchmark::State& state) { BM_Exchange<frameFlagExchange>(state); }
 void BM_ReadingExchange(benchmark::State& state) { BM_Exchange<frameReadingExchange>(state); }
 void BM_FlagExchangeOnScreen(benchmark::State& state) {
@@ -150,6 +229,7 @@ BENCHMARK(BM_ReadingExchange)
     ->Arg(2000)
     ->Iterations(50)
     ->UseManualTime();
+BENCHMARK(BM_HandOffs)->ArgName("pause_us")->Arg(0)->Arg(2000)->Iterations(50)->UseManualTime();
 BENCHMARK(BM_FlagExchangeOnScreen)
     ->ArgName("pause_us")
     ->Arg(0)
