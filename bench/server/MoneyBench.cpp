@@ -4,12 +4,14 @@
 // server's own routes (the session check, the operation's read transaction, the answer written
 // as the front end sends it), in-process, without the sockets, which cost both sides alike.
 // SQLite in a temporary folder; PostgreSQL too when CENTRO_BENCH_POSTGRES_URI or
-// CENTRO_TEST_POSTGRES_URI names a server (a fresh schema of its own). Counters (SideBySide.h):
+// CENTRO_TEST_POSTGRES_URI names a database (the seed stays in it: name an empty one, or the
+// tables grow with every run). Counters (SideBySide.h):
 // medians of wall and CPU time of each side and of their ratios. Goals: summary <= 1x the
 // pending list, debts <= 2x the clients list.
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <pqxx/pqxx>
 
 #include "bench/common/SideBySide.h"
 #include "model/Operations.h"
@@ -104,6 +107,20 @@ bool seed(Served& served) {
     return true;
 }
 
+// PostgreSQL as it is in service: its autovacuum analyses and vacuums a table within a minute or
+// so of many rows changing. Measured straight after the seed, the plans would be made without
+// statistics, or with them, depending on when the autovacuum came round.
+bool settle(const std::string& uri) {
+    try {
+        pqxx::connection connection(uri);
+        pqxx::nontransaction(connection).exec0("VACUUM ANALYZE");
+        return true;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "VACUUM ANALYZE: %s\n", failure.what());
+        return false;
+    }
+}
+
 std::unique_ptr<Served> serve(const std::string& location) {
     auto served = std::make_unique<Served>();
     std::string error;
@@ -111,7 +128,9 @@ std::unique_ptr<Served> serve(const std::string& location) {
     if (!served->database) return nullptr;
     served->operations = std::make_unique<ServerOperations>(*served->database);
     addApiRoutes(served->router, *served->operations);
-    return seed(*served) ? std::move(served) : nullptr;
+    if (!seed(*served)) return nullptr;
+    if (served->database->engineName() == "postgresql" && !settle(location)) return nullptr;
+    return served;
 }
 
 // Both requests in every iteration, side by side; either failing ends the benchmark.

@@ -101,16 +101,19 @@ Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, std::int64_t actorI
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
-    // One pass over the centre's clients: paid are the clients with the month's payment,
-    // whenever they were created; pending the others who were there that month.
+    // One pass over the centre's clients, whose rows hold their fees: paid are the clients with
+    // the month's payment, whenever they were created; pending the others who were there that
+    // month. Of a payment only its client is read, which an index of the month's live payments
+    // holds.
     const SqlRows rows = sql.query(
-        "SELECT COUNT(p.id), COALESCE(SUM(CASE WHEN p.id IS NOT NULL THEN f.importe END), 0),"
-        " COUNT(*) - COUNT(p.id), COALESCE(SUM(CASE WHEN p.id IS NULL THEN f.importe END), 0)"
+        "SELECT COUNT(p.client_id),"
+        " COALESCE(SUM(CASE WHEN p.client_id IS NOT NULL THEN c.fee_importe END), 0),"
+        " COUNT(*) - COUNT(p.client_id),"
+        " COALESCE(SUM(CASE WHEN p.client_id IS NULL THEN c.fee_importe END), 0)"
         " FROM clients c"
         " LEFT JOIN payments p ON p.client_id = c.id AND p.mes = $2 AND p.anio = $3"
         " AND p.voided_at IS NULL"
-        " LEFT JOIN fees f ON f.client_id = c.id"
-        " WHERE c.centre_id = $1 AND (p.id IS NOT NULL OR " +
+        " WHERE c.centre_id = $1 AND (p.client_id IS NOT NULL OR " +
             std::string(thereInMonth) + ")",
         {centreId, mes, anio, CalendarMonth{mes, anio}.key()});
     const SqlRow& row = rows.at(0);

@@ -14,7 +14,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 31> schema = {
+constexpr std::array<std::string_view, 36> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -106,6 +106,17 @@ constexpr std::array<std::string_view, 31> schema = {
     "CREATE TRIGGER paid_month_removed AFTER DELETE ON payments WHEN OLD.voided_at IS NULL"
     " BEGIN UPDATE paid_months SET months = months & ~(1 << (OLD.mes - 1))"
     " WHERE client_id = OLD.client_id AND anio = OLD.anio; END",
+    // Version 7: each client's fee beside it, kept by the fees' triggers, so that the month's
+    // summary adds the fees of the centre's clients without a join to the fees.
+    "ALTER TABLE clients ADD COLUMN fee_importe REAL",
+    "UPDATE clients SET fee_importe = (SELECT importe FROM fees WHERE client_id = clients.id)",
+    "CREATE TRIGGER fee_added AFTER INSERT ON fees"
+    " BEGIN UPDATE clients SET fee_importe = NEW.importe WHERE id = NEW.client_id; END",
+    "CREATE TRIGGER fee_changed AFTER UPDATE OF client_id, importe ON fees"
+    " BEGIN UPDATE clients SET fee_importe = NULL WHERE id = OLD.client_id;"
+    " UPDATE clients SET fee_importe = NEW.importe WHERE id = NEW.client_id; END",
+    "CREATE TRIGGER fee_removed AFTER DELETE ON fees"
+    " BEGIN UPDATE clients SET fee_importe = NULL WHERE id = OLD.client_id; END",
 };
 
 void logFailure(std::string_view what) {

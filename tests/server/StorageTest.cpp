@@ -2,6 +2,7 @@
 // connections per thread.
 
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -261,13 +262,26 @@ TEST_P(StorageTest, OnlyPaymentsNotVoidedAreUniquePerClientAndMonth) {
 TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
     // The database as the program left it before payments could be voided, the schema's steps
     // from then on (six on SQLite and the index of a client's months after them, three on
-    // PostgreSQL, then the paid months: five on SQLite, four on PostgreSQL) undone.
+    // PostgreSQL, then the paid months: five on SQLite, four on PostgreSQL, PostgreSQL's index of
+    // the month's live payments, and the clients' fees beside them: five on SQLite, four on
+    // PostgreSQL) undone.
     const bool sqlite = GetParam() == Engine::sqlite;
     const std::int64_t version = read("SELECT version FROM schema_version").at(0).integer(0);
     std::int64_t client = 0;
     ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
         client = insertClient(sql);
-        sql.query(sqlite ? "DROP TABLE paid_months" : "DROP TABLE paid_months CASCADE");
+        if (sqlite) {
+            for (const char* trigger :
+                 {"fee_added", "fee_changed", "fee_removed", "paid_month_added",
+                  "paid_month_changed", "paid_month_removed"}) {
+                sql.query("DROP TRIGGER " + std::string(trigger));
+            }
+        } else {
+            sql.query("DROP FUNCTION keep_client_fee CASCADE");
+            sql.query("DROP FUNCTION keep_paid_months CASCADE");
+        }
+        sql.query("ALTER TABLE clients DROP COLUMN fee_importe");
+        sql.query("DROP TABLE paid_months");
         if (sqlite) {
             sql.query("DROP TABLE payments");
             sql.query(
@@ -276,14 +290,15 @@ TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
                 " anio INTEGER NOT NULL, UNIQUE (client_id, anio, mes))");
             sql.query("CREATE INDEX payments_of_month ON payments (anio, mes)");
         } else {
-            sql.query("DROP FUNCTION keep_paid_months CASCADE");
             sql.query("DROP INDEX live_payment_of_month");
             sql.query("ALTER TABLE payments DROP COLUMN voided_at");
             sql.query("ALTER TABLE payments ADD UNIQUE (client_id, anio, mes)");
         }
         sql.query("INSERT INTO payments (id, client_id, mes, anio) VALUES (41, $1, 3, 2024)",
                   {client});
-        sql.query("UPDATE schema_version SET version = $1", {version - (sqlite ? 12 : 7)});
+        sql.query("INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, 30.5, 'M')",
+                  {client});
+        sql.query("UPDATE schema_version SET version = $1", {version - (sqlite ? 17 : 12)});
         return true;
     }));
     database.reset();
@@ -310,6 +325,39 @@ TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
     }));
     EXPECT_EQ(count("payments"), 2);
     EXPECT_EQ(read("SELECT months FROM paid_months").at(0).integer(0), 1 << 2);
+    // The client's fee is beside it.
+    EXPECT_EQ(read("SELECT fee_importe FROM clients").at(0).real(0), 30.5);
+}
+
+TEST_P(StorageTest, AClientsFeeBesideItFollowsTheFee) {
+    std::int64_t client = 0;
+    ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+        client = insertClient(sql);
+        return true;
+    }));
+    const struct {
+        const char* change;
+        std::optional<double> fee;
+    } steps[] = {
+        {"INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, 30.5, 'M')", 30.5},
+        {"INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, 42.0, 'M')"
+         " ON CONFLICT (client_id) DO UPDATE SET importe = excluded.importe",
+         42.0},
+        {"UPDATE fees SET periodicidad = 'Anual' WHERE client_id = $1", 42.0},
+        {"DELETE FROM fees WHERE client_id = $1", std::nullopt},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
+            sql.query(step.change, {client});
+            return true;
+        })) << step.change;
+        const SqlRow row = read("SELECT fee_importe FROM clients").at(0);
+        if (step.fee) {
+            EXPECT_EQ(row.real(0), *step.fee) << step.change;
+        } else {
+            EXPECT_TRUE(row.isNull(0)) << step.change;
+        }
+    }
 }
 
 TEST_P(StorageTest, PaidMonthsFollowTheLivePaymentsWhateverChangesThem) {
