@@ -46,14 +46,16 @@ int Application::main(int argc, char** argv, const QString& mainStoryboard,
     std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
 
     const std::shared_ptr<Storyboard> storyboard = Storyboard::load(mainStoryboard);
-    ViewController* initial = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
+    Window window;
+    window.setWindowTitle(QStringLiteral("Centro"));
+    // Made inside the window, so that its widgets are styled once, for the window they are in.
+    ViewController* initial =
+        storyboard ? storyboard->instantiateInitialViewController(&window) : nullptr;
     if (!initial) {
         std::fprintf(stderr, "the storyboard %s has no initial scene that can be shown\n",
                      qPrintable(mainStoryboard));
         return 1;
     }
-    Window window;
-    window.setWindowTitle(QStringLiteral("Centro"));
     delegate->window = &window;
     if (!delegate->applicationDidFinishLaunchingWithOptions(application)) {
         delete initial;

@@ -6,8 +6,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-NavigationController::NavigationController(ViewController* rootViewController)
-    : bar_(new NavigationBar(this)), pages_(new QStackedWidget(this)) {
+NavigationController::NavigationController(ViewController* rootViewController, QWidget* parent)
+    : ViewController(parent), bar_(new NavigationBar(this)), pages_(new QStackedWidget(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -13,7 +13,8 @@ class NavigationController : public ViewController {
     Q_OBJECT
 
 public:
-    explicit NavigationController(ViewController* rootViewController = nullptr);
+    explicit NavigationController(ViewController* rootViewController = nullptr,
+                                  QWidget* parent = nullptr);
 
     // Takes ownership; loads the screen and shows it on top.
     void pushViewController(ViewController* viewController, bool animated);

@@ -113,20 +113,22 @@ std::shared_ptr<Storyboard> Storyboard::load(const QString& path) {
     return storyboard;
 }
 
-ViewController* Storyboard::instantiateInitialViewController() const {
-    return instantiateViewController(initialScene_);
+ViewController* Storyboard::instantiateInitialViewController(QWidget* parent) const {
+    return instantiateViewController(initialScene_, parent);
 }
 
-ViewController* Storyboard::instantiateViewController(const QString& identifier) const {
+ViewController* Storyboard::instantiateViewController(const QString& identifier,
+                                                      QWidget* parent) const {
     if (!unavailableReason(identifier).isEmpty()) return nullptr;
     const StoryboardScene& found = scenes_.at(identifier);
     ViewController* controller = nullptr;
     if (found.className == kNavigationControllerClass) {
         ViewController* root = instantiateViewController(found.rootScene);
         if (!root) return nullptr;
-        controller = new NavigationController(root);
+        controller = new NavigationController(root, parent);
     } else {
         controller = ViewControllerRegistry::create(found.className);
+        if (parent) controller->setParent(parent);
     }
     controller->attachScene(shared_from_this(), &found);
     return controller;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class QWidget;
 class ViewController;
 
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
@@ -21,9 +22,12 @@ public:
     // listed in problems() and leave the rest usable.
     static std::shared_ptr<Storyboard> load(const QString& path);
 
-    // The new controller is owned by the caller (a QWidget without parent) and not loaded yet.
-    ViewController* instantiateInitialViewController() const;
-    ViewController* instantiateViewController(const QString& identifier) const;
+    // The new controller is not loaded yet. It is a child of `parent`, or, without one, a QWidget
+    // owned by the caller. A controller made inside the widget that will show it is styled once;
+    // one moved there later is styled again with all its widgets.
+    ViewController* instantiateInitialViewController(QWidget* parent = nullptr) const;
+    ViewController* instantiateViewController(const QString& identifier,
+                                              QWidget* parent = nullptr) const;
 
     const StoryboardScene* scene(const QString& identifier) const;
     QStringList sceneIdentifiers() const;
