@@ -22,6 +22,7 @@
 #include <pqxx/pqxx>
 
 #include "bench/common/SideBySide.h"
+#include "bench/server/BenchClient.h"
 #include "model/Operations.h"
 #include "server/CalendarMonth.h"
 #include "server/ServerOperations.h"
@@ -74,20 +75,9 @@ bool seed(Served& served) {
                             "28001", false, "910000000", "c@example.com");
         served.centre = AccountStore::createCentre(sql, manager, centre).value();
         for (int i = 0; i < kClients; ++i) {
-            const ClientEntry client{0,
-                                     served.centre,
-                                     "Nombre " + std::to_string(i),
-                                     "Apellido Apellido " + std::to_string(i),
-                                     "Calle Mayor 10",
-                                     "Madrid",
-                                     "Madrid",
-                                     "España",
-                                     "28001",
-                                     "abonado" + std::to_string(i) + "@example.com",
-                                     "600000000",
-                                     "1990-01-01"};
-            const std::int64_t id =
-                ClientStore::create(sql, manager, client, monthsBack(now, kMonths - 1)).value();
+            const std::int64_t id = ClientStore::create(sql, manager, benchClient(served.centre, i),
+                                                        monthsBack(now, kMonths - 1))
+                                        .value();
             ClientStore::saveFee(sql, manager, Receipt(id, 30.0 + i % 7, "Mensual"));
             for (int back = 0; back < kMonths; ++back) {
                 if ((i + back * 3) % 10 == 0) continue;

@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "bench/server/BenchClient.h"
 #include "bench/server/LoadGenerator.h"
 #include "server/SessionToken.h"
 #include "server/UnixTime.h"
@@ -172,20 +173,10 @@ std::optional<Centre> seedCentre(Database& database, int clients) {
                             "Madrid", "España", "28001", false, "910000000", "c@example.com");
         seeded.centre = AccountStore::createCentre(sql, seeded.manager, centre).value();
         for (int index = 0; index < clients; ++index) {
-            ClientEntry client{0,
-                               seeded.centre,
-                               "Nombre " + std::to_string(index),
-                               "Apellido Apellido " + std::to_string(index),
-                               "Calle Mayor 10",
-                               "Madrid",
-                               "Madrid",
-                               "España",
-                               "28001",
-                               "abonado" + std::to_string(index) + "@example.com",
-                               "600000000",
-                               "1990-01-01"};
             const std::int64_t id =
-                ClientStore::create(sql, seeded.manager, client, CalendarMonth::current()).value();
+                ClientStore::create(sql, seeded.manager, benchClient(seeded.centre, index),
+                                    CalendarMonth::current())
+                    .value();
             ClientStore::saveFee(sql, seeded.manager, Receipt(id, 30.0, "Mensual"));
             seeded.clients.push_back(id);
         }
@@ -204,19 +195,27 @@ struct Seeded {
 
 std::string benchFolder;
 
-Seeded* seeded(const std::string& location, std::string& error) {
+// The database at location (a file path or a PostgreSQL URI; empty when none is named), seeded
+// on first use; null, with the benchmark skipped and the reason given, when it cannot be had.
+Seeded* seeded(benchmark::State& state, const std::string& location) {
+    if (location.empty()) {
+        state.SkipWithError("no PostgreSQL: set CENTRO_BENCH_POSTGRES_URI");
+        return nullptr;
+    }
     static std::map<std::string, std::unique_ptr<Seeded>> databases;
     auto& slot = databases[location];
     if (!slot) {
         auto fresh = std::make_unique<Seeded>();
+        std::string error;
         fresh->database = openDatabase(location, error);
         if (!fresh->database) {
+            state.SkipWithError(error.c_str());
             return nullptr;
         }
         auto small = seedCentre(*fresh->database, 100);
         auto large = seedCentre(*fresh->database, 10000);
         if (!small || !large) {
-            error = "the benchmark centres cannot be written";
+            state.SkipWithError("the benchmark centres cannot be written");
             return nullptr;
         }
         fresh->small = std::move(*small);
@@ -235,12 +234,8 @@ std::unique_ptr<BenchServer> routesServer(Seeded& data) {
 }
 
 void fixedAnswerAgainstNginx(benchmark::State& state) {
-    std::string error;
-    Seeded* data = seeded(sqliteLocation(), error);
-    if (!data) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Seeded* data = seeded(state, sqliteLocation());
+    if (!data) return;
     std::string body;
     {
         const auto server = routesServer(*data);
@@ -249,6 +244,7 @@ void fixedAnswerAgainstNginx(benchmark::State& state) {
     const std::string prefix = benchFolder + "/nginx";
     std::filesystem::create_directories(prefix + "/www");
     std::ofstream(prefix + "/www/fixed") << body;
+    std::string error;
     const auto nginx = NginxProcess::start(prefix,
                                            "    server {\n"
                                            "        listen 127.0.0.1:@PORT@;\n"
@@ -277,16 +273,8 @@ void fixedAnswerAgainstNginx(benchmark::State& state) {
 
 // location: a file path or a PostgreSQL URI; empty skips.
 void listAgainstFixedAnswer(benchmark::State& state, const std::string& location, bool large) {
-    if (location.empty()) {
-        state.SkipWithError("no PostgreSQL: set CENTRO_BENCH_POSTGRES_URI");
-        return;
-    }
-    std::string error;
-    Seeded* data = seeded(location, error);
-    if (!data) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Seeded* data = seeded(state, location);
+    if (!data) return;
     const Centre& centre = large ? data->large : data->small;
     const std::string list = centre.listRequest();
     const auto server = routesServer(*data);
@@ -330,12 +318,8 @@ struct IdleConnections {
 };
 
 void listBesideIdleConnections(benchmark::State& state) {
-    std::string error;
-    Seeded* data = seeded(sqliteLocation(), error);
-    if (!data) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Seeded* data = seeded(state, sqliteLocation());
+    if (!data) return;
     const std::string list = data->small.listRequest();
     for (auto _ : state) {
         Measured alone;
@@ -417,13 +401,8 @@ LoadRequest paymentRequests(const Centre& centre) {
 }
 
 void paymentsAgainstBareCommits(benchmark::State& state) {
-    std::string error;
-    const std::string location = benchFolder + "/payments.sqlite3";
-    Seeded* data = seeded(location, error);
-    if (!data) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Seeded* data = seeded(state, benchFolder + "/payments.sqlite3");
+    if (!data) return;
     const auto server = routesServer(*data);
     for (auto _ : state) {
         const Measured bare = bareCommits(benchFolder + "/bare.sqlite3");
@@ -433,17 +412,8 @@ void paymentsAgainstBareCommits(benchmark::State& state) {
 }
 
 void paymentsOnPostgres(benchmark::State& state) {
-    const std::string location = postgresUri();
-    if (location.empty()) {
-        state.SkipWithError("no PostgreSQL: set CENTRO_BENCH_POSTGRES_URI");
-        return;
-    }
-    std::string error;
-    Seeded* data = seeded(location, error);
-    if (!data) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    Seeded* data = seeded(state, postgresUri());
+    if (!data) return;
     const auto server = routesServer(*data);
     for (auto _ : state) {
         const Measured ours = inProcess(server->port(), paymentRequests(data->large));
