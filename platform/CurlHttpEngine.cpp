@@ -21,12 +21,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// An easy handle and what its options were last set for. A request of the same method, CA and
+// headers as the one before it on this handle sets only the options that change from one
+// request to the next (URL, body, where the answer goes), as a loop of curl_easy_perform does;
+// any other is set up afresh.
+struct KeptHandle {
+    CURL* easy = nullptr;
+    std::optional<std::string> method;  // the method the options are set for; none: defaults
+    std::string extraCa;
+    std::vector<HttpHeader> headerSource;  // what `headers` was made of
+    curl_slist* headers = nullptr;
+
+    void release() {
+        curl_slist_free_all(headers);
+        headers = nullptr;
+        curl_easy_cleanup(easy);
+        easy = nullptr;
+    }
+};
+
 // One request on its way: owns everything libcurl points into while it runs.
 struct Transfer {
     HttpRequest request;
     HttpSession::Completion completion;
     std::string extraCa;
-    curl_slist* headers = nullptr;
+    KeptHandle handle;
     std::string received;
     Clock::time_point started;
     bool bodilessStatus = false;      // the answer's status allows no body (204, 304)
@@ -103,7 +122,7 @@ public:
         }
         wake();
         thread.join();
-        for (CURL* easy : idle) curl_easy_cleanup(easy);
+        for (KeptHandle& handle : idle) handle.release();
         curl_multi_cleanup(multi);
         if (wakeFd >= 0) close(wakeFd);
         curl_global_cleanup();
@@ -129,7 +148,7 @@ private:
     int wakeFd = -1;
     // Session thread only: transfers in flight and easy handles kept for reuse.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
-    std::vector<CURL*> idle;
+    std::vector<KeptHandle> idle;
     std::thread thread;
 
     void enqueue(std::unique_ptr<Transfer> transfer) {
@@ -186,60 +205,87 @@ private:
         }
     }
 
-    CURL* takeEasyHandle() {
-        if (idle.empty()) return curl_easy_init();
-        CURL* easy = idle.back();
-        idle.pop_back();
-        curl_easy_reset(easy);
-        return easy;
+    KeptHandle takeHandle() {
+        KeptHandle handle;
+        if (idle.empty()) {
+            handle.easy = curl_easy_init();
+        } else {
+            handle = std::exchange(idle.back(), {});
+            idle.pop_back();
+        }
+        return handle;
+    }
+
+    // The options of a request's method and CA, and those every request has.
+    static void setUp(CURL* easy, const HttpRequest& request, const std::string& extraCa) {
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, checkHeader);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!extraCa.empty()) {
+            // Replaces the default bundle file; the system's certificate folder stays trusted.
+            curl_easy_setopt(easy, CURLOPT_CAINFO, extraCa.c_str());
+        }
+        if (request.method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            if (request.method != "POST")
+                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+    }
+
+    // The header list of `headers`, each as given, and the two libcurl would add on its own
+    // removed (an empty value does that) unless given.
+    static curl_slist* headerList(const std::vector<HttpHeader>& headers) {
+        curl_slist* list = nullptr;
+        for (const auto& header : headers) {
+            // "Name;" is libcurl's way to send a header with an empty value.
+            std::string line = header.name + (header.value.empty() ? ";" : ": " + header.value);
+            list = curl_slist_append(list, line.c_str());
+        }
+        if (!hasHeader(headers, "Accept")) list = curl_slist_append(list, "Accept:");
+        if (!hasHeader(headers, "Expect")) list = curl_slist_append(list, "Expect:");
+        return list;
     }
 
     void begin(std::unique_ptr<Transfer> transfer) {
-        CURL* easy = takeEasyHandle();
+        transfer->handle = takeHandle();
+        KeptHandle& handle = transfer->handle;
+        CURL* const easy = handle.easy;
         if (!easy) {
             runCompletion(*transfer, std::nullopt);
             return;
         }
         const HttpRequest& request = transfer->request;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, checkHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!transfer->extraCa.empty()) {
-            // Replaces the default bundle file; the system's certificate folder stays trusted.
-            curl_easy_setopt(easy, CURLOPT_CAINFO, transfer->extraCa.c_str());
+        if (handle.method != request.method || handle.extraCa != transfer->extraCa) {
+            if (handle.method) curl_easy_reset(easy);  // a new handle has the defaults already
+            setUp(easy, request, transfer->extraCa);
+            handle.method = request.method;
+            handle.extraCa = transfer->extraCa;
+            handle.headerSource.clear();
+            curl_slist_free_all(handle.headers);
+            handle.headers = nullptr;
         }
-        transfer->started = Clock::now();
-
-        if (request.method == "GET") {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        } else {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        if (!handle.headers || handle.headerSource != request.headers) {
+            curl_slist_free_all(handle.headers);
+            handle.headers = headerList(request.headers);
+            handle.headerSource = request.headers;
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handle.headers);
+        }
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        if (request.method != "GET") {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(request.body.size()));
-            if (request.method != "POST")
-                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         }
-
-        for (const auto& header : request.headers) {
-            // "Name;" is libcurl's way to send a header with an empty value.
-            std::string line = header.name + (header.value.empty() ? ";" : ": " + header.value);
-            transfer->headers = curl_slist_append(transfer->headers, line.c_str());
-        }
-        // libcurl would add these two on its own; an empty value removes them.
-        if (!hasHeader(request.headers, "Accept"))
-            transfer->headers = curl_slist_append(transfer->headers, "Accept:");
-        if (!hasHeader(request.headers, "Expect"))
-            transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        transfer->started = Clock::now();
 
         if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-            finish(easy, std::move(transfer), std::nullopt);
+            finish(std::move(transfer), std::nullopt);
             return;
         }
         running.emplace(easy, std::move(transfer));
@@ -256,7 +302,7 @@ private:
                 std::unique_ptr<Transfer> transfer = std::move(entry->second);
                 entry = running.erase(entry);
                 curl_multi_remove_handle(multi, easy);
-                finish(easy, std::move(transfer), std::nullopt);
+                finish(std::move(transfer), std::nullopt);
                 continue;
             }
             next = std::min(next, entry->second->deadline());
@@ -282,23 +328,19 @@ private:
                 if (status != 0) response = HttpResponse{status, std::move(transfer->received)};
             }
             curl_multi_remove_handle(multi, easy);
-            finish(easy, std::move(transfer), std::move(response));
+            finish(std::move(transfer), std::move(response));
         }
     }
 
-    void finish(CURL* easy, std::unique_ptr<Transfer> transfer,
-                std::optional<HttpResponse> response) {
-        curl_slist_free_all(transfer->headers);
-        transfer->headers = nullptr;
-        idle.push_back(easy);
+    void finish(std::unique_ptr<Transfer> transfer, std::optional<HttpResponse> response) {
+        idle.push_back(std::exchange(transfer->handle, {}));
         runCompletion(*transfer, std::move(response));
     }
 
     void abandonRunning() {
         for (auto& [easy, transfer] : running) {
             curl_multi_remove_handle(multi, easy);
-            curl_slist_free_all(transfer->headers);
-            curl_easy_cleanup(easy);
+            transfer->handle.release();
             runCompletion(*transfer, std::nullopt);
         }
         running.clear();

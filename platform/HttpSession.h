@@ -19,6 +19,8 @@ class HttpEngine;
 struct HttpHeader {
     std::string name;
     std::string value;
+
+    bool operator==(const HttpHeader&) const = default;
 };
 
 struct HttpRequest {

@@ -73,6 +73,48 @@ TEST(HttpSession, SendsTheGivenHeadersInOrderAndNoneOfLibcurlsOwn) {
     EXPECT_EQ(requests[1].body, big);
 }
 
+// One request after another reuses the same handle and connection: each must arrive as it
+// would on a handle of its own, whatever went before it (another method, other headers, a body).
+TEST(HttpSession, EachRequestArrivesAsGivenWhateverCameBeforeIt) {
+    struct Case {
+        std::string method;
+        std::string body;
+        std::vector<HttpHeader> headers;
+    };
+    const HttpHeader json{"Content-Type", "application/json"};
+    const std::vector<Case> cases = {
+        {"PUT", R"({"put": 1})", {json, {"A", "1"}}},
+        {"GET", "", {{"A", "1"}}},
+        {"GET", "", {{"A", "1"}}},
+        {"GET", "", {{"B", "2"}}},
+        {"POST", "x", {json, {"B", "2"}}},
+        {"POST", "a longer body", {json, {"B", "2"}}},
+        {"PUT", "", {json}},
+        {"GET", "", {}},
+    };
+    TestBackend backend;
+    for (const char* method : {"GET", "POST", "PUT"}) backend.on(method, "/r").reply(200, "ok");
+    for (const Case& given : cases) {
+        HttpRequest sent = request(backend, given.method, "/r", given.body);
+        sent.headers = given.headers;
+        ASSERT_TRUE(perform(sent).response) << given.method;
+    }
+
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& given = cases[i];
+        std::vector<std::string> names = {"Host"};
+        for (const HttpHeader& header : given.headers) names.push_back(header.name);
+        if (given.method != "GET") names.push_back("Content-Length");
+        EXPECT_EQ(requests[i].method, given.method) << "request " << i;
+        EXPECT_EQ(requests[i].headerNames(), names) << "request " << i;
+        for (const HttpHeader& header : given.headers)
+            EXPECT_EQ(requests[i].header(header.name), header.value) << "request " << i;
+        EXPECT_EQ(requests[i].body, given.body) << "request " << i;
+    }
+}
+
 TEST(HttpSession, MethodsOtherThanGetAndPostCarryTheirBody) {
     TestBackend backend;
     backend.on("PUT", "/p").reply(200, "put");
