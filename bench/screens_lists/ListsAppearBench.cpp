@@ -7,6 +7,7 @@
 // 10,000 clients (as many paid and pending payments for the payments list). Goal: ratio <= 1.5.
 
 #include "bench/common/BackendProcess.h"
+#include "bench/common/CentreClients.h"
 #include "bench/common/SideBySide.h"
 #include "model/Credentials.h"
 #include "model/StoredSession.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -46,39 +46,11 @@ constexpr Centre kCentres[] = {{7, 3, 10000}, {8, 4, 1000}};
 constexpr std::int64_t kMonth = 3;
 constexpr std::int64_t kYear = 2019;
 
-// Surnames as a centre's list holds them: accents composed and (now and then) decomposed,
-// capitals and small letters, listed in the backend's order (by id), not by surname.
-json client(int i, std::int64_t centre) {
-    static const std::array<const char*, 24> surnames = {
-        "García",    "Fernández", "González", "Rodríguez", "López",        "Martínez",
-        "Sánchez",   "Pérez",     "Gómez",    "Martín",    "Jiménez",      "Ruiz",
-        "Hernández", "Díaz",      "Moreno",   "Muñoz",     "Álvarez",      "Romero",
-        "Alonso",    "Gutiérrez", "Navarro",  "Ávila",     "de la Fuente", "Úbeda"};
-    static const std::array<const char*, 8> names = {"Ana",  "Luis",  "Eva",   "Juan",
-                                                     "Sara", "Pablo", "Lucía", "Jorge"};
-    std::string first = surnames[static_cast<std::size_t>(i * 7) % surnames.size()];
-    if (i % 13 == 0 && first.rfind("Á", 0) == 0) first = "A\u0301" + first.substr(2);  // decomposed
-    const std::string second = surnames[static_cast<std::size_t>(i * 11 + 3) % surnames.size()];
-    samples::Json client = samples::clientJson(1000 + i, first + " " + second,
-                                               names[static_cast<std::size_t>(i) % names.size()]);
-    client["idCentroDeportivo"] = centre;
-    client["direccion"] = "Calle Mayor " + std::to_string(i % 200 + 1);
-    client["email"] = "abonado" + std::to_string(i) + "@example.com";
-    client["numeroTelefono"] = "600" + std::to_string(100000 + i);
-    return client;
-}
-
-std::string clientsAnswer(const Centre& centre) {
-    json list = json::array();
-    for (int i = 0; i < centre.clients; ++i) list.push_back(client(i, centre.id));
-    return list.dump();
-}
-
 std::string paymentsAnswer(const Centre& centre, bool paid) {
     json list = json::array();
     for (int i = 0; i < centre.clients; ++i) {
-        list.push_back(
-            json(samples::paymentJson(paid ? 50000 + i : 0, client(i, centre.id), kMonth, kYear)));
+        list.push_back(json(samples::paymentJson(paid ? 50000 + i : 0,
+                                                 centreClientJson(i, centre.id), kMonth, kYear)));
     }
     return list.dump();
 }
@@ -293,7 +265,8 @@ int main(int argc, char** argv) {
             const std::string id = std::to_string(centre.id);
             server.on("GET", "/api/centros/usuario/" + std::to_string(centre.user))
                 .reply(200, centreAnswer(centre));
-            server.on("GET", "/api/abonados/centro/" + id).reply(200, clientsAnswer(centre));
+            server.on("GET", "/api/abonados/centro/" + id)
+                .reply(200, centreClientsAnswer(centre.clients, centre.id));
             server.on("GET", "/api/pagos/abonados/" + id + "/3/2019")
                 .reply(200, paymentsAnswer(centre, true));
             server.on("GET", "/api/pagos/pendientes/" + id + "/3/2019")

@@ -5,49 +5,27 @@
 // folds the clients' fields first. The table's reload is in neither side. Goals: the keystroke
 // within 16 ms, and at most 1.5 times the grouping.
 
+#include "bench/common/CentreClients.h"
 #include "bench/common/SideBySide.h"
 #include "screens/ClientSearch.h"
 #include "screens/SurnameSections.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kClients = 10000;
-
-// As a centre's list holds them: accents composed and now and then decomposed, capitals and
-// small letters, in the backend's order.
-std::vector<ClientRef> makeClients() {
-    static const std::array<const char*, 24> surnames = {
-        "García",    "Fernández", "González", "Rodríguez", "López",        "Martínez",
-        "Sánchez",   "Pérez",     "Gómez",    "Martín",    "Jiménez",      "Ruiz",
-        "Hernández", "Díaz",      "Moreno",   "Muñoz",     "Álvarez",      "Romero",
-        "Alonso",    "Gutiérrez", "Navarro",  "Ávila",     "de la Fuente", "Úbeda"};
-    static const std::array<const char*, 8> names = {"Ana",  "Luis",  "Eva",   "Juan",
-                                                     "Sara", "Pablo", "Lucía", "Jorge"};
-    std::vector<ClientRef> clients;
-    clients.reserve(kClients);
-    for (int i = 0; i < kClients; ++i) {
-        std::string first = surnames[static_cast<std::size_t>(i * 7) % surnames.size()];
-        if (i % 13 == 0 && first.rfind("Á", 0) == 0) first = "A\u0301" + first.substr(2);
-        const std::string second = surnames[static_cast<std::size_t>(i * 11 + 3) % surnames.size()];
-        clients.push_back(std::make_shared<Client>(
-            names[static_cast<std::size_t>(i) % names.size()], first + " " + second,
-            "Calle Mayor " + std::to_string(i % 200 + 1), "Alcalá de Henares", "Madrid", "España",
-            "28801", "abonado" + std::to_string(i) + "@example.com",
-            "600" + std::to_string(100000 + i), Date{}));
-    }
-    return clients;
-}
+constexpr std::size_t kClients = 10000;
 
 // `first`: the first keystroke after the list appeared, which folds the clients' fields too.
 void keystroke(benchmark::State& state, const char* typed, bool first) {
-    const std::vector<ClientRef> clients = makeClients();
+    // As the clients list holds them: read from the backend's answer.
+    const std::vector<ClientRef> clients = centreClients(kClients, 3);
+    if (clients.size() != kClients) {
+        state.SkipWithError("the clients were not read");
+        return;
+    }
     ClientSearch search;
     search.index(clients);
     search.matching("x");  // the fields folded, as an earlier keystroke leaves them
