@@ -1,23 +1,18 @@
 #pragma once
 // Finding clients by a piece of text: a client matches when its first name, surnames, phone or
 // e-mail address contains the text, whatever the case and the accents ("alvarez" finds
-// "Álvarez"). The fields are folded once, at the first search of a list, so that showing the
-// list costs nothing and a keystroke costs one folding of the typed text and a substring search
-// per client.
+// "Álvarez", SearchFolder.h). The fields are folded once, at the first search of a list, so that
+// showing the list costs nothing and a keystroke costs one folding of the typed text and a
+// substring search per client.
 
 #include "model/Client.h"
+#include "screens/SearchFolder.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The text in small letters without accents or other non-spacing marks: each character that
-// carries marks is taken apart by ICU's canonical decomposition and its marks left out, and
-// every letter is lowered by ICU's case mapping. Bytes that are not UTF-8 are left out.
-std::string searchFolded(std::string_view text);
-// The same, appended to `folded`.
-void appendSearchFolded(std::string_view text, std::string& folded);
 
 class ClientSearch {
 public:
@@ -27,9 +22,17 @@ public:
     std::vector<ClientRef> matching(std::string_view text);
 
 private:
+    // Folds every client's fields.
+    void fold();
+    // Makes room for `size` bytes of foldings, keeping those there are.
+    void reserve(std::size_t size);
+
     std::vector<ClientRef> clients_;
     // The clients' four fields, folded, one line each, client after client, and where each
-    // client's lines end; empty until the first search.
-    std::string folded_;
+    // client's lines end; none until the first search. The room grows without its new bytes
+    // being cleared first.
+    std::unique_ptr<char[]> folded_;
+    std::size_t foldedSize_ = 0;
+    std::size_t foldedCapacity_ = 0;
     std::vector<std::size_t> ends_;
 };
