@@ -1,5 +1,6 @@
 // Scenes, layouts, outlets, actions and segues read from a storyboard file.
 
+#include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/Storyboard.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
 #include "tests/screens/ScreenDriver.h"
@@ -12,6 +13,19 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
+
+// The style changes a widget goes through while it is watched.
+class StyleChanges : public QObject {
+public:
+    explicit StyleChanges(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++count;
+        return false;
+    }
+};
 
 class StoryboardTest : public ::testing::Test {
 protected:
@@ -199,6 +213,33 @@ TEST_F(StoryboardTest, StaticCellsListTheStoryboardsRowsAndLeadWhereItSays) {
     driver->tap("closeButton");
     driver->tapRow("menuTable", {0, 1});
     EXPECT_TRUE(driver->topScreenAs<PopupDemoController>());
+}
+
+TEST_F(StoryboardTest, AnInitialSceneMadeInsideItsWindowIsNotStyledAgainWhenShownThere) {
+    // Made without a parent and moved into the window, every widget of it is styled again.
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "made inside the window" : "made outside, then moved in");
+        Window target;
+        ViewController* initial =
+            storyboard->instantiateInitialViewController(inside ? &target : nullptr);
+        ASSERT_TRUE(initial);
+        EXPECT_EQ(initial->parentWidget(), inside ? &target : nullptr);
+        auto* navigation = qobject_cast<NavigationController*>(initial);
+        ASSERT_TRUE(navigation);
+        ViewController* first = navigation->topViewController();
+        ASSERT_TRUE(qobject_cast<FirstDemoController*>(first));
+        const StyleChanges changes(first);
+
+        target.setRootViewController(initial);
+        const ScreenDriver shown(target);
+        EXPECT_EQ(target.visibleViewController(), first);
+        EXPECT_TRUE(first->isVisible());
+        if (inside) {
+            EXPECT_EQ(changes.count, 0);
+        } else {
+            EXPECT_GT(changes.count, 0);
+        }
+    }
 }
 
 }  // namespace
