@@ -22,6 +22,16 @@ protected:
     }
 };
 
+// The reservation rows as the details show them: the upcoming ones in a section without a
+// header, then the earlier ones under "Anteriores"; a section without rows is not there.
+std::vector<TableSection> upcomingThenEarlier(const QStringList& upcoming,
+                                              const QStringList& earlier) {
+    std::vector<TableSection> sections;
+    if (!upcoming.isEmpty()) sections.push_back({"", upcoming});
+    if (!earlier.isEmpty()) sections.push_back({"Anteriores", earlier});
+    return sections;
+}
+
 // The item Remo (5) with an upcoming reservation (1) of Ana García López and a past one (2) of
 // Luis Ruiz.
 Json remo(Json reservas) { return Json::array({equipmentJson(5, reservas, "Remo", "Sala 1")}); }
@@ -40,13 +50,11 @@ TEST_F(EquipmentDetailsScreenTest, ListsEveryReservationByDayUpcomingFirstWithOn
 
     ASSERT_TRUE(openDetailsOf(0));
 
-    EXPECT_THAT(reservationRows(),
-                ElementsAre(TableSection{"",
-                                         {"lun 21/12 09:00 - 10:00: García López, Lucía",
-                                          "lun 21/12 22:00 - mar 22/12 01:00: Ruiz, Luis"}},
-                            TableSection{"Anteriores",
-                                         {"sáb 04/05 17:30 - 18:00: García López, Ana",
-                                          "sáb 01/06 09:05 - 10:00: García López, Ana"}}));
+    EXPECT_EQ(reservationRows(),
+              upcomingThenEarlier({"lun 21/12 09:00 - 10:00: García López, Lucía",
+                                   "lun 21/12 22:00 - mar 22/12 01:00: Ruiz, Luis"},
+                                  {"sáb 04/05 17:30 - 18:00: García López, Ana",
+                                   "sáb 01/06 09:05 - 10:00: García López, Ana"}));
     EXPECT_THAT(requestLines(2), ElementsAre("GET /api/abonados/23", "GET /api/abonados/22",
                                              "GET /api/abonados/21", "GET /api/abonados/21"));
     for (const RecordedRequest& request : backend.requests())
@@ -60,11 +68,9 @@ TEST_F(EquipmentDetailsScreenTest, UpcomingReservationsComeFirstThenThePastOnes)
     answerClient(21, "García López", "Ana");
     answerClient(22, "Ruiz", "Luis");
     ASSERT_TRUE(openDetailsOf(0));
-    EXPECT_THAT(reservationRows(),
-                ElementsAre(TableSection{"",
-                                         {"lun 01/06 09:00 - 10:00: García López, Ana",
-                                          "mié 01/07 09:00 - 10:00: Ruiz, Luis"}},
-                            TableSection{"Anteriores", {"sáb 04/05 17:30 - 18:00: Ruiz, Luis"}}));
+    EXPECT_EQ(reservationRows(), upcomingThenEarlier({"lun 01/06 09:00 - 10:00: García López, Ana",
+                                                      "mié 01/07 09:00 - 10:00: Ruiz, Luis"},
+                                                     {"sáb 04/05 17:30 - 18:00: Ruiz, Luis"}));
 }
 
 TEST_F(EquipmentDetailsScreenTest, AnItemWithoutReservationsShowsNoRows) {
@@ -87,10 +93,9 @@ TEST_F(EquipmentDetailsScreenTest, AClientThatCannotBeReadKeepsItsLineWithAPlace
               "No se han podido cargar los datos del servidor. Inténtelo de nuevo.");
     driver().closeAlert();
 
-    EXPECT_THAT(reservationRows(),
-                ElementsAre(TableSection{"Anteriores",
-                                         {"sáb 04/05 17:30 - 18:00: abonado no disponible",
-                                          "sáb 04/05 19:00 - 19:30: García López, Ana"}}));
+    EXPECT_EQ(reservationRows(),
+              upcomingThenEarlier({}, {"sáb 04/05 17:30 - 18:00: abonado no disponible",
+                                       "sáb 04/05 19:00 - 19:30: García López, Ana"}));
 }
 
 TEST_F(EquipmentDetailsScreenTest, AnUpcomingReservationIsCancelledOnceConfirmed) {
@@ -123,8 +128,7 @@ TEST_F(EquipmentDetailsScreenTest, AnUpcomingReservationIsCancelledOnceConfirmed
                 ElementsAre("DELETE /api/equipamiento/reservas/1", "GET /api/equipamiento/centro/3",
                             "GET /api/abonados/22"));
     EXPECT_FALSE(driver().alert());
-    EXPECT_THAT(reservationRows(),
-                ElementsAre(TableSection{"Anteriores", {"sáb 04/05 17:30 - 18:00: Ruiz, Luis"}}));
+    EXPECT_EQ(reservationRows(), upcomingThenEarlier({}, {"sáb 04/05 17:30 - 18:00: Ruiz, Luis"}));
     // The list's own item lost it too.
     EXPECT_EQ(list()->equipments.at(0)->reservas.size(), 1u);
 }
@@ -143,9 +147,8 @@ TEST_F(EquipmentDetailsScreenTest, ARefusedCancellationShowsTheAlertAndTheItemAs
 
     ASSERT_TRUE(isErrorAlert(driver().alert(), "No se ha podido cancelar la reserva", "Cerrar"));
     driver().closeAlert();
-    EXPECT_THAT(reservationRows(),
-                ElementsAre(TableSection{"", {"lun 01/06 09:00 - 10:00: García López, Ana"}},
-                            TableSection{"Anteriores", {"sáb 04/05 17:30 - 18:00: Ruiz, Luis"}}));
+    EXPECT_EQ(reservationRows(), upcomingThenEarlier({"lun 01/06 09:00 - 10:00: García López, Ana"},
+                                                     {"sáb 04/05 17:30 - 18:00: Ruiz, Luis"}));
 }
 
 TEST_F(EquipmentDetailsScreenTest, EditMakesTheFieldsEditableAndSaveSendsThemAndReloads) {
