@@ -12,7 +12,8 @@
 // The frame hands each exchange to the session's thread and waits to be handed the answer back.
 // The HandOffs benchmarks measure what those two hand-offs alone cost on this machine: the same
 // bare loop, its exchanges performed by a thread of its own that sleeps until it is handed one,
-// beside the bare loop on the caller's thread.
+// beside the bare loop on the caller's thread. The FrameOverHandOffs benchmarks put the frame
+// beside that handed-over loop: what the frame costs beyond the hand-offs.
 //
 // The screens make their calls on the UI thread with the toolkit's waiter installed, which waits
 // in Qt's event dispatcher (the windows repaint meanwhile) instead of on the answer signal alone:
@@ -178,17 +179,17 @@ void installScreenWaiter() {
     ScreenWaiter::install();
 }
 
-template <bool (*Frame)(), bool onScreen = false>
-void BM_Exchange(benchmark::State& state) {
-    if (onScreen) installScreenWaiter();
+// `Ours` against `Peer`, both with the benchmark's pause, under the given names.
+template <class Ours, class Peer>
+void runSideBySide(benchmark::State& state, const char* ours, const char* peer, Ours&& oursExchange,
+                   Peer&& peerExchange) {
     const std::chrono::microseconds pause(state.range(0));
-    BareCurl bare;
-    side_by_side::Pairs pairs("frame", "bare", "us");
+    side_by_side::Pairs pairs(ours, peer, "us");
     bool ok = true;
     for (auto _ : state) {
         side_by_side::runPair(
-            state, pairs, [&] { return runBurst(Frame, pause, ok); },
-            [&] { return runBurst([&] { return bare.exchange(); }, pause, ok); });
+            state, pairs, [&] { return runBurst(oursExchange, pause, ok); },
+            [&] { return runBurst(peerExchange, pause, ok); });
         if (!ok) {
             state.SkipWithError("an exchange failed");
             return;
@@ -197,22 +198,24 @@ void BM_Exchange(benchmark::State& state) {
     pairs.report(state);
 }
 
+template <bool (*Frame)(), bool onScreen = false>
+void BM_Exchange(benchmark::State& state) {
+    if (onScreen) installScreenWaiter();
+    BareCurl bare;
+    runSideBySide(state, "frame", "bare", Frame, [&] { return bare.exchange(); });
+}
+
 void BM_HandOffs(benchmark::State& state) {
-    const std::chrono::microseconds pause(state.range(0));
     HandedCurl handed;
     BareCurl bare;
-    side_by_side::Pairs pairs("handed", "bare", "us");
-    bool ok = true;
-    for (auto _ : state) {
-        side_by_side::runPair(
-            state, pairs, [&] { return runBurst([&] { return handed.exchange(); }, pause, ok); },
-            [&] { return runBurst([&] { return bare.exchange(); }, pause, ok); });
-        if (!ok) {
-            state.SkipWithError("an exchange failed");
-            return;
-        }
-    }
-    pairs.report(state);
+    runSideBySide(
+        state, "handed", "bare", [&] { return handed.exchange(); },
+        [&] { return bare.exchange(); });
+}
+
+void BM_FrameOverHandOffs(benchmark::State& state) {
+    HandedCurl handed;
+    runSideBySide(state, "frame", "handed", frameFlagExchange, [&] { return handed.exchange(); });
 }
 
 void BM_FlagExchange(benchmark::State& state) { BM_Exchange<frameFlagExchange>(state); }
@@ -230,6 +233,12 @@ BENCHMARK(BM_ReadingExchange)
     ->Iterations(50)
     ->UseManualTime();
 BENCHMARK(BM_HandOffs)->ArgName("pause_us")->Arg(0)->Arg(2000)->Iterations(50)->UseManualTime();
+BENCHMARK(BM_FrameOverHandOffs)
+    ->ArgName("pause_us")
+    ->Arg(0)
+    ->Arg(2000)
+    ->Iterations(50)
+    ->UseManualTime();
 BENCHMARK(BM_FlagExchangeOnScreen)
     ->ArgName("pause_us")
     ->Arg(0)
