@@ -101,23 +101,31 @@ Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, std::int64_t actorI
     if (auto refused = Access::centre(sql, actorId, centreId)) {
         return *refused;
     }
-    // One pass over the centre's clients, whose rows hold their fees: paid are the clients with
-    // the month's payment, whenever they were created; pending the others who were there that
-    // month. Of a payment only its client is read, which an index of the month's live payments
-    // holds.
-    const SqlRows rows = sql.query(
-        "SELECT COUNT(p.client_id),"
-        " COALESCE(SUM(CASE WHEN p.client_id IS NOT NULL THEN c.fee_importe END), 0),"
-        " COUNT(*) - COUNT(p.client_id),"
-        " COALESCE(SUM(CASE WHEN p.client_id IS NULL THEN c.fee_importe END), 0)"
-        " FROM clients c"
-        " LEFT JOIN payments p ON p.client_id = c.id AND p.mes = $2 AND p.anio = $3"
-        " AND p.voided_at IS NULL"
-        " WHERE c.centre_id = $1 AND (p.client_id IS NOT NULL OR " +
-            std::string(thereInMonth) + ")",
-        {centreId, mes, anio, CalendarMonth{mes, anio}.key()});
-    const SqlRow& row = rows.at(0);
-    return MonthSummary{row.integer(0), row.real(1), row.integer(2), row.real(3)};
+    // One pass over the centre's clients, whose rows hold their fees, in groups: paid (1) are
+    // the clients with the month's payment, whenever they were created; pending (0) the others
+    // who were there that month; the rest (NULL) are left out. Whether a client paid is asked of
+    // the month's live payments, not joined to them, so that the engine answers it from an index,
+    // per client or from one read of the month; a join planned on a wrong guess of the tables'
+    // sizes (PostgreSQL's before its first statistics) compared every client with every payment.
+    MonthSummary summary;
+    sql.eachRow(
+        "SELECT CASE WHEN EXISTS (SELECT 1 FROM payments p WHERE p.client_id = c.id"
+        " AND p.mes = $2 AND p.anio = $3 AND p.voided_at IS NULL) THEN 1"
+        " WHEN " +
+            std::string(thereInMonth) +
+            " THEN 0 END, COUNT(*), COALESCE(SUM(c.fee_importe), 0)"
+            " FROM clients c WHERE c.centre_id = $1 GROUP BY 1",
+        {centreId, mes, anio, CalendarMonth{mes, anio}.key()}, [&](const SqlRowView& row) {
+            if (std::holds_alternative<std::monostate>(row.value(0))) return;
+            if (row.integer(0) == 1) {
+                summary.pagados = row.integer(1);
+                summary.importePagado = row.real(2);
+            } else {
+                summary.pendientes = row.integer(1);
+                summary.importePendiente = row.real(2);
+            }
+        });
+    return summary;
 }
 
 Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, std::int64_t actorId,
