@@ -3,10 +3,11 @@
 #include "platform/BackendUrl.h"
 
 #include <cstdlib>
+#include <string_view>
 
 std::optional<std::string> backendBaseUrl() {
     const char* fromEnvironment = std::getenv("CENTRO_BACKEND_URL");
-    std::string url =
+    const std::string_view url =
         fromEnvironment && *fromEnvironment ? fromEnvironment : CENTRO_BACKEND_URL_DEFAULT;
     // The verdict is kept for the last URL seen, so that each exchange does not parse it again.
     thread_local std::string checkedUrl;
@@ -16,5 +17,5 @@ std::optional<std::string> backendBaseUrl() {
         checkedUrl = url;
     }
     if (!accepted) return std::nullopt;
-    return url;
+    return checkedUrl;
 }

@@ -86,8 +86,10 @@ bool send(const FrameRequest& request, HttpSession::Completion completion) {
     std::optional<std::string> base = backendBaseUrl();
     if (!base) return false;
     HttpRequest http;
-    http.url = *base + request.path;
+    http.url = std::move(*base);
+    http.url += request.path;
     http.method = request.method;
+    http.headers.reserve(3);
     http.headers.push_back({"Content-Type", "application/json"});
     if (request.idUsuario)
         http.headers.push_back({"idUsuario", std::to_string(*request.idUsuario)});
