@@ -77,8 +77,9 @@ TEST_F(ClientsListSearchAndExportTest, TheSearchKeepsTheClientsThatContainTheTex
         EXPECT_EQ(shown(), search.sections) << search.typed;
         EXPECT_EQ(table->emptyTextLabel()->isVisibleTo(table), !search.emptyText.isEmpty())
             << search.typed;
-        if (!search.emptyText.isEmpty())
+        if (!search.emptyText.isEmpty()) {
             EXPECT_EQ(table->emptyTextLabel()->text(), search.emptyText) << search.typed;
+        }
     }
 }
 
