@@ -42,25 +42,59 @@ public:
         return normalized(text.substr(0, firstClusterLength(text)));
     }
 
+    // The byte of a text whose first grapheme cluster is one ASCII character; -1 for any other.
+    int asciiKey(std::string_view text) {
+        if (const int byte = asciiFirstCharacter(text); byte >= 0) return byte;
+        if (text.empty() || static_cast<unsigned char>(text[0]) >= 0x80) return -1;
+        return firstClusterLength(text) == 1 ? static_cast<unsigned char>(text[0]) : -1;
+    }
+
 private:
-    // A code point followed by an ASCII character is a cluster of its own (an ASCII character is
-    // never a mark or joiner that would extend it), unless it is CR before LF or a prepended
-    // character: the common case needs no iterator. Anything else asks ICU.
+    // Two code points are one cluster only when the second extends the first (a mark, a joiner, a
+    // spacing mark), the first is prepended to what follows, both are Hangul jamo or regional
+    // indicators, or they are CR LF; a first code point of none of those kinds followed by a
+    // second that extends nothing ends the cluster, and needs no iterator. Anything else asks ICU.
     std::size_t firstClusterLength(std::string_view text) {
         const auto length = static_cast<int32_t>(text.size());
         int32_t next = 0;
         UChar32 first = 0;
         U8_NEXT(text.data(), next, length, first);
-        if (first >= 0) {
-            if (next == length) return text.size();
-            const auto following = static_cast<unsigned char>(text[static_cast<std::size_t>(next)]);
-            if (following < 0x80 && !(first == '\r' && following == '\n') &&
-                (first < 0x80 ||
-                 u_getIntPropertyValue(first, UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_PREPEND)) {
-                return static_cast<std::size_t>(next);
-            }
+        if (first < 0) return iteratedClusterLength(text);
+        if (next == length) return text.size();
+        int32_t after = next;
+        UChar32 second = 0;
+        U8_NEXT(text.data(), after, length, second);
+        if (second >= 0 && !joinsNext(first) && !extendsPrevious(second) &&
+            !(first == '\r' && second == '\n')) {
+            return static_cast<std::size_t>(next);
         }
         return iteratedClusterLength(text);
+    }
+
+    // A code point that may form one cluster with the one after it whatever that one is.
+    static bool joinsNext(UChar32 c) {
+        if (c < 0x80) return false;
+        switch (u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+            case U_GCB_PREPEND:
+            case U_GCB_L:
+            case U_GCB_V:
+            case U_GCB_T:
+            case U_GCB_LV:
+            case U_GCB_LVT:
+            case U_GCB_REGIONAL_INDICATOR: return true;
+            default: return false;
+        }
+    }
+
+    // A code point that belongs to the cluster of the one before it.
+    static bool extendsPrevious(UChar32 c) {
+        if (c < 0x80) return false;
+        switch (u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+            case U_GCB_EXTEND:
+            case U_GCB_ZWJ:
+            case U_GCB_SPACING_MARK: return true;
+            default: return false;
+        }
     }
 
     std::size_t iteratedClusterLength(std::string_view text) {
@@ -114,7 +148,7 @@ void SurnameSections::group(const Records& records, ClientOf clientOf) {
         const ClientRef& client = clientOf(record);
         if (!client) continue;
         std::vector<ClientRef>* section = nullptr;
-        if (const int byte = asciiFirstCharacter(client->apellidos); byte >= 0) {
+        if (const int byte = reader.asciiKey(client->apellidos); byte >= 0) {
             std::vector<ClientRef>*& slot = asciiSections[static_cast<std::size_t>(byte)];
             if (!slot) slot = &wordsDictionary[std::string(1, static_cast<char>(byte))];
             section = slot;

@@ -26,30 +26,48 @@ std::vector<std::string> surnamesIn(const SurnameSections& sections, const std::
     return surnames;
 }
 
+// Surnames and the keys of their sections.
+const struct {
+    const char* apellidos;
+    const char* key;
+} kKeys[] = {
+    {"Pérez García", "P"},
+    {"pérez", "p"},
+    {"Ávila", "\u00C1"},                 // composed
+    {"A\u0301vila", "\u00C1"},           // decomposed: one character, composed key
+    {"N\u0303u\u00F1ez", "\u00D1"},      // N + combining tilde
+    {"e\u0301\u0302x", "\u00E9\u0302"},  // two marks: the whole cluster, composed as far as it goes
+    {"\u00D1\u00FA\u00F1ez", "\u00D1"},  // a letter with an accent before another
+    {"P\u0903x", "P\u0903"},             // a spacing mark belongs to the letter before it
+    {"a\u200D\u00F1", "a\u200D"},        // so does a zero-width joiner
+    {"\U0001F468\u200D\U0001F469 Ruiz", "\U0001F468\u200D\U0001F469"},  // joined pictographs
+    {"\u1112\u1161\u11AB Kim", "\uD55C"},                               // Hangul jamo: one syllable
+    {"\u212Bngstr\u00F6m", "\u00C5"},  // a single code point whose NFC form is another
+    {"\u06001a", "\u06001"},           // a prepended sign joins the character after it
+    {"\U0001F1EA\U0001F1F8 Ruiz", "\U0001F1EA\U0001F1F8"},  // a flag: two code points
+    {"\r\nX", "\r\n"},
+    {" Pérez", " "},
+    {"Z", "Z"},
+    {"", ""},
+};
+
 TEST(SurnameSectionKeyTest, TheKeyIsTheFirstUserPerceivedCharacterInItsComposedForm) {
-    const struct {
-        const char* apellidos;
-        const char* key;
-    } cases[] = {
-        {"Pérez García", "P"},
-        {"pérez", "p"},
-        {"Ávila", "\u00C1"},             // composed
-        {"A\u0301vila", "\u00C1"},       // decomposed: one character, composed key
-        {"N\u0303u\u00F1ez", "\u00D1"},  // N + combining tilde
-        {"e\u0301\u0302x",
-         "\u00E9\u0302"},  // two marks: the whole cluster, composed as far as it goes
-        {"\u1112\u1161\u11AB Kim", "\uD55C"},  // Hangul jamo: one syllable
-        {"\u212Bngstr\u00F6m", "\u00C5"},      // a single code point whose NFC form is another
-        {"\u06001a", "\u06001"},               // a prepended sign joins the character after it
-        {"\U0001F1EA\U0001F1F8 Ruiz", "\U0001F1EA\U0001F1F8"},  // a flag: two code points
-        {"\r\nX", "\r\n"},
-        {" Pérez", " "},
-        {"Z", "Z"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kKeys) {
         SCOPED_TRACE(c.apellidos);
         EXPECT_EQ(surnameSectionKey(c.apellidos), c.key);
+    }
+}
+
+TEST(SurnameSectionsTest, EachClientIsInTheSectionOfItsKey) {
+    std::vector<ClientRef> clients;
+    for (const auto& c : kKeys) clients.push_back(client(c.apellidos));
+    SurnameSections sections;
+    sections.generateWordsDictionary(clients);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        SCOPED_TRACE(kKeys[i].apellidos);
+        const auto section = sections.wordsDictionary.find(kKeys[i].key);
+        ASSERT_NE(section, sections.wordsDictionary.end());
+        EXPECT_THAT(section->second, ::testing::Contains(clients[i]));
     }
 }
 
