@@ -6,22 +6,31 @@
 
 void ClientSearch::index(std::span<const ClientRef> clients) {
     clients_.assign(clients.begin(), clients.end());
-    foldedSize_ = 0;
-    ends_.clear();
+    fold();
 }
 
-std::vector<ClientRef> ClientSearch::matching(std::string_view text) {
-    if (text.empty()) return clients_;
-    if (ends_.size() != clients_.size()) fold();
+std::vector<const ClientRef*> ClientSearch::matching(std::string_view text) const {
+    std::vector<const ClientRef*> found;
+    if (text.empty()) {
+        found.reserve(clients_.size());
+        for (const ClientRef& client : clients_) found.push_back(&client);
+        return found;
+    }
     const std::string needle = searchFolded(text);
-    std::vector<ClientRef> found;
     const std::string_view all(folded_.get(), foldedSize_);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < clients_.size(); ++i) {
-        if (all.substr(start, ends_[i] - start).find(needle) != std::string_view::npos) {
-            found.push_back(clients_[i]);
+    // One search through every client's lines: a match counts for the client whose lines hold
+    // all of it, and the search goes on after that client's lines.
+    std::size_t client = 0;
+    for (std::size_t from = 0; client < ends_.size();) {
+        const std::size_t at = all.find(needle, from);
+        if (at == std::string_view::npos) break;
+        while (ends_[client] <= at) ++client;
+        if (at + needle.size() <= ends_[client]) {
+            found.push_back(&clients_[client]);
+            from = ends_[client++];
+        } else {
+            from = at + 1;
         }
-        start = ends_[i];
     }
     return found;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Finding clients by a piece of text: a client matches when its first name, surnames, phone or
 // e-mail address contains the text, whatever the case and the accents ("alvarez" finds
-// "Álvarez", SearchFolder.h). The fields are folded once, at the first search of a list, so that
-// showing the list costs nothing and a keystroke costs one folding of the typed text and a
-// substring search per client.
+// "Álvarez", SearchFolder.h). The fields are folded when the clients are given, as the list
+// appears, so that a keystroke costs one folding of the typed text and one pass over the
+// foldings.
 
 #include "model/Client.h"
 #include "screens/SearchFolder.h"
@@ -16,10 +16,11 @@
 
 class ClientSearch {
 public:
-    // Replaces the clients searched, in their order.
+    // Replaces the clients searched, in their order, and folds their fields.
     void index(std::span<const ClientRef> clients);
-    // The clients that contain the text, in their order; every client for an empty text.
-    std::vector<ClientRef> matching(std::string_view text);
+    // The clients that contain the text, in their order; every client for an empty text. They
+    // point at the search's own clients: valid until the next index().
+    std::vector<const ClientRef*> matching(std::string_view text) const;
 
 private:
     // Folds every client's fields.
@@ -29,8 +30,7 @@ private:
 
     std::vector<ClientRef> clients_;
     // The clients' four fields, folded, one line each, client after client, and where each
-    // client's lines end; none until the first search. The room grows without its new bytes
-    // being cleared first.
+    // client's lines end. The room grows without its new bytes being cleared first.
     std::unique_ptr<char[]> folded_;
     std::size_t foldedSize_ = 0;
     std::size_t foldedCapacity_ = 0;

@@ -29,12 +29,12 @@ public:
     Outlet<TableView> tableView{this, "tableView"};
     Outlet<QLineEdit> searchField{this, "searchField"};
 
-    // The centre's clients in the backend's order; those the search shows, and their sections
-    // (the same instances).
+    // The centre's clients in the backend's order; those the search shows (the search's own,
+    // until its next index), and their sections (the same instances).
     std::vector<ClientRef> clients;
     bool clientsLoaded = false;  // false while the last load failed: `clients` is then no list
     bool loadFailed = false;     // the last load was asked for and failed
-    std::vector<ClientRef> shownClients;
+    std::vector<const ClientRef*> shownClients;
     SurnameSections sections;
     ClientSearch search;
     // The signed-in user, taken from the stored session on each appearance.

@@ -64,7 +64,7 @@ int ReservationViewController::numberOfRowsInComponent(PickerView&, int) {
 }
 
 QString ReservationViewController::titleForRow(PickerView&, int row, int) {
-    const ClientRef& client = shownClientes.at(static_cast<std::size_t>(row));
+    const ClientRef& client = *shownClientes.at(static_cast<std::size_t>(row));
     return QString::fromStdString(client->apellidos + ", " + client->nombre);
 }
 
@@ -75,7 +75,7 @@ void ReservationViewController::saveButtonTapped() {
         showError(QStringLiteral("Seleccione un abonado para la reserva"), this);
         return;
     }
-    const ClientRef& client = shownClientes[static_cast<std::size_t>(row)];
+    const ClientRef& client = *shownClientes[static_cast<std::size_t>(row)];
     auto reservation =
         std::make_shared<Reservation>(receivedEquipment->idEquipamiento, 0, client->idAbonado,
                                       fromDatePicker->date(), toDatePicker->date());

@@ -39,8 +39,9 @@ public:
     // The centre's clients in the backend's order, loaded on each appearance; the picker's rows.
     // Nothing until loaded, or when they could not be loaded.
     std::optional<std::vector<ClientRef>> clientes;
-    // The clients the search shows, in the same order: the picker's rows.
-    std::vector<ClientRef> shownClientes;
+    // The clients the search shows, in the same order: the picker's rows (the search's own,
+    // until its next index).
+    std::vector<const ClientRef*> shownClientes;
     ClientSearch search;
 
     void viewDidLoad() override;

@@ -170,6 +170,10 @@ void SurnameSections::generateWordsDictionary(std::span<const ClientRef> clients
     group(clients, [](const ClientRef& client) -> const ClientRef& { return client; });
 }
 
+void SurnameSections::generateWordsDictionary(std::span<const ClientRef* const> clients) {
+    group(clients, [](const ClientRef* client) -> const ClientRef& { return *client; });
+}
+
 void SurnameSections::generateWordsDictionary(std::span<const PaymentRef> payments) {
     static const ClientRef none;
     group(payments, [](const PaymentRef& payment) -> const ClientRef& {

@@ -37,6 +37,8 @@ public:
 
     // Regroups from scratch: one pass over the clients, then the keys in order.
     void generateWordsDictionary(std::span<const ClientRef> clients);
+    // The same for the clients a search kept (ClientSearch::matching), in their order.
+    void generateWordsDictionary(std::span<const ClientRef* const> clients);
     // The same for the clients inside the payments, in the payments' order.
     void generateWordsDictionary(std::span<const PaymentRef> payments);
     // Lets go of every client. A screen does this before it drops its own list, so that the
