@@ -166,10 +166,19 @@ bool UserAccountCreationViewController::validateForm() {
 
 void UserAccountCreationViewController::createButtonTapped() {
     activityIndicator->startAnimating();
-    if (!validateForm()) {
-        activityIndicator->stopAnimating();
-        return;
-    }
+    // A refusal's alert is asked for before the indicator stops.
+    const bool created = validateForm() && createAccount();
+    activityIndicator->stopAnimating();
+    if (created) navigationController()->popViewController(true);
+}
+
+bool UserAccountCreationViewController::createAccount() {
+    const auto refused = [this](const QString& message) {
+        showError(message, this);
+        return false;
+    };
+    const QString credentialsRefused =
+        QStringLiteral("Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde.");
 
     // A retry goes on from the step that failed, with what the earlier steps created.
     if (!createdUserId) {
@@ -179,13 +188,7 @@ void UserAccountCreationViewController::createButtonTapped() {
         user->ciudad = text(cityField);
         user->provincia = text(provinceField);
         UserRef created = UsuariosService::createUser(user);
-        if (!created || created->idUsuario == 0) {
-            showError(QStringLiteral(
-                          "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."),
-                      this);
-            activityIndicator->stopAnimating();
-            return;
-        }
+        if (!created || created->idUsuario == 0) return refused(credentialsRefused);
         createdUserId = created->idUsuario;
         freeze(personalDataViewContainer);
     }
@@ -194,13 +197,7 @@ void UserAccountCreationViewController::createButtonTapped() {
     if (!createdCredentials) {
         CredentialsRef credentials = CredentialsService::createCredentials(
             Credentials::make(idUsuario, text(userEmailField), text(userPassword1Field)));
-        if (!credentials || credentials->idUsuario == 0) {
-            showError(QStringLiteral(
-                          "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde."),
-                      this);
-            activityIndicator->stopAnimating();
-            return;
-        }
+        if (!credentials || credentials->idUsuario == 0) return refused(credentialsRefused);
         createdCredentials = credentials;
         freeze(userAccountView);
     }
@@ -215,15 +212,11 @@ void UserAccountCreationViewController::createButtonTapped() {
     // its credential creation started (the stored session is still the previous user's).
     CenterRef createdCenter =
         CenterService::createCenters(center, UserId(idUsuario), createdCredentials->token);
-    if (createdCenter && createdCenter->idCentro != 0) {
-        StoredSession::write(*createdCredentials);
-        activityIndicator->stopAnimating();
-        navigationController()->popViewController(true);
-        return;
-    }
-    showError(QStringLiteral("Hubo un error creando su usuario. Intentelo de nuevo mas tarde."),
-              this);
-    activityIndicator->stopAnimating();
+    if (!createdCenter || createdCenter->idCentro == 0)
+        return refused(
+            QStringLiteral("Hubo un error creando su usuario. Intentelo de nuevo mas tarde."));
+    StoredSession::write(*createdCredentials);
+    return true;
 }
 
 void UserAccountCreationViewController::cancelButtonTapped() {

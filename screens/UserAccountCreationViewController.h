@@ -84,6 +84,9 @@ public slots:
 
 private:
     void showGroup(int index);
+    // Creates what earlier taps have not: the user, the credentials, then the centre, and stores
+    // the session. False, with the refusal's alert up, when the backend refuses a step.
+    bool createAccount();
     // The group's fields can no longer be edited: what they hold was created.
     static void freeze(QWidget* group);
 };
