@@ -1,5 +1,7 @@
 #include "screens/FeeAmountText.h"
 
+#include "model/FeeAmountRule.h"
+
 #include <charconv>
 #include <string>
 #include <system_error>
@@ -43,5 +45,6 @@ std::optional<double> readFeeAmount(std::string_view text) {
     double amount = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), amount);
     if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    if (!isFeeAmountInRange(amount)) return std::nullopt;
     return amount;
 }

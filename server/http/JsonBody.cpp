@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/FeeAmountRule.h"
 #include "platform/DateText.h"
 #include "server/http/DecimalId.h"
 
@@ -115,10 +116,10 @@ double JsonBody::amountText(const char* key) {
         const std::string& text = value->get_ref<const std::string&>();
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
         valid = !text.empty() && error == std::errc() && end == text.data() + text.size() &&
-                std::isfinite(amount);
+                isFeeAmountInRange(amount);
     }
     if (!valid) {
-        wrongType(key, "a string holding a decimal number");
+        wrongType(key, "a string holding a decimal number from -1000000000 to 1000000000");
         return 0;
     }
     return amount;

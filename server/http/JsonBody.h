@@ -23,7 +23,8 @@ public:
     bool boolean(const char* key);
     // A string holding a decimal 64-bit integer (parseDecimalId).
     std::int64_t decimalText(const char* key);
-    // A string holding a finite decimal number such as "30.0".
+    // A string holding a decimal number such as "30.0" that the fee rule takes
+    // (model/FeeAmountRule.h).
     double amountText(const char* key);
     // A string in one of the date patterns of platform/DateText.h, returned as it was sent.
     std::string dateText(const char* key, std::string_view pattern);

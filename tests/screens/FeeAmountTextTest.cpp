@@ -13,10 +13,27 @@ TEST(FeeAmountTextTest, DecimalNumbersWithAPointOrACommaAndAnOptionalExponentAre
         const char* text;
         double amount;
     } cases[] = {
-        {"30", 30.0},    {"30.5", 30.5}, {"3e1", 30.0},   {"2.5E-1", 0.25}, {"+30", 30.0},
-        {"-2.5", -2.5},  {".5", 0.5},    {"30.", 30.0},   {"0", 0.0},       {"007.10", 7.1},
-        {"1e+2", 100.0}, {"0.1", 0.1},   {"39,90", 39.9}, {"30,5", 30.5},   {"+2,5", 2.5},
-        {",5", 0.5},     {"30,", 30.0},  {"2,5e1", 25.0},
+        {"30", 30.0},
+        {"30.5", 30.5},
+        {"3e1", 30.0},
+        {"2.5E-1", 0.25},
+        {"+30", 30.0},
+        {"-2.5", -2.5},
+        {".5", 0.5},
+        {"30.", 30.0},
+        {"0", 0.0},
+        {"007.10", 7.1},
+        {"1e+2", 100.0},
+        {"0.1", 0.1},
+        {"39,90", 39.9},
+        {"30,5", 30.5},
+        {"+2,5", 2.5},
+        {",5", 0.5},
+        {"30,", 30.0},
+        {"2,5e1", 25.0},
+        // The largest amounts a fee may have, either way.
+        {"1e9", 1e9},
+        {"-1000000000", -1e9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -58,6 +75,10 @@ TEST(FeeAmountTextTest, AnythingElseIsNoAmount) {
         "30.5.1",
         "1e2.5",
         "1e999",
+        // Amounts beyond what a fee may be, whose sums would not stay numbers.
+        "1000000000.5",
+        "-1e10",
+        "1e308",
         "30e",
         "1,000.5",
     };
