@@ -51,6 +51,9 @@ struct Served {
     std::string user;
     std::string authorization;
     std::int64_t centre = 0;
+    // The rows the seed wrote, to be matched against what the database holds.
+    std::int64_t clients = 0;
+    std::int64_t payments = 0;
 
     ServerAnswer get(const std::string& path) const {
         ServerRequest request;
@@ -79,10 +82,12 @@ bool seed(Served& served) {
                                                         monthsBack(now, kMonths - 1))
                                         .value();
             ClientStore::saveFee(sql, manager, Receipt(id, 30.0 + i % 7, "Mensual"));
+            ++served.clients;
             for (int back = 0; back < kMonths; ++back) {
                 if ((i + back * 3) % 10 == 0) continue;
                 const CalendarMonth month = monthsBack(now, back);
                 PaymentStore::create(sql, manager, id, month.mes, month.anio);
+                ++served.payments;
             }
         }
         return true;
@@ -111,6 +116,30 @@ bool settle(const std::string& uri) {
     }
 }
 
+// The figures speak of the rows this run seeded: the database must hold those and no others.
+bool holdsOnlyTheSeed(const Served& served) {
+    std::int64_t centres = 0;
+    std::int64_t clients = 0;
+    std::int64_t payments = 0;
+    const bool counted = served.database->transaction(TransactionKind::read, [&](SqlSession& sql) {
+        centres = sql.query("SELECT COUNT(*) FROM centres").at(0).integer(0);
+        clients = sql.query("SELECT COUNT(*) FROM clients").at(0).integer(0);
+        payments = sql.query("SELECT COUNT(*) FROM payments").at(0).integer(0);
+        return true;
+    });
+    const std::string engine(served.database->engineName());
+    std::fprintf(stderr,
+                 "%s: the measured database holds %lld centres, %lld clients, %lld payments\n",
+                 engine.c_str(), static_cast<long long>(centres), static_cast<long long>(clients),
+                 static_cast<long long>(payments));
+    if (counted && centres == 1 && clients == served.clients && payments == served.payments)
+        return true;
+    std::fprintf(stderr, "%s: this run seeded 1 centre, %lld clients, %lld payments\n",
+                 engine.c_str(), static_cast<long long>(served.clients),
+                 static_cast<long long>(served.payments));
+    return false;
+}
+
 std::unique_ptr<Served> serve(const std::string& location) {
     auto served = std::make_unique<Served>();
     std::string error;
@@ -120,6 +149,7 @@ std::unique_ptr<Served> serve(const std::string& location) {
     addApiRoutes(served->router, *served->operations);
     if (!seed(*served)) return nullptr;
     if (served->database->engineName() == "postgresql" && !settle(location)) return nullptr;
+    if (!holdsOnlyTheSeed(*served)) return nullptr;
     return served;
 }
 
@@ -190,7 +220,10 @@ int main(int argc, char** argv) {
     {
         std::unique_ptr<Served> sqlite = serve((folder / "money.sqlite3").string());
         std::unique_ptr<Served> postgres;
-        if (const std::string uri = postgresUri(); !uri.empty()) postgres = serve(uri);
+        const std::string uri = postgresUri();
+        if (!uri.empty()) postgres = serve(uri);
+        // A PostgreSQL that was named and cannot be measured fails the run, after SQLite's.
+        if (!uri.empty() && !postgres) status = 1;
         if (!sqlite) {
             status = 1;
         } else {
