@@ -4,8 +4,9 @@
 // server's own routes (the session check, the operation's read transaction, the answer written
 // as the front end sends it), in-process, without the sockets, which cost both sides alike.
 // SQLite in a temporary folder; PostgreSQL too when CENTRO_BENCH_POSTGRES_URI or
-// CENTRO_TEST_POSTGRES_URI names a database (the seed stays in it: name an empty one, or the
-// tables grow with every run). Counters (SideBySide.h):
+// CENTRO_TEST_POSTGRES_URI names a database, in a schema of the run's own made and dropped there
+// (RunSchema.h). Each engine's database must hold exactly the rows the run seeded, or the run
+// fails. Counters (SideBySide.h):
 // medians of wall and CPU time of each side and of their ratios. Goals: summary <= 1x the
 // pending list, debts <= 2x the clients list.
 
@@ -23,6 +24,7 @@
 
 #include "bench/common/SideBySide.h"
 #include "bench/server/BenchClient.h"
+#include "bench/server/RunSchema.h"
 #include "model/Operations.h"
 #include "server/CalendarMonth.h"
 #include "server/ServerOperations.h"
@@ -129,12 +131,12 @@ bool holdsOnlyTheSeed(const Served& served) {
     });
     const std::string engine(served.database->engineName());
     std::fprintf(stderr,
-                 "%s: the measured database holds %lld centres, %lld clients, %lld payments\n",
+                 "%s: the measured database holds centres %lld, clients %lld, payments %lld\n",
                  engine.c_str(), static_cast<long long>(centres), static_cast<long long>(clients),
                  static_cast<long long>(payments));
     if (counted && centres == 1 && clients == served.clients && payments == served.payments)
         return true;
-    std::fprintf(stderr, "%s: this run seeded 1 centre, %lld clients, %lld payments\n",
+    std::fprintf(stderr, "%s: this run seeded centres 1, clients %lld, payments %lld\n",
                  engine.c_str(), static_cast<long long>(served.clients),
                  static_cast<long long>(served.payments));
     return false;
@@ -219,9 +221,18 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         std::unique_ptr<Served> sqlite = serve((folder / "money.sqlite3").string());
-        std::unique_ptr<Served> postgres;
         const std::string uri = postgresUri();
-        if (!uri.empty()) postgres = serve(uri);
+        std::unique_ptr<RunSchema> schema;
+        std::unique_ptr<Served> postgres;
+        if (!uri.empty()) {
+            std::string error;
+            schema = RunSchema::make(uri, error);
+            if (schema) {
+                postgres = serve(schema->uri());
+            } else {
+                std::fprintf(stderr, "postgresql: %s\n", error.c_str());
+            }
+        }
         // A PostgreSQL that was named and cannot be measured fails the run, after SQLite's.
         if (!uri.empty() && !postgres) status = 1;
         if (!sqlite) {
