@@ -5,9 +5,10 @@
 #include "server/storage/PostgresDatabase.h"
 #include "server/storage/SqliteDatabase.h"
 
-std::unique_ptr<Database> openDatabase(const std::string& location, std::string& error) {
+std::unique_ptr<Database> openDatabase(const std::string& location, std::string& error,
+                                       std::size_t schemaSteps) {
     if (location.starts_with("postgresql://") || location.starts_with("postgres://")) {
-        return PostgresDatabase::open(location, error);
+        return PostgresDatabase::open(location, error, schemaSteps);
     }
     const std::filesystem::path folder = std::filesystem::path(location).parent_path();
     std::error_code failure;
@@ -19,5 +20,5 @@ std::unique_ptr<Database> openDatabase(const std::string& location, std::string&
         }
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, failure);
     }
-    return SqliteDatabase::open(location, error);
+    return SqliteDatabase::open(location, error, schemaSteps);
 }

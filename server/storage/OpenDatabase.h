@@ -6,5 +6,8 @@
 #include <string>
 
 #include "server/storage/Database.h"
+#include "server/storage/SchemaMigration.h"
 
-std::unique_ptr<Database> openDatabase(const std::string& location, std::string& error);
+// schemaSteps: see SchemaMigration.h.
+std::unique_ptr<Database> openDatabase(const std::string& location, std::string& error,
+                                       std::size_t schemaSteps = allSchemaSteps);

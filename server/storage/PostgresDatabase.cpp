@@ -292,13 +292,13 @@ PostgresDatabase::PostgresDatabase(std::string uri) : uri_(std::move(uri)) {}
 
 PostgresDatabase::~PostgresDatabase() = default;
 
-std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& uri,
-                                                         std::string& error) {
+std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& uri, std::string& error,
+                                                         std::size_t schemaSteps) {
     std::unique_ptr<PostgresDatabase> database(new PostgresDatabase(uri));
     if (!database->connectionOfThisThread(error)) {
         return nullptr;
     }
-    if (!migrateSchema(*database, schema, error)) {
+    if (!migrateSchema(*database, schema, error, schemaSteps)) {
         return nullptr;
     }
     return database;

@@ -6,13 +6,15 @@
 #include <string>
 
 #include "server/storage/Database.h"
+#include "server/storage/SchemaMigration.h"
 #include "server/storage/ThreadConnections.h"
 
 class PostgresDatabase final : public Database {
 public:
-    // Connects with a libpq URI ("postgresql://...") and brings the schema up to date; an empty
-    // pointer, with the reason in error, when that fails.
-    static std::unique_ptr<PostgresDatabase> open(const std::string& uri, std::string& error);
+    // Connects with a libpq URI ("postgresql://...") and brings the schema up to date (to its
+    // first schemaSteps steps); an empty pointer, with the reason in error, when that fails.
+    static std::unique_ptr<PostgresDatabase> open(const std::string& uri, std::string& error,
+                                                  std::size_t schemaSteps = allSchemaSteps);
 
     ~PostgresDatabase() override;
 

@@ -1,10 +1,11 @@
 #include "server/storage/SchemaMigration.h"
 
+#include <algorithm>
 #include <cstdint>
 
 bool migrateSchema(Database& database, std::span<const std::string_view> statements,
-                   std::string& error) {
-    const auto known = static_cast<std::int64_t>(statements.size());
+                   std::string& error, std::size_t steps) {
+    const auto known = static_cast<std::int64_t>(std::min(steps, statements.size()));
     bool newer = false;
     std::int64_t found = 0;
     const bool ran = database.transaction(TransactionKind::write, [&](SqlSession& sql) {

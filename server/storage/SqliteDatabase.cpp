@@ -287,7 +287,8 @@ SqliteDatabase::SqliteDatabase(std::string path) : path_(std::move(path)) {}
 
 SqliteDatabase::~SqliteDatabase() = default;
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error) {
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error,
+                                                     std::size_t schemaSteps) {
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(path));
     FileLock::Refusal refusal = FileLock::Refusal::none;
     database->lock_ = FileLock::take(path, FileLock::Mode::shared, refusal, error);
@@ -300,7 +301,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
     if (!database->connectionOfThisThread(error)) {
         return nullptr;
     }
-    if (!migrateSchema(*database, schema, error)) {
+    if (!migrateSchema(*database, schema, error, schemaSteps)) {
         return nullptr;
     }
     return database;

@@ -12,13 +12,15 @@
 #include "server/storage/Database.h"
 #include "server/storage/FileLock.h"
 #include "server/storage/GroupCommit.h"
+#include "server/storage/SchemaMigration.h"
 #include "server/storage/ThreadConnections.h"
 
 class SqliteDatabase final : public Database {
 public:
-    // Opens (creating when missing) the file at path and brings its schema up to date; an empty
-    // pointer, with the reason in error, when that fails.
-    static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error);
+    // Opens (creating when missing) the file at path and brings its schema up to date (to its
+    // first schemaSteps steps); an empty pointer, with the reason in error, when that fails.
+    static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error,
+                                                std::size_t schemaSteps = allSchemaSteps);
 
     ~SqliteDatabase() override;
 

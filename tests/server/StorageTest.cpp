@@ -259,50 +259,31 @@ TEST_P(StorageTest, OnlyPaymentsNotVoidedAreUniquePerClientAndMonth) {
     EXPECT_EQ(count("payments WHERE voided_at IS NOT NULL"), 1);
 }
 
+// The schema as the program made it before payments could be voided: the steps of the sessions'
+// version and those before it, the same 19 on both engines. Steps are only ever added after the
+// last, so this point stays where it is.
+constexpr std::size_t schemaStepsBeforeVoids = 19;
+
 TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
-    // The database as the program left it before payments could be voided, the schema's steps
-    // from then on (six on SQLite and the index of a client's months after them, three on
-    // PostgreSQL, then the paid months: five on SQLite, four on PostgreSQL, PostgreSQL's index of
-    // the month's live payments, and the clients' fees beside them: five on SQLite, four on
-    // PostgreSQL) undone.
-    const bool sqlite = GetParam() == Engine::sqlite;
-    const std::int64_t version = read("SELECT version FROM schema_version").at(0).integer(0);
+    // A database of that program, on which a client was created, given a fee and paid a month.
+    database.reset();
+    std::string error;
+    fresh = TestDatabase::make(GetParam(), error);
+    ASSERT_TRUE(fresh) << error;
+    database = openDatabase(fresh->location(), error, schemaStepsBeforeVoids);
+    ASSERT_TRUE(database) << error;
+    ASSERT_EQ(read("SELECT version FROM schema_version").at(0).integer(0),
+              static_cast<std::int64_t>(schemaStepsBeforeVoids));
     std::int64_t client = 0;
     ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
         client = insertClient(sql);
-        if (sqlite) {
-            for (const char* trigger :
-                 {"fee_added", "fee_changed", "fee_removed", "paid_month_added",
-                  "paid_month_changed", "paid_month_removed"}) {
-                sql.query("DROP TRIGGER " + std::string(trigger));
-            }
-        } else {
-            sql.query("DROP FUNCTION keep_client_fee CASCADE");
-            sql.query("DROP FUNCTION keep_paid_months CASCADE");
-        }
-        sql.query("ALTER TABLE clients DROP COLUMN fee_importe");
-        sql.query("DROP TABLE paid_months");
-        if (sqlite) {
-            sql.query("DROP TABLE payments");
-            sql.query(
-                "CREATE TABLE payments (id INTEGER PRIMARY KEY,"
-                " client_id INTEGER NOT NULL REFERENCES clients (id), mes INTEGER NOT NULL,"
-                " anio INTEGER NOT NULL, UNIQUE (client_id, anio, mes))");
-            sql.query("CREATE INDEX payments_of_month ON payments (anio, mes)");
-        } else {
-            sql.query("DROP INDEX live_payment_of_month");
-            sql.query("ALTER TABLE payments DROP COLUMN voided_at");
-            sql.query("ALTER TABLE payments ADD UNIQUE (client_id, anio, mes)");
-        }
         sql.query("INSERT INTO payments (id, client_id, mes, anio) VALUES (41, $1, 3, 2024)",
                   {client});
         sql.query("INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, 30.5, 'M')",
                   {client});
-        sql.query("UPDATE schema_version SET version = $1", {version - (sqlite ? 17 : 12)});
         return true;
     }));
     database.reset();
-    std::string error;
     database = openDatabase(fresh->location(), error);
     ASSERT_TRUE(database) << error;
 
