@@ -112,7 +112,29 @@ void EquipmentDetailsViewController::didSelectRowAt(TableView&, const IndexPath&
         [this, reservation = row.reservation] { cancelReservation(reservation); });
 }
 
-void EquipmentDetailsViewController::cancelReservation(const ReservationRef& reservation) {
+// The reservation of the item, as read again, that is `made`: the reservation screen keeps what
+// it made without the backend's id. The backend takes no two reservations of one item over the
+// same span, and spans travel in whole seconds.
+ReservationRef EquipmentDetailsViewController::listedAs(const Reservation& made) const {
+    using std::chrono::floor;
+    using std::chrono::seconds;
+    const auto found =
+        std::ranges::find_if(receivedEquipment->reservas, [&](const ReservationRef& listed) {
+            return listed->idReserva != 0 && listed->idAbonado == made.idAbonado &&
+                   floor<seconds>(listed->reservaDesde) == floor<seconds>(made.reservaDesde) &&
+                   floor<seconds>(listed->reservaHasta) == floor<seconds>(made.reservaHasta);
+        });
+    return found == receivedEquipment->reservas.end() ? nullptr : *found;
+}
+
+void EquipmentDetailsViewController::cancelReservation(ReservationRef reservation) {
+    if (reservation->idReserva == 0) {
+        // Made on this visit: its id comes with the item as the backend has it now. When it is
+        // no longer there, the rows show what is left.
+        if (!reloadItem()) return;
+        reservation = listedAs(*reservation);
+        if (!reservation) return;
+    }
     if (ReservationService::cancelReservation(userId.value_or(UserId(0)), reservation)) {
         reloadItem();
     } else {

@@ -70,7 +70,10 @@ private:
     bool nameGiven();
     void saveItem();
     void createItem();
-    void cancelReservation(const ReservationRef& reservation);
+    // Cancels a reservation of the rows; one made on this visit is first found, with the
+    // backend's id, in the item read again.
+    void cancelReservation(ReservationRef reservation);
+    ReservationRef listedAs(const Reservation& made) const;
     void removeItem();
     // After a change the backend refused: the item as the backend has it, then the alert.
     void refused(const QString& message);

@@ -100,6 +100,36 @@ TEST_F(ReservationScreenTest, ASavedReservationIsSentUnchangedAndEndsTheDetailsT
     EXPECT_EQ(details->receivedEquipment, list()->equipments.at(0));
 }
 
+TEST_F(ReservationScreenTest, AReservationJustMadeCanBeCancelledOnTheDetailsAtOnce) {
+    backend.on("POST", kReservePath).reply(200, R"({"idReserva": 9})");
+    ASSERT_TRUE(openReservation());
+    driver().selectPickerRow("abonadoPickerLabel", 1);
+    chooseSpan("2099-06-01T09:00:00", "2099-06-01T10:00:00");
+    driver().tapRightBarButton();
+    ASSERT_EQ(driver().topScreen(), details);
+    ASSERT_EQ(reservationLines(),
+              (QStringList{"lun 01/06 09:00 - 10:00: García López, Ana", "Anteriores",
+                           "sáb 04/05 17:30 - 18:00: García López, Ana"}));
+
+    // The backend lists the new reservation with the id it gave it.
+    answerList(Json::array({equipmentJson(
+        5,
+        Json::array({reservationJson(1, "2019-05-04T17:30:00", "2019-05-04T18:00:00", 5, 21),
+                     reservationJson(9, "2099-06-01T09:00:00", "2099-06-01T10:00:00", 5, 21)}),
+        "Bicicleta estática", "Sala 2")}));
+    backend.on("DELETE", "/api/equipamiento/reservas/9").reply(200, "{}");
+    const std::size_t before = backend.requests().size();
+    driver().tapRow("reservationsTable", {0, 0});
+    driver().tapAlertButton("Cancelar reserva");
+
+    EXPECT_FALSE(driver().alert());
+    EXPECT_THAT(requestLines(before),
+                ElementsAre("GET /api/equipamiento/centro/3", "GET /api/abonados/21",
+                            "GET /api/abonados/21", "DELETE /api/equipamiento/reservas/9",
+                            "GET /api/equipamiento/centro/3", "GET /api/abonados/21",
+                            "GET /api/abonados/21"));
+}
+
 TEST_F(ReservationScreenTest, TheSpanStartsAtTheNextHalfHourForAnHourAndCanBeSavedAsItIs) {
     backend.on("POST", kReservePath).reply(200);
     const Date before = std::chrono::system_clock::now();
