@@ -112,7 +112,13 @@ void PaymentsViewController::remindButtonTapped() {
     for (const PaymentRef& payment : payments) pending.push_back(payment->idAbonado);
     const PaymentReminder reminder =
         paymentReminder(centreEmail, centreName, pending, month.value_or(0), year.value_or(0));
-    if (!reminder.link.isEmpty()) DesktopServices::openUrl(reminder.link);
+    if (!reminder.link.isEmpty() && !DesktopServices::openUrl(reminder.link)) {
+        // No mail program took the message: nobody has been reminded.
+        DialogHelper::displayErrorDialogWithoutAction(
+            QStringLiteral("Error"), QStringLiteral("No se ha podido abrir el programa de correo"),
+            QStringLiteral("Cerrar"), this);
+        return;
+    }
     if (!reminder.withoutEmail.isEmpty()) {
         DialogHelper::displayErrorDialogWithoutAction(
             QStringLiteral("Recordar"),

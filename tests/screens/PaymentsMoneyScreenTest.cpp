@@ -159,6 +159,19 @@ TEST_F(PaymentsMoneyScreenTest, RemindWritesToThePendingClientsInBccAndNamesThos
     EXPECT_EQ(alert->button, "Cerrar");
 }
 
+TEST_F(PaymentsMoneyScreenTest, AMailProgramThatCannotBeOpenedIsSaidSoInsteadOfWhoHasNoEmail) {
+    DesktopServices::openUrl = [this](const QUrl& url) {
+        opened.push_back(url);
+        return false;
+    };
+    openPendingOf(11, 2026);
+    driver().tap("remindButton");
+
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(
+        isErrorAlert(driver().alert(), "No se ha podido abrir el programa de correo", "Cerrar"));
+}
+
 TEST_F(PaymentsMoneyScreenTest, ExportWritesTheMonthsPaidThenPendingClientsWithTheirAmounts) {
     backend.on("GET", "/api/cuotas/1")
         .reply(200, R"({"idAbonado": 1, "importe": 30, "periodicidad": "Mensual"})");
