@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -205,13 +204,6 @@ void registerOn(const Served& served, const std::string& engine) {
         ->Unit(benchmark::kMillisecond);
 }
 
-std::string postgresUri() {
-    for (const char* name : {"CENTRO_BENCH_POSTGRES_URI", "CENTRO_TEST_POSTGRES_URI"}) {
-        if (const char* uri = std::getenv(name); uri && *uri) return uri;
-    }
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,7 +213,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         std::unique_ptr<Served> sqlite = serve((folder / "money.sqlite3").string());
-        const std::string uri = postgresUri();
+        const std::string uri = benchPostgresUri();
         std::unique_ptr<RunSchema> schema;
         std::unique_ptr<Served> postgres;
         if (!uri.empty()) {

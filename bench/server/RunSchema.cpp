@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include <pqxx/pqxx>
@@ -21,6 +22,13 @@ std::string firstLine(const std::exception& failure) {
 }
 
 }  // namespace
+
+std::string benchPostgresUri() {
+    for (const char* name : {"CENTRO_BENCH_POSTGRES_URI", "CENTRO_TEST_POSTGRES_URI"}) {
+        if (const char* uri = std::getenv(name); uri && *uri) return uri;
+    }
+    return {};
+}
 
 std::unique_ptr<RunSchema> RunSchema::make(const std::string& uri, std::string& error) {
     // Lower-case letters, digits and underscores only: the name needs no quoting in the options.

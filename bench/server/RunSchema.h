@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+// The PostgreSQL the server benchmarks are given: CENTRO_BENCH_POSTGRES_URI, or else
+// CENTRO_TEST_POSTGRES_URI; empty when neither names one.
+std::string benchPostgresUri();
+
 class RunSchema {
 public:
     // Empty, with the reason in error, when the schema cannot be made.

@@ -11,8 +11,9 @@
 //                          same without them (p99 latency).
 // Every line gives the rate, p50 and p99 latency and the server's CPU time per request beside
 // the wall time; "ratio" is measure / peer (of rates; of p99 latencies for the idle case).
-// PostgreSQL: CENTRO_BENCH_POSTGRES_URI, or else CENTRO_TEST_POSTGRES_URI. CENTRO_BENCH_SECONDS
-// sets the time each load runs (default 3).
+// PostgreSQL: CENTRO_BENCH_POSTGRES_URI, or else CENTRO_TEST_POSTGRES_URI, in a schema of the
+// run's own made and dropped there (RunSchema.h). CENTRO_BENCH_SECONDS sets the time each load
+// runs (default 3).
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -26,8 +27,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "bench/common/SideBySide.h"
 #include "bench/server/BenchClient.h"
 #include "bench/server/LoadGenerator.h"
+#include "bench/server/RunSchema.h"
 #include "server/SessionToken.h"
 #include "server/UnixTime.h"
 #include "server/http/ApiRoutes.h"
@@ -52,19 +55,25 @@ std::chrono::milliseconds loadTime() {
     return std::chrono::milliseconds(static_cast<long>((value > 0 ? value : 3.0) * 1000));
 }
 
-std::string postgresUri() {
-    for (const char* name : {"CENTRO_BENCH_POSTGRES_URI", "CENTRO_TEST_POSTGRES_URI"}) {
-        if (const char* uri = std::getenv(name); uri && *uri) {
-            return uri;
-        }
-    }
-    return {};
-}
+// The run's own schema in the named PostgreSQL, made on first use. Constructed (empty) before
+// main, so destroyed after the databases that the benchmarks seeded, once they are closed.
+std::unique_ptr<RunSchema> runSchema;
 
-double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+// Where the PostgreSQL benchmarks seed and measure; empty when no PostgreSQL is named or the
+// run's schema cannot be made there (the reason on standard error).
+const std::string& postgresLocation() {
+    static const std::string location = [] {
+        const std::string uri = benchPostgresUri();
+        if (uri.empty()) return std::string();
+        std::string error;
+        runSchema = RunSchema::make(uri, error);
+        if (!runSchema) {
+            std::fprintf(stderr, "postgresql: %s\n", error.c_str());
+            return std::string();
+        }
+        return runSchema->uri();
+    }();
+    return location;
 }
 
 // The HTTP front end of centro-server on a free loopback port, serving on its own thread. The
@@ -123,9 +132,10 @@ struct Measured {
 
 // A load on a server of this process: the process's CPU time less the generator's.
 Measured inProcess(int port, const LoadRequest& request) {
-    const double before = processCpuSeconds();
+    const double before = side_by_side::processCpuSeconds();
     Measured measured{runLoad(port, connections, loadTime(), request)};
-    measured.serverCpuSeconds = processCpuSeconds() - before - measured.load.clientCpuSeconds;
+    measured.serverCpuSeconds =
+        side_by_side::processCpuSeconds() - before - measured.load.clientCpuSeconds;
     return measured;
 }
 
@@ -199,7 +209,9 @@ std::string benchFolder;
 // on first use; null, with the benchmark skipped and the reason given, when it cannot be had.
 Seeded* seeded(benchmark::State& state, const std::string& location) {
     if (location.empty()) {
-        state.SkipWithError("no PostgreSQL: set CENTRO_BENCH_POSTGRES_URI");
+        state.SkipWithError(
+            "no PostgreSQL: set CENTRO_BENCH_POSTGRES_URI to a database in which the run may "
+            "create a schema");
         return nullptr;
     }
     static std::map<std::string, std::unique_ptr<Seeded>> databases;
@@ -355,7 +367,7 @@ Measured bareCommits(const std::string& path) {
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(handle, "INSERT INTO rows (a, b) VALUES (?1, ?2)", -1, &insert, nullptr);
     using Clock = std::chrono::steady_clock;
-    const double cpuBefore = processCpuSeconds();
+    const double cpuBefore = side_by_side::processCpuSeconds();
     const auto start = Clock::now();
     const auto end = start + loadTime();
     Measured measured;
@@ -376,7 +388,7 @@ Measured bareCommits(const std::string& path) {
             std::chrono::duration<double, std::milli>(Clock::now() - began).count());
     }
     measured.load.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    measured.serverCpuSeconds = processCpuSeconds() - cpuBefore;
+    measured.serverCpuSeconds = side_by_side::processCpuSeconds() - cpuBefore;
     std::sort(latencies.begin(), latencies.end());
     if (!latencies.empty()) {
         measured.load.p50Milliseconds = latencies[latencies.size() / 2];
@@ -412,7 +424,7 @@ void paymentsAgainstBareCommits(benchmark::State& state) {
 }
 
 void paymentsOnPostgres(benchmark::State& state) {
-    Seeded* data = seeded(state, postgresUri());
+    Seeded* data = seeded(state, postgresLocation());
     if (!data) return;
     const auto server = routesServer(*data);
     for (auto _ : state) {
@@ -428,7 +440,6 @@ int main(int argc, char** argv) {
                    ("centro-server-bench-" + std::to_string(getpid())))
                       .string();
     std::filesystem::create_directories(benchFolder);
-    const std::string postgres = postgresUri();
 
     const auto add = [](const char* name, auto function) {
         benchmark::RegisterBenchmark(name, function)
@@ -442,9 +453,9 @@ int main(int argc, char** argv) {
     add("ClientList/10000/sqlite/vs_fixed_answer",
         [](benchmark::State& state) { listAgainstFixedAnswer(state, sqliteLocation(), true); });
     add("ClientList/100/postgresql/vs_fixed_answer",
-        [&](benchmark::State& state) { listAgainstFixedAnswer(state, postgres, false); });
+        [](benchmark::State& state) { listAgainstFixedAnswer(state, postgresLocation(), false); });
     add("ClientList/10000/postgresql/vs_fixed_answer",
-        [&](benchmark::State& state) { listAgainstFixedAnswer(state, postgres, true); });
+        [](benchmark::State& state) { listAgainstFixedAnswer(state, postgresLocation(), true); });
     add("ClientList/100/sqlite/1000_idle_vs_none", listBesideIdleConnections);
     add("PaymentRegistration/sqlite/vs_bare_commits", paymentsAgainstBareCommits);
     add("PaymentRegistration/postgresql", paymentsOnPostgres);
