@@ -101,6 +101,17 @@ protected:
         FAIL() << "no payment " << back << " months ago";
     }
 
+    // The months owed after SetUp: Ana's first month is the first she paid; Eva never paid, so
+    // she owes this month only; Carla owes nothing.
+    nlohmann::json debtsOfTheSetUp() const {
+        return nlohmann::json::array({
+            {{"idAbonado", ana}, {"meses", monthsJson({2, 0})}},
+            {{"idAbonado", bruno}, {"meses", monthsJson({1, 0})}},
+            {{"idAbonado", dani}, {"meses", monthsJson({1, 0})}},
+            {{"idAbonado", eva}, {"meses", monthsJson({0})}},
+        });
+    }
+
     void setFee(std::int64_t client, const char* importe) {
         ASSERT_EQ(
             api->post("/api/cuotas/crear", Forms::receipt(client, importe), manager.user).status,
@@ -171,15 +182,7 @@ TEST_P(MonthMoneyRoutesTest, SummaryCountsAndAddsTheMonthsFees) {
 }
 
 TEST_P(MonthMoneyRoutesTest, DebtsListEveryUnpaidMonthFromTheClientsFirstOldestFirst) {
-    // Ana's first month is the first she paid; Eva never paid, so she owes this month only;
-    // Carla owes nothing.
-    const nlohmann::json expected = nlohmann::json::array({
-        {{"idAbonado", ana}, {"meses", monthsJson({2, 0})}},
-        {{"idAbonado", bruno}, {"meses", monthsJson({1, 0})}},
-        {{"idAbonado", dani}, {"meses", monthsJson({1, 0})}},
-        {{"idAbonado", eva}, {"meses", monthsJson({0})}},
-    });
-    EXPECT_EQ(get("/api/pagos/deudas/" + std::to_string(manager.centre)), expected);
+    EXPECT_EQ(get("/api/pagos/deudas/" + std::to_string(manager.centre)), debtsOfTheSetUp());
 }
 
 TEST_P(MonthMoneyRoutesTest, NewClientOwesFromTheMonthItIsCreated) {
@@ -201,13 +204,8 @@ TEST_P(MonthMoneyRoutesTest, AMonthPaidInAdvanceIsNoneOfTheMonthsOwed) {
                 .status,
             200);
     }
-    const nlohmann::json expected = nlohmann::json::array({
-        {{"idAbonado", ana}, {"meses", monthsJson({2, 0})}},
-        {{"idAbonado", bruno}, {"meses", monthsJson({1, 0})}},
-        {{"idAbonado", dani}, {"meses", monthsJson({1, 0})}},
-        {{"idAbonado", eva}, {"meses", monthsJson({0})}},
-    });
-    EXPECT_EQ(get("/api/pagos/deudas/" + std::to_string(manager.centre)), expected);
+    // They owe what they owed.
+    EXPECT_EQ(get("/api/pagos/deudas/" + std::to_string(manager.centre)), debtsOfTheSetUp());
 }
 
 TEST_P(MonthMoneyRoutesTest, AVoidedPaymentCountsAsNotPaid) {
