@@ -131,7 +131,7 @@ void EquipmentDetailsViewController::cancelReservation(ReservationRef reservatio
     if (reservation->idReserva == 0) {
         // Made on this visit: its id comes with the item as the backend has it now. When it is
         // no longer there, the rows show what is left.
-        if (!reloadItem()) return;
+        if (reloadItem() != Reload::shown) return;
         reservation = listedAs(*reservation);
         if (!reservation) return;
     }
@@ -142,14 +142,14 @@ void EquipmentDetailsViewController::cancelReservation(ReservationRef reservatio
     }
 }
 
-bool EquipmentDetailsViewController::reloadItem() {
+EquipmentDetailsViewController::Reload EquipmentDetailsViewController::reloadItem() {
     const std::optional<std::vector<EquipmentRef>> items = loadedOrAlert(
         EquipmentsService::getEquipmentsForCenter(CenterId(receivedEquipment->idCentroDeportivo),
                                                   userId.value_or(UserId(0))),
         this);
     if (!items) {
         showFields();
-        return false;
+        return Reload::notRead;
     }
     const auto found =
         std::ranges::find(*items, receivedEquipment->idEquipamiento,
@@ -157,18 +157,20 @@ bool EquipmentDetailsViewController::reloadItem() {
     if (found == items->end()) {
         // Removed meanwhile: the list shows what is left.
         navigationController()->popViewController(true);
-        return false;
+        return Reload::gone;
     }
     // The list's instance takes the backend's values, so the list shows them too.
     receivedEquipment->nombreEquipamiento = (*found)->nombreEquipamiento;
     receivedEquipment->descripcionEquipamiento = (*found)->descripcionEquipamiento;
     receivedEquipment->reservas = (*found)->reservas;
     showItem();
-    return true;
+    return Reload::shown;
 }
 
-void EquipmentDetailsViewController::refused(const QString& message) {
-    if (reloadItem()) showError(message);
+EquipmentDetailsViewController::Reload EquipmentDetailsViewController::refused(
+    const QString& message) {
+    showError(message);
+    return reloadItem();
 }
 
 void EquipmentDetailsViewController::editButtonTapped() {
@@ -205,9 +207,14 @@ void EquipmentDetailsViewController::saveItem() {
         equipmentNameField->text().toStdString(), equipmentDescriptionField->text().toStdString());
     if (EquipmentsService::updateEquipment(userId.value_or(UserId(0)), changed)) {
         reloadItem();
-    } else {
-        refused(QStringLiteral("No se ha podido guardar el equipamiento"));
+        return;
     }
+    if (refused(QStringLiteral("No se ha podido guardar el equipamiento")) != Reload::notRead)
+        return;
+    // The backend could not be read either: what was typed stays, editable, for another try.
+    editButtonTapped();
+    equipmentNameField->setText(QString::fromStdString(changed->nombreEquipamiento));
+    equipmentDescriptionField->setText(QString::fromStdString(changed->descripcionEquipamiento));
 }
 
 void EquipmentDetailsViewController::createItem() {

@@ -62,10 +62,12 @@ private:
     void showFields();
     // The reservation rows, rebuilt from the item's current reservas with one client lookup each.
     void showReservations();
-    // Reads the item again from the backend into the shared instance, then shows it; false once
-    // the load alert is up (the fields are shown as they were) or the item is gone (back to the
-    // list).
-    bool reloadItem();
+    // What reading the item again came to.
+    enum class Reload { shown, notRead, gone };
+    // Reads the item again from the backend into the shared instance, then shows it; notRead
+    // when it could not be read (the fields are shown as they were, with the load alert unless
+    // another is up), gone when the item is no longer there (back to the list).
+    Reload reloadItem();
     // False, with the alert, when the name field is blank.
     bool nameGiven();
     void saveItem();
@@ -75,8 +77,10 @@ private:
     void cancelReservation(ReservationRef reservation);
     ReservationRef listedAs(const Reservation& made) const;
     void removeItem();
-    // After a change the backend refused: the item as the backend has it, then the alert.
-    void refused(const QString& message);
+    // After a change the backend refused or that found no backend: the alert, then the item as
+    // the backend has it. The alert comes first, so that while it is up a load alert of that
+    // reading does not take its place.
+    Reload refused(const QString& message);
     void showError(const QString& message);
 
     bool editing_ = false;

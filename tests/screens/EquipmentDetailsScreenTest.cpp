@@ -201,6 +201,59 @@ TEST_F(EquipmentDetailsScreenTest, ARefusedEditShowsTheAlertAndTheItemAsTheBacke
     EXPECT_EQ(driver().rightBarButtonTitle(), "Reservar");
 }
 
+TEST_F(EquipmentDetailsScreenTest, WithoutABackendAnEditKeepsWhatWasTypedAndAChangeSaysWhatFailed) {
+    answerList(remo(Json::array({upcoming})));
+    answerClient(21, "García López", "Ana");
+    ASSERT_TRUE(openDetailsOf(0));
+    // From here on no answer comes.
+    backend.on("PUT", "/api/equipamiento/actualizar").closeWithoutAnswer();
+    backend.on("DELETE", "/api/equipamiento/5").closeWithoutAnswer();
+    backend.on("DELETE", "/api/equipamiento/reservas/1").closeWithoutAnswer();
+    backend.on("GET", kListPath).closeWithoutAnswer();
+
+    driver().tap("editButton");
+    driver().type("equipmentNameField", "Remo doble");
+    driver().type("equipmentDescriptionField", "Sala 3");
+    driver().tapRightBarButton();
+    ASSERT_TRUE(
+        isErrorAlert(driver().alert(), "No se ha podido guardar el equipamiento", "Cerrar"));
+    driver().closeAlert();
+    EXPECT_EQ(driver().text("equipmentNameField"), "Remo doble");
+    EXPECT_EQ(driver().text("equipmentDescriptionField"), "Sala 3");
+    EXPECT_FALSE(driver().widget<QLineEdit>("equipmentNameField")->isReadOnly());
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
+
+    // Once the backend answers again, the next "Guardar" sends what was typed.
+    backend.on("PUT", "/api/equipamiento/actualizar").reply(200, "{}");
+    answerList(Json::array({equipmentJson(5, Json::array(), "Remo doble", "Sala 3")}));
+    driver().tapRightBarButton();
+    EXPECT_FALSE(driver().alert());
+    expectSent("PUT", "/api/equipamiento/actualizar", kUser,
+               Forms::itemUpdate(5, kCenter, "Remo doble", "Sala 3"));
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Reservar");
+}
+
+TEST_F(EquipmentDetailsScreenTest, WithoutABackendARemovalOrCancellationSaysWhatFailed) {
+    answerList(remo(Json::array({upcoming})));
+    answerClient(21, "García López", "Ana");
+    ASSERT_TRUE(openDetailsOf(0));
+    backend.on("DELETE", "/api/equipamiento/5").closeWithoutAnswer();
+    backend.on("DELETE", "/api/equipamiento/reservas/1").closeWithoutAnswer();
+    backend.on("GET", kListPath).closeWithoutAnswer();
+
+    driver().tap("deleteButton");
+    driver().tapAlertButton("Eliminar");
+    ASSERT_TRUE(
+        isErrorAlert(driver().alert(), "No se ha podido eliminar el equipamiento", "Cerrar"));
+    driver().closeAlert();
+    driver().tapRow("reservationsTable", {0, 0});
+    driver().tapAlertButton("Cancelar reserva");
+    ASSERT_TRUE(isErrorAlert(driver().alert(), "No se ha podido cancelar la reserva", "Cerrar"));
+    driver().closeAlert();
+    EXPECT_EQ(reservationRows(),
+              upcomingThenEarlier({"lun 01/06 09:00 - 10:00: García López, Ana"}, {}));
+}
+
 TEST_F(EquipmentDetailsScreenTest, AnEditWithoutANameIsNotSentAndStaysEditable) {
     answerList(remo(Json::array()));
     ASSERT_TRUE(openDetailsOf(0));
