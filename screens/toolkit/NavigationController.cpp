@@ -34,6 +34,9 @@ ViewController* NavigationController::popViewController(bool animated) {
     popped->hide();
     popped->navigationController_ = nullptr;
     popped->deleteLater();
+    // The screen below is on show at once; its bar with it, also while its viewWillAppear waits
+    // for the backend, so that the bar never offers the popped screen's buttons over it.
+    showTop();
     if (appeared_) stack_.last()->viewWillAppear(animated);
     showTop();
     return popped;

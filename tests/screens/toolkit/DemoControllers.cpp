@@ -28,6 +28,7 @@ void FirstDemoController::viewDidLoad() {
 
 void FirstDemoController::viewWillAppear(bool) {
     eventLog().append(QStringLiteral("first.viewWillAppear"));
+    if (whileAppearing) whileAppearing();
 }
 
 void FirstDemoController::prepare(Segue& segue, QObject* sender) {

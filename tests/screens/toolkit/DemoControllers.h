@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class Storyboard;
@@ -34,6 +35,8 @@ public:
     Outlet<TableView> table{this, "table"};
 
     QString messageForNext = QStringLiteral("desde la primera");
+    // Called at the end of each viewWillAppear, when set.
+    std::function<void()> whileAppearing;
     QStringList pickerRows;
     int pickerRowQueries = 0;
 

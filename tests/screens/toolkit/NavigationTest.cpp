@@ -41,6 +41,24 @@ TEST_F(NavigationTest, BackPopsAndTheScreenBelowAppearsAgainWithoutLoadingAgain)
     EXPECT_TRUE(second.isNull());
 }
 
+TEST_F(NavigationTest, WhileTheScreenBelowAppearsAgainTheBarIsAlreadyItsOwn) {
+    QPointer<ViewController> second = storyboard->instantiateViewController("second");
+    driver->navigation()->pushViewController(second, true);
+    QString title;
+    QString rightButton;
+    bool backShown = true;
+    first->whileAppearing = [&] {
+        title = driver->navigationTitle();
+        rightButton = driver->rightBarButtonTitle();
+        backShown = driver->backButtonVisible();
+    };
+    driver->tapBackButton();
+    first->whileAppearing = nullptr;
+    EXPECT_EQ(title, "Primera");
+    EXPECT_EQ(rightButton, "Editar");
+    EXPECT_FALSE(backShown);
+}
+
 TEST_F(NavigationTest, TheLastScreenIsNeverPopped) {
     EXPECT_EQ(driver->navigation()->popViewController(true), nullptr);
     EXPECT_EQ(driver->topScreen(), first);
