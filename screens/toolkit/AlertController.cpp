@@ -1,10 +1,46 @@
 #include "screens/toolkit/AlertController.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+namespace {
+
+// The alert's message: as tall as its text, or, when the window cannot hold the whole alert,
+// the height left for it, scrolled, so that no line of a long message is cut off.
+class MessageArea final : public QScrollArea {
+public:
+    MessageArea(QLabel* message, QWidget* parent) : QScrollArea(parent), message_(message) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setWidget(message);
+        // The alert's own background shows through (setWidget had the label fill its own).
+        message->setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return message_->heightForWidth(width); }
+    QSize sizeHint() const override { return message_->sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return {0, std::min(message_->sizeHint().height(), 3 * fontMetrics().lineSpacing())};
+    }
+
+private:
+    QLabel* message_;
+};
+
+}  // namespace
 
 AlertController::AlertController(QString title, QString message)
     : title_(std::move(title)), message_(std::move(message)) {
@@ -64,9 +100,11 @@ void AlertController::loadView() {
     } else {
         layout->addSpacing(6);
     }
-    layout->addWidget(message);
-    layout->addSpacing(18);
     for (QLabel* label : {title, message}) label->setContentsMargins(18, 0, 18, 0);
+    auto* messageArea = new MessageArea(message, this);
+    if (message_.isEmpty()) messageArea->hide();
+    layout->addWidget(messageArea);
+    layout->addSpacing(18);
 
     auto* separator = new QFrame(this);
     separator->setObjectName(QStringLiteral("alertSeparator"));

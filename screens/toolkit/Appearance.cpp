@@ -75,6 +75,7 @@ QWidget#busyPlate { background: rgba(255, 255, 255, 235); border: 1px solid #d1d
 AlertController#alert { background: #ffffff; border-radius: 14px; }
 AlertController QLabel#alertTitle { font-weight: 600; font-size: 12pt; }
 AlertController QLabel#alertMessage { color: #3a3a3c; }
+AlertController QScrollArea, AlertController QScrollArea > QWidget > QWidget { background: transparent; }
 AlertController QFrame#alertSeparator { background: #d1d1d6; }
 AlertController QPushButton#alertButton {
   background: transparent; color: #0a84ff; border-radius: 0; padding: 12px; font-size: 12pt;

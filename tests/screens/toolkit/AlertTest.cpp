@@ -6,6 +6,9 @@
 #include "tests/screens/toolkit/DemoControllers.h"
 #include "tests/screens/toolkit/DemoStoryboardTest.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -34,6 +37,34 @@ TEST_F(AlertTest, PresentingReturnsAtOnceWithTheAlertUp) {
     EXPECT_EQ(shown->findChild<QLabel*>("alertMessage")->text(), "Las passwords no coinciden");
     EXPECT_EQ(shown->findChild<QPushButton*>("alertButton")->text(), "Cerrar");
     EXPECT_TRUE(shown->isVisibleTo(&window));
+}
+
+TEST_F(AlertTest, AMessageTallerThanTheWindowScrollsToItsLastLineAndTheButtonStaysInView) {
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i) lines << QStringLiteral("Apellido%1, Nombre%1;").arg(i);
+    first->present(makeAlert(lines.join(QLatin1Char(' '))), true);
+    QCoreApplication::processEvents();
+    auto* shown = qobject_cast<AlertController*>(driver->topScreen());
+    ASSERT_TRUE(shown);
+    const QRect inWindow(QPoint(0, 0), window.size());
+    const auto rectIn = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    };
+    EXPECT_TRUE(inWindow.contains(rectIn(shown)));
+    auto* button = shown->findChild<QPushButton*>("alertButton");
+    EXPECT_TRUE(inWindow.contains(rectIn(button)));
+
+    // The message is taller than the room it has, and what is out of view can be scrolled to.
+    auto* message = shown->findChild<QLabel*>("alertMessage");
+    const QWidget* room = message->parentWidget();
+    ASSERT_LT(room->height(), message->heightForWidth(room->width()));
+    auto* area = shown->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    const QRect lastLine(message->mapTo(area->viewport(), QPoint(0, message->height() - 1)),
+                         QSize(1, 1));
+    EXPECT_TRUE(area->viewport()->rect().contains(lastLine));
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
 }
 
 TEST_F(AlertTest, ASecondRequestWhileOneIsUpIsDropped) {
