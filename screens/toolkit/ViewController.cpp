@@ -12,10 +12,14 @@
 #include "screens/toolkit/Window.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QtGlobal>
+
+#include <limits>
 
 OutletBase::OutletBase(ViewController* owner, const char* name) : name_(name) {
     owner->registerOutlet(this);
@@ -87,6 +91,12 @@ void ViewController::loadView() {
     if (!content) {
         addLayoutProblem(error);
         return;
+    }
+    // A text field holds the whole of what the backend has: past Qt's default of 32767
+    // characters the field would cut it, and saving the form would store it cut.
+    for (QLineEdit* field : content->findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+            field->setMaxLength(std::numeric_limits<int>::max());
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -342,6 +343,29 @@ TEST_F(ClientDetailsControllerTest,
     expectSent("POST", "/api/cuotas/crear", 7, Forms::receipt(12, "99.0"));
     EXPECT_EQ(handed->jsonRepresentation(), handedBefore);
     EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
+}
+
+TEST_F(ClientDetailsControllerTest, TextsLongerThanAFieldsUsualLimitAreShownAndSavedWhole) {
+    const std::string surnames(40000, 'Z');
+    const std::string street = "Calle " + std::string(50000, 'x');
+    json shown = clientJson(12, surnames, "Ana");
+    shown["direccion"] = street;
+    backend.on("GET", "/api/abonados/centro/3").reply(200, json::array({shown}).dump());
+    backend.on("PUT", "/api/abonados/actualizar").reply(200);
+    openUpdateMode();
+    EXPECT_EQ(driver().text("apellidos").size(), surnames.size());
+    driver().type("numeroTelefono", "611222333");
+
+    driver().tapRightBarButton();
+
+    const auto requests = backend.requests();
+    const auto update = std::find_if(requests.begin(), requests.end(),
+                                     [](const auto& request) { return request.method == "PUT"; });
+    ASSERT_NE(update, requests.end());
+    const json body = json::parse(update->body);
+    EXPECT_EQ(body.at("apellidos"), surnames);
+    EXPECT_EQ(body.at("direccion"), street);
+    EXPECT_EQ(body.at("numeroTelefono"), "611222333");
 }
 
 TEST_F(ClientDetailsControllerTest, TheFeeIsSentInUpdateModeOnlyWhenItsAmountChanged) {
