@@ -100,7 +100,11 @@ void AlertController::loadView() {
     } else {
         layout->addSpacing(6);
     }
-    for (QLabel* label : {title, message}) label->setContentsMargins(18, 0, 18, 0);
+    for (QLabel* label : {title, message}) {
+        label->setContentsMargins(18, 0, 18, 0);
+        // Shown as written: names in an alert are the manager's texts, never markup.
+        label->setTextFormat(Qt::PlainText);
+    }
     auto* messageArea = new MessageArea(message, this);
     if (message_.isEmpty()) messageArea->hide();
     layout->addWidget(messageArea);

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -98,6 +99,8 @@ void ViewController::loadView() {
         if (!qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
             field->setMaxLength(std::numeric_limits<int>::max());
     }
+    // Labels show texts as written, such as a client's or an item's name, never as markup.
+    for (QLabel* label : content->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);

@@ -76,6 +76,16 @@ TEST_F(ReservationScreenTest, NamesTheItemAndListsTheCentresClientsInTheBackends
     expectSent("GET", "/api/abonados/centro/3", kUser);
 }
 
+TEST_F(ReservationScreenTest, TheHeadingShowsTheItemsNameAsWrittenEvenWhenItLooksLikeMarkup) {
+    answerList(Json::array({equipmentJson(5, Json::array(), "<h1>Remo</h1>", "Sala 2")}));
+    ASSERT_TRUE(openReservation());
+    auto* heading = driver().widget<QLabel>("titleLabel");
+    ASSERT_TRUE(heading);
+    heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    heading->setSelection(0, static_cast<int>(heading->text().size()));
+    EXPECT_EQ(heading->selectedText(), "Reservar <h1>Remo</h1>");
+}
+
 TEST_F(ReservationScreenTest, ASavedReservationIsSentUnchangedAndEndsTheDetailsText) {
     backend.on("POST", kReservePath).reply(200);
     ASSERT_TRUE(openReservation());

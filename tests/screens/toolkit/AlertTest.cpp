@@ -67,6 +67,26 @@ TEST_F(AlertTest, AMessageTallerThanTheWindowScrollsToItsLastLineAndTheButtonSta
     EXPECT_GE(message->height(), message->heightForWidth(message->width()));
 }
 
+// What a label shows of its text: all of it selected, as the user would copy it.
+QString shownText(QLabel* label) {
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setSelection(0, static_cast<int>(label->text().size()));
+    return label->selectedText();
+}
+
+TEST_F(AlertTest, TitleAndMessageAreShownAsWrittenEvenWhenTheyLookLikeMarkup) {
+    auto* alert = new AlertController(QStringLiteral("¿Eliminar el equipamiento <h1>Remo</h1>?"),
+                                      QStringLiteral("Sin email: <b>Ruiz</b>, <i>Eva</i>"));
+    alert->addAction(AlertAction{QStringLiteral("Cerrar")});
+    first->present(alert, true);
+    auto* shown = qobject_cast<AlertController*>(driver->topScreen());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shownText(shown->findChild<QLabel*>("alertTitle")),
+              "¿Eliminar el equipamiento <h1>Remo</h1>?");
+    EXPECT_EQ(shownText(shown->findChild<QLabel*>("alertMessage")),
+              "Sin email: <b>Ruiz</b>, <i>Eva</i>");
+}
+
 TEST_F(AlertTest, ASecondRequestWhileOneIsUpIsDropped) {
     first->present(makeAlert(QStringLiteral("primera")), true);
     first->present(makeAlert(QStringLiteral("segunda")), true);
