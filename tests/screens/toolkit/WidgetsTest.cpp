@@ -128,6 +128,26 @@ TEST(DatePickerTest, GivesBackThePointInTimeItWasSet) {
     EXPECT_EQ(picker.dateTime().toMSecsSinceEpoch(), 1552671000000);
 }
 
+TEST(DatePickerTest, HoldsEveryDateAWireDateCanBeAndNoneBeyond) {
+    using namespace std::chrono;
+    DatePicker picker;
+    // Dates of birth before Qt's own earliest (1752-09-14) stay as they are.
+    for (const char* text : {"1700-01-01", "1678-01-01", "1752-09-13", "2262-04-01"}) {
+        SCOPED_TRACE(text);
+        const Date day = parseDate(text, DatePattern::day).value();
+        picker.setDate(day);
+        EXPECT_EQ(picker.date(), day);
+        EXPECT_EQ(formatDate(picker.date(), DatePattern::day), text);
+    }
+    // The manager cannot go past what a Date holds: the picker stops at its last day.
+    picker.setDateTime(QDateTime(QDate(2300, 1, 1), QTime(12, 0), Qt::LocalTime));
+    EXPECT_LT(picker.date(), Date::max());
+    EXPECT_GT(picker.date(), parseDate("2262-04-01", DatePattern::day).value());
+    picker.setDateTime(QDateTime(QDate(1500, 1, 1), QTime(12, 0), Qt::LocalTime));
+    EXPECT_GT(picker.date(), Date::min());
+    EXPECT_LT(picker.date(), parseDate("1678-01-01", DatePattern::day).value());
+}
+
 TEST(SwitchTest, ATapFlipsItAndSettingFromCodeDoesToo) {
     Switch control;
     EXPECT_FALSE(control.isOn());
