@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "server/PasswordHash.h"
 #include "server/storage/FileLock.h"
+#include "server/storage/OpenDatabase.h"
 #include "tests/server/support/ServerFixture.h"
 
 namespace {
@@ -203,6 +205,94 @@ TEST_P(BackupTest, NoServerStartsWhileARestoreHoldsTheDatabase) {
     EXPECT_FALSE(FileLock::take(database->location(), FileLock::Mode::exclusive, refusal, error));
     EXPECT_EQ(refusal, FileLock::Refusal::heldElsewhere);
     EXPECT_TRUE(FileLock::take(database->location(), FileLock::Mode::shared, refusal, error));
+}
+
+// The first version of the schema, before clients' creation months and sessions.
+constexpr std::size_t firstSchemaVersionSteps = 12;
+
+TEST_P(BackupTest, ABackupOfAnOlderServersDatabaseRestoresIntoThisOneAndIsUpgraded) {
+    // A database the first version of the server kept: a manager who signs in, a client with
+    // a fee who paid March.
+    const std::string older = path("anterior.sqlite3");
+    const std::string email = "antes@correo.example", password = "clave-de-antes-1";
+    const std::int64_t user = 4503599627370497;
+    std::int64_t centre = 0, client = 0;
+    {
+        std::string error;
+        const auto kept = openDatabase(older, error, firstSchemaVersionSteps);
+        ASSERT_TRUE(kept) << error;
+        const Outcome<std::string> hash = hashPassword(password);
+        ASSERT_TRUE(hash.ok());
+        ASSERT_TRUE(kept->transaction(TransactionKind::write, [&](SqlSession& sql) {
+            sql.query(
+                "INSERT INTO users (id, nombre, apellidos, fecha_nacimiento, codigo_postal,"
+                " ciudad, provincia, pais) VALUES ($1, 'Inés', 'Antes', '1980-01-01', 28001,"
+                " 'Madrid', 'Madrid', 'España')",
+                {user});
+            sql.query(
+                "INSERT INTO credentials (user_id, email, email_key, password_hash)"
+                " VALUES ($1, $2, $2, $3)",
+                {user, email, hash.value()});
+            centre = sql.query(
+                            "INSERT INTO centres (manager_id, nombre_centro, tipo_centro,"
+                            " direccion, ciudad, provincia, pais, codigo_postal, privado,"
+                            " numero_telefono, email_contacto) VALUES ($1, 'Piscina Sur',"
+                            " 'Piscina', '', '', '', '', '28001', 0, '', '') RETURNING id",
+                            {user})
+                         .at(0)
+                         .integer(0);
+            client = sql.query(
+                            "INSERT INTO clients (centre_id, nombre, apellidos, direccion,"
+                            " ciudad, provincia, pais, codigo_postal, email, numero_telefono,"
+                            " fecha_nacimiento) VALUES ($1, 'Óscar', 'Peña', '', '', '', '',"
+                            " '', '', '', '1990-05-05') RETURNING id",
+                            {centre})
+                         .at(0)
+                         .integer(0);
+            sql.query("INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, 30.5, $2)",
+                      {client, "Mensual"});
+            sql.query("INSERT INTO payments (client_id, mes, anio) VALUES ($1, 3, 2026)", {client});
+            return true;
+        }));
+    }
+    const std::string copy = path("anterior-copia.sqlite3");
+    const ServerProcess::Run backup =
+        ServerProcess::run({"backup", "--database", older, "--to", copy});
+    ASSERT_EQ(backup.exitStatus, 0) << backup.error;
+
+    // Restored in place of this server's own database, which holds the newest schema.
+    createManager("despues@correo.example");
+    stopServer();
+    const ServerProcess::Run restore =
+        ServerProcess::run({"restore", "--from", copy, "--database", database->location()});
+    ASSERT_EQ(restore.exitStatus, 0) << restore.error;
+    startServer();
+
+    const ApiAnswer signIn =
+        api->post("/api/credenciales/login", Forms::credentials("ANTES@correo.example", password),
+                  std::nullopt);
+    ASSERT_EQ(signIn.status, 200) << signIn.text;
+    EXPECT_EQ(signIn.json().at("idUsuario").get<std::int64_t>(), user);
+    EXPECT_EQ(servedClients({user, centre}), std::set<std::int64_t>{client});
+    const ApiAnswer fee = api->get("/api/cuotas/" + std::to_string(client), user);
+    ASSERT_EQ(fee.status, 200) << fee.text;
+    EXPECT_EQ(fee.json().at("importe").get<double>(), 30.5);
+    const std::string month = std::to_string(centre) + "/3/2026";
+    const ApiAnswer paid = api->get("/api/pagos/abonados/" + month, user);
+    ASSERT_EQ(paid.status, 200) << paid.text;
+    ASSERT_EQ(paid.json().size(), 1u) << paid.text;
+    EXPECT_EQ(paid.json()[0].at("idAbonado").at("idAbonado").get<std::int64_t>(), client);
+    // A client from before creation months were kept is there in every month.
+    const ApiAnswer pending =
+        api->get("/api/pagos/pendientes/" + std::to_string(centre) + "/1/2001", user);
+    ASSERT_EQ(pending.status, 200) << pending.text;
+    ASSERT_EQ(pending.json().size(), 1u) << pending.text;
+    EXPECT_EQ(pending.json()[0].at("idAbonado").at("apellidos"), "Peña");
+    // The manager of this server's own database went with it.
+    EXPECT_EQ(api->post("/api/credenciales/login",
+                        Forms::credentials("despues@correo.example", "clave-uno-1"), std::nullopt)
+                  .status,
+              401);
 }
 
 TEST_P(BackupTest, WrongCommandsSayWhyAndChangeNothing) {
