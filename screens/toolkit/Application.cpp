@@ -25,9 +25,13 @@ void ApplicationDelegate::applicationWillTerminate(Application&) {}
 
 void Application::prepare(QApplication& application) {
     Appearance::apply(application);
+    // Qt's widgets speak the application's Spanish whatever the desktop's language: the names
+    // of months and days in a date picker's calendar, and its weeks starting on Monday.
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    QLocale::setDefault(spanish);
     auto* qtTexts = new QTranslator(&application);
-    if (qtTexts->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (qtTexts->load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(qtTexts);
     } else {
         std::fprintf(stderr, "Qt's Spanish texts (qtbase_es.qm) are not installed\n");
