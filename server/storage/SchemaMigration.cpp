@@ -3,12 +3,25 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace {
+
+// The advisory lock that PostgreSQL servers take for the migration, "centro" in ASCII.
+constexpr std::int64_t migrationLock = 0x63656e74726f;
+
+}  // namespace
+
 bool migrateSchema(Database& database, std::span<const std::string_view> statements,
                    std::string& error, std::size_t steps) {
     const auto known = static_cast<std::int64_t>(std::min(steps, statements.size()));
     bool newer = false;
     std::int64_t found = 0;
     const bool ran = database.transaction(TransactionKind::write, [&](SqlSession& sql) {
+        // Servers that start together on one PostgreSQL database migrate it one after the
+        // other: the next reads the version the one before committed, and finds nothing to do.
+        // (An SQLite write transaction excludes every other writer from its start.)
+        if (database.engineName() == "postgresql") {
+            sql.query("SELECT pg_advisory_xact_lock($1)", {migrationLock});
+        }
         sql.query("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
         const SqlRows rows = sql.query("SELECT version FROM schema_version");
         if (rows.empty()) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 
@@ -121,6 +122,21 @@ constexpr std::array<std::string_view, 36> schema = {
 
 void logFailure(std::string_view what) {
     std::fprintf(stderr, "storage: %.*s\n", static_cast<int>(what.size()), what.data());
+}
+
+// Runs one of a new connection's pragmas. Switching a new database to WAL needs the file alone:
+// a server that starts beside another doing the same can get SQLITE_BUSY at once, without a
+// wait in the busy handler, so it asks again until the busy timeout has passed.
+int runPragma(sqlite3* handle, const char* pragma) {
+    const auto giveUp =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMilliseconds);
+    for (;;) {
+        const int result = sqlite3_exec(handle, pragma, nullptr, nullptr, nullptr);
+        if (result != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) {
+            return result;
+        }
+        sqlite3_sleep(1);
+    }
 }
 
 // The current row of a stepped statement, its columns read in place.
@@ -326,7 +342,9 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::openConnection(std::
     sqlite3_busy_timeout(handle, busyTimeoutMilliseconds);
     try {
         for (const char* pragma : pragmas) {
-            connection->run(pragma);
+            if (runPragma(handle, pragma) != SQLITE_OK) {
+                throw StorageFailure{sqlite3_errmsg(handle)};
+            }
         }
         const SqlRows mode = connection->query("PRAGMA journal_mode");
         if (mode.empty() || mode.front().text(0) != "wal") {

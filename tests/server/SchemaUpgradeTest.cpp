@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <latch>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -393,6 +396,79 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         EXPECT_TRUE(AccountStore::centreOfManager(sql, manager, manager).ok());
     });
 }
+
+// Several servers on one database, started at once, as after an upgrade of each machine.
+class ServersStartingTogetherTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(ServersStartingTogetherTest, EachOpensTheDatabaseWhileOneBringsItsSchemaUpToDate) {
+    if (!TestDatabase::available(GetParam())) {
+        GTEST_SKIP() << TestDatabase::postgresMissing;
+    }
+    constexpr int servers = 3;
+    // An empty database, and one the first version of the schema kept with a client in it.
+    const EarlierSchema& first = earlierSchemas[0];
+    const std::size_t firstSteps =
+        GetParam() == Engine::sqlite ? first.sqliteSteps : first.postgresSteps;
+    for (const std::size_t steps : {std::size_t{0}, firstSteps}) {
+        SCOPED_TRACE("from " + std::to_string(steps) + " steps");
+        std::string error;
+        const auto fresh = TestDatabase::make(GetParam(), error);
+        ASSERT_TRUE(fresh) << error;
+        if (steps > 0) {
+            const auto earlier = openDatabase(fresh->location(), error, steps);
+            ASSERT_TRUE(earlier) << error;
+            ASSERT_TRUE(earlier->transaction(TransactionKind::write, [](SqlSession& sql) {
+                sql.query(
+                    "INSERT INTO users (id, nombre, apellidos, fecha_nacimiento, codigo_postal,"
+                    " ciudad, provincia, pais) VALUES (7, 'A', 'B', '2000-01-01', 1, '', '', '')");
+                sql.query(
+                    "INSERT INTO centres (id, manager_id, nombre_centro, tipo_centro, direccion,"
+                    " ciudad, provincia, pais, codigo_postal, privado, numero_telefono,"
+                    " email_contacto) VALUES (8, 7, 'C', '', '', '', '', '', '', 0, '', '')");
+                sql.query(
+                    "INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad,"
+                    " provincia, pais, codigo_postal, email, numero_telefono, fecha_nacimiento)"
+                    " VALUES (8, 'Antiguo', 'Cliente', '', '', '', '', '', '', '', '2000-01-01')");
+                return true;
+            }));
+        }
+
+        std::latch start(servers);
+        std::vector<std::unique_ptr<Database>> opened(servers);
+        std::vector<std::string> errors(servers);
+        std::vector<std::thread> threads;
+        for (int server = 0; server < servers; ++server) {
+            threads.emplace_back([&, server] {
+                start.arrive_and_wait();
+                opened[server] = openDatabase(fresh->location(), errors[server]);
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (int server = 0; server < servers; ++server) {
+            EXPECT_TRUE(opened[server]) << "server " << server << ": " << errors[server];
+        }
+        ASSERT_TRUE(opened[0]);
+        std::int64_t versions = 0, clients = 0;
+        ASSERT_TRUE(opened[0]->transaction(TransactionKind::write, [&](SqlSession& sql) {
+            versions = sql.query("SELECT COUNT(*) FROM schema_version").at(0).integer(0);
+            if (steps > 0) {
+                ClientEntry client;
+                client.idCentroDeportivo = 8;
+                client.fechaNacimiento = "2001-01-01";
+                EXPECT_EQ(statusOf(ClientStore::create(sql, 7, client, {1, 2026})), 200);
+                clients = sql.query("SELECT COUNT(*) FROM clients").at(0).integer(0);
+            }
+            return true;
+        }));
+        EXPECT_EQ(versions, 1);
+        EXPECT_EQ(clients, steps > 0 ? 2 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServersStartingTogetherTest,
+                         ::testing::Values(Engine::sqlite, Engine::postgresql), EngineName());
 
 INSTANTIATE_TEST_SUITE_P(EarlierSchemas, SchemaUpgradeTest,
                          ::testing::Combine(::testing::Values(Engine::sqlite, Engine::postgresql),
