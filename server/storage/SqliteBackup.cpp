@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <sqlite3.h>
 
 #include "server/storage/FileLock.h"
+#include "server/storage/SqliteDatabase.h"
 
 namespace {
 
@@ -185,6 +188,20 @@ RestoreResult restoreSqlite(const std::string& copyPath, const std::string& data
                    table, error) ||
         table.empty()) {
         error = copyPath + " is not a Centro database";
+        return RestoreResult::failed;
+    }
+    // A copy this program could not open would leave no database to serve.
+    std::string version;
+    if (!firstText(copy.get(), "SELECT version FROM schema_version", version, error)) {
+        error = copyPath + " cannot be read: " + error;
+        return RestoreResult::failed;
+    }
+    std::size_t steps = 0;
+    std::from_chars(version.data(), version.data() + version.size(), steps);
+    if (steps > SqliteDatabase::schemaSteps()) {
+        error = copyPath + " holds schema version " + version + ", newer than the " +
+                std::to_string(SqliteDatabase::schemaSteps()) +
+                " this centro-server knows: restore it with a newer centro-server";
         return RestoreResult::failed;
     }
     if (!makeFolderFor(databasePath, error)) {

@@ -303,6 +303,8 @@ SqliteDatabase::SqliteDatabase(std::string path) : path_(std::move(path)) {}
 
 SqliteDatabase::~SqliteDatabase() = default;
 
+std::size_t SqliteDatabase::schemaSteps() { return schema.size(); }
+
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error,
                                                      std::size_t schemaSteps) {
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(path));

@@ -24,6 +24,9 @@ public:
 
     ~SqliteDatabase() override;
 
+    // The steps of the schema this program knows: the newest version it can open.
+    static std::size_t schemaSteps();
+
     // Set on every connection. WAL lets readers work beside the writer; FULL makes every
     // answered commit durable.
     static constexpr std::array<const char*, 3> pragmas = {

@@ -306,6 +306,15 @@ TEST_P(BackupTest, WrongCommandsSayWhyAndChangeNothing) {
     ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE notes (text TEXT)", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(handle);
+    // What a newer server kept: this one could not open it.
+    const std::string newer = path("posterior.sqlite3");
+    ASSERT_EQ(sqlite3_open(newer.c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle,
+                           "CREATE TABLE schema_version (version BIGINT NOT NULL);"
+                           " INSERT INTO schema_version (version) VALUES (1000)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
     const std::string target = path("nueva.sqlite3");
 
     struct Case {
@@ -334,6 +343,12 @@ TEST_P(BackupTest, WrongCommandsSayWhyAndChangeNothing) {
          1,
          "restore failed: " + foreign + " is not a Centro database"},
         {{"restore", "--from", db, "--database", db}, 1, "are the same file"},
+        {{"restore", "--from", newer, "--database", target},
+         1,
+         "restore failed: " + newer + " holds schema version 1000, newer than the"},
+        {{"restore", "--from", newer, "--database", db},
+         1,
+         "restore it with a newer centro-server"},
     };
     const auto entries = [&] {
         std::set<std::string> names;
