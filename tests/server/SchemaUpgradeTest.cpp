@@ -1,6 +1,7 @@
 // A database left by each earlier version of the schema, on both engines: a centre's data written
 // with the statements of that version, then the database opened by this program, which runs the
 // steps it lacks. What the manager kept must read back through the stores meaning what it meant.
+// And servers that open one database at the same moment, each of them bringing it up to date.
 
 #include <cstdint>
 #include <functional>
