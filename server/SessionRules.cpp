@@ -18,9 +18,21 @@ constexpr auto writing = TransactionKind::write;
 
 ApiError sessionRefused() { return Refusal::unauthorized("no valid session for this user"); }
 
+std::optional<ApiError> refusedEmail(const std::string& email) {
+    if (email.size() > longestEmailBytes) {
+        return Refusal::badRequest("the e-mail address must have at most " +
+                                   std::to_string(longestEmailBytes) + " bytes");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Outcome<SignedIn> SessionRules::login(const CredentialsEntry& credentials) {
+    // No such address was ever taken; refused before it is counted, it leaves no trace.
+    if (auto refused = refusedEmail(credentials.email)) {
+        return *refused;
+    }
     const std::string key = emailKey(credentials.email);
     const std::int64_t start = unixSeconds();
     // The attempt counts as a failure before its password is checked, so that attempts made at
@@ -81,6 +93,9 @@ Outcome<SignedIn> SessionRules::createCredentials(std::int64_t userId,
                                                   const CredentialsEntry& credentials) {
     if (credentials.email.empty() || credentials.password.empty()) {
         return Refusal::badRequest("email and password must not be empty");
+    }
+    if (auto refused = refusedEmail(credentials.email)) {
+        return *refused;
     }
     if (!isLongEnoughPassword(credentials.password)) {
         return Refusal::badRequest("the password must have at least 8 characters");

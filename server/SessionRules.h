@@ -29,8 +29,8 @@ public:
     explicit SessionRules(Database& database) : database_(database) {}
 
     // The user and a new session for a right pair; 401 for a wrong one or an unknown address
-    // (after the same work), 429 with Retry-After while the address is locked, 503 when too
-    // many password hashes run at once.
+    // (after the same work), 400 for an address longer than any taken, 429 with Retry-After
+    // while the address is locked, 503 when too many password hashes run at once.
     Outcome<SignedIn> login(const CredentialsEntry& credentials);
 
     // Attaches credentials to a user that has none and starts its first session.

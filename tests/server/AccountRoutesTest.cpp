@@ -123,6 +123,47 @@ TEST_P(AccountRoutesTest, CredentialCreationRefusals) {
               401);
 }
 
+// An address of `bytes` bytes whose letters follow no pattern an engine could compress.
+std::string addressOf(std::size_t bytes) {
+    const std::string domain = "@correo.example";
+    std::string address;
+    std::uint32_t state = 12345;
+    while (address.size() + domain.size() < bytes) {
+        state = state * 1103515245u + 12345u;
+        address.push_back(static_cast<char>('a' + (state >> 16) % 26));
+    }
+    return address + domain;
+}
+
+TEST_P(AccountRoutesTest, AddressesLongerThanMailAllowsAreRefusedAndLeaveNothing) {
+    const std::string longest = addressOf(254);
+    ASSERT_NE(createAccount(longest, "clave-larga"), 0);
+    EXPECT_EQ(api->post("/api/credenciales/login", Forms::credentials(longest, "clave-larga"),
+                        std::nullopt)
+                  .status,
+              200);
+
+    const ApiAnswer fresh = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
+    ASSERT_EQ(fresh.status, 200);
+    const auto freshUser = fresh.json().at("idUsuario").get<std::int64_t>();
+    for (const std::size_t bytes : {std::size_t{8192}, std::size_t{255}}) {
+        const std::string email = addressOf(bytes);
+        const ApiAnswer created = api->post("/api/credenciales/crear",
+                                            Forms::credentials(email, "clave-larga"), freshUser);
+        EXPECT_EQ(created.status, 400) << bytes << " bytes: " << created.text;
+        EXPECT_TRUE(created.json().contains("error")) << created.text;
+        const ApiAnswer signIn = api->post("/api/credenciales/login",
+                                           Forms::credentials(email, "clave-larga"), std::nullopt);
+        EXPECT_EQ(signIn.status, 400) << bytes << " bytes: " << signIn.text;
+        EXPECT_TRUE(signIn.json().contains("error")) << signIn.text;
+    }
+    // Nothing was attached to the user.
+    EXPECT_EQ(api->post("/api/credenciales/crear",
+                        Forms::credentials("corto@correo.example", "clave-larga"), freshUser)
+                  .status,
+              200);
+}
+
 TEST_P(AccountRoutesTest, APasswordOfEightCharactersIsTaken) {
     EXPECT_NE(createAccount("ocho@correo.example", "señaless"), 0);
     EXPECT_EQ(api->post("/api/credenciales/login",
