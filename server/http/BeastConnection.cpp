@@ -189,12 +189,19 @@ private:
         }
     }
 
-    // Once the header is in: its line count, then the body's own deadline.
+    // Once the header is in: its line count and the framing of its body, then the body's own
+    // deadline.
     bool headerAccepted() {
         const auto& message = parser_->get();
         if (static_cast<std::size_t>(std::distance(message.begin(), message.end())) >
             shared_.limits.headerLines) {
             refuse(431, "the request has more than 100 header lines");
+            return false;
+        }
+        // A body coded otherwise than chunked at last has no length anyone can know: read as
+        // none, its bytes would be taken for the next request on the connection.
+        if (message.find(http::field::transfer_encoding) != message.end() && !parser_->chunked()) {
+            refuse(400, "the Transfer-Encoding must end with chunked");
             return false;
         }
         phase_ = Phase::body;
