@@ -201,6 +201,9 @@ bool addDemoData(Database& database, std::string& report) {
         report = "demo: the demo data cannot be added: " + added.error().message + "\n";
         return false;
     }
-    report = std::string("demo manager: ") + demoManagerEmail + " password: " + password + "\n";
+    // A password chosen by whoever started the server is known to them and stays out of the
+    // log; a random one is printed this once, or nobody could sign in.
+    report = std::string("demo manager: ") + demoManagerEmail + " password: " +
+             (chosen && *chosen ? std::string("the one in CENTRO_DEMO_PASSWORD") : password) + "\n";
     return true;
 }

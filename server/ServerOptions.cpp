@@ -165,7 +165,7 @@ std::string usageText() {
            "                       (default $XDG_DATA_HOME/centro/centro.sqlite3)\n"
            "  --demo               add, once, a demo manager with a centre, clients, fees,\n"
            "                       equipment, reservations and payments; its password is\n"
-           "                       $CENTRO_DEMO_PASSWORD or a random one, printed once\n"
+           "                       $CENTRO_DEMO_PASSWORD or, printed once, a random one\n"
            "                       (default: off)\n"
            "  --tls-cert FILE      PEM certificate chain to serve HTTPS with, beside\n"
            "                       --tls-key (default: none, plain HTTP)\n"

@@ -37,10 +37,12 @@ std::int64_t signIn(ApiClient& api, const std::string& password) {
 TEST_P(DemoDataTest, DemoManagerHasACentreFullOfData) {
     startServer({"--demo"}, {{"CENTRO_DEMO_PASSWORD", "clave-de-prueba"}});
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_NE(server->standardOutput().find(
-                  "demo manager: demo@centro.example password: clave-de-prueba\n"),
+    // The password chosen is not written out; what is written says where it is.
+    EXPECT_NE(server->standardOutput().find("demo manager: demo@centro.example password: the one "
+                                            "in CENTRO_DEMO_PASSWORD\n"),
               std::string::npos)
         << server->standardOutput();
+    EXPECT_EQ(server->standardOutput().find("clave-de-prueba"), std::string::npos);
 
     Manager demo;
     demo.user = signIn(*api, "clave-de-prueba");
