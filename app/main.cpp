@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // centro: the sports centre manager's application.
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # CENTRO_FUZZ=ON: the libFuzzer build. Every library is instrumented for coverage and built with
 # AddressSanitizer and UndefinedBehaviorSanitizer; only the fuzz targets link libFuzzer's main.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

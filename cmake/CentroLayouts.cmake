@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # centro_compile_layouts(<target> PREFIX <resource prefix> FILES <.ui files...>)
 # Compiles each Qt Designer .ui file with uic into <target> and registers it with CompiledLayouts
 # under ":<prefix>/<file name>", the path a storyboard in that resource folder names it by. The .ui

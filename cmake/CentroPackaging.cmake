@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # What installing Centro puts where, and the two Debian packages CPack makes of it:
 #   centro         the application, its desktop entry, icon and AppStream metainfo
 #   centro-server  the backend, its systemd unit and /etc/centro-server.conf
@@ -34,6 +35,12 @@ install(TARGETS centro-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPON
 install(FILES ${deploy}/systemd/centro-server.service DESTINATION lib/systemd/system
         COMPONENT centro-server)
 install(FILES ${deploy}/systemd/centro-server.conf DESTINATION /etc COMPONENT centro-server)
+
+# Each package says its licence where Debian looks for it.
+foreach(component centro centro-server)
+  install(FILES ${deploy}/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${component}
+          COMPONENT ${component})
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME centro)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Writes the source that registers one compiled layout (see CentroLayouts.cmake).
 # In: UI (the .ui file), NAME (its base name), LAYOUT_PATH, TEMPLATE, OUTPUT.
 # The form's class is the first <class> of the file; uic names the generated Ui:: class so.

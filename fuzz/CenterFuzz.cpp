@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The centre lookup's answer.
 #include "fuzz/FrameBody.h"
 #include "model/Center.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The months each client of a centre owes.
 #include "fuzz/FrameBody.h"
 #include "model/MonthMoney.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One client's answer.
 #include "fuzz/FrameBody.h"
 #include "model/Client.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A centre's client list.
 #include "fuzz/FrameBody.h"
 #include "model/Client.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sign-in and credential creation body.
 #include "fuzz/ServerBody.h"
 #include "server/http/RequestBodies.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Date texts in each of the patterns the program reads and writes. The first byte picks the
 // pattern, the rest is the text.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A centre's equipment list, each item with its reservations.
 #include "fuzz/FrameBody.h"
 #include "model/Equipment.h"

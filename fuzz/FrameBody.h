@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Hands a fuzzer's input to a reader the way the request frame hands it a 200 body: a string of
 // the body's size whose buffer ends exactly simdjson's padding after it (so a reader that looks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The answers that carry a new id: {"idUsuario": 42}, {"idCentro": 3}, {"idAbonado": 57}.
 #include "fuzz/FrameBody.h"
 #include "model/IdAnswer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The month's summary of paid and pending fees.
 #include "fuzz/FrameBody.h"
 #include "model/MonthMoney.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The payments of a month.
 #include "fuzz/FrameBody.h"
 #include "model/Payment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clients who have not paid for a month.
 #include "fuzz/FrameBody.h"
 #include "model/Payment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A client's fee.
 #include "fuzz/FrameBody.h"
 #include "model/Receipt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The method, the idUsuario header and the target of a request, as centro-server's front end,
 // router and route adaptor read them. The first byte picks the method; the rest is the header's
 // value, a line feed, then the request target as the request line carries it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the seeds of every fuzz target from the wire samples of tests/support: the answers as
 // the backend writes them, the request bodies as the application's records write them, the
 // stored session as the application archives it, and the paths of the operations table.

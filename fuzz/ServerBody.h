@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Hands a fuzzer's input to one of centro-server's request-body readers as the route does: the
 // body as it arrived. A body the reader does not take must be refused with 400 and a message;
 // anything else (another status, an exception) is a fault.
 
-#include "server/Outcome.h"
+#include "server/domain/Outcome.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The answers of sign-in and credential creation: {"idUsuario": 42, "token": "..."}, read as the
 // request frame reads a sign-in, and quietly for the token of a credential creation.
 #include "fuzz/FrameBody.h"

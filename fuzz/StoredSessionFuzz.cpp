@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stored session's archive, as read back from the key-value file.
 //
 // Whatever decodes must survive its own round trip: written again and read back, it names the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Text of an amount of money, as sent in the fee body and shown on screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A member ("abonado") of the centre. One instance is shared by the lists, the payments that
 // embed it and the screen it is handed to. A client read from an answer lives in the block of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The sign-in record: the user's id on the backend, the e-mail address used as login name, the
 // password as typed and the session the backend issued for it. Also the record kept as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An equipment item of a centre with its reservations. The item is shared: the screens that
 // show it and the one that reserves it hold the same instance and the same reservas list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The rule for a fee's amount, the same for the application's form and for the backend: a
 // finite number of at most largestFeeAmount either way. The bound lies far beyond any monthly

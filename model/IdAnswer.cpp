@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "model/IdAnswer.h"
 
 #include "model/UnusedValue.h"

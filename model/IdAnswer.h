@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Readers of the backend's id answers, such as {"idUsuario": 42}: a JSON object whose named member
 // is an integral number. Other members are ignored; the last of repeated members counts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One table of JSON keys per record: each key with the member it stands for, the way its value
 // travels and the forms it belongs to. A record's strict readers and its request body are made

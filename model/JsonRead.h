@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Building blocks of the strict readers (simdjson On Demand, error codes, no exceptions).
 // A reader walks an object's members once, in whatever order they come, dispatching on the

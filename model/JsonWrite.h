@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Writing request bodies: one JSON object, pretty-printed, members in the record's order.
 

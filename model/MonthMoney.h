@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the backend counts of a centre's fees: one month's summary, and the months each client
 // owes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The operations of the backend's REST interface, one entry each: the application's services
 // build their requests from these entries, centro-server routes requests by them, and the tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The rule for a new password, the same for the application's form and for the backend: at
 // least minimumPasswordLength characters, counted as Unicode code points.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A client's fee ("cuota"): an amount without currency and how often it is due.
 

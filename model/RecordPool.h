@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Records read from one answer, allocated together: the records in blocks of many, their texts
 // (Text.h) packed into blocks of bytes beside them. A record of the pool is handed out as a

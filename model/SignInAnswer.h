@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the backend answers to a sign-in and to a credential creation: the user's id and, from a
 // backend that keeps sessions, the session's token ({"idUsuario": 42, "token": "..."}). A backend

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The stored session: the last successful sign-in, kept on this machine. The user id and e-mail
 // address live under the key "credentials" of the key-value store (as Credentials' archive); the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A record's text member. It either owns a copy of its bytes or points into the block its record
 // was read into (RecordPool.h), so that a list of clients read from the backend keeps its texts

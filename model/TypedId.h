@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Ids that cannot be swapped: a user's, a centre's and a client's id are each a type of their own,
 // so a call that passes one where another is due does not compile. The records keep plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A member a reader has no use for is still read to its end: On Demand would otherwise step over
 // it by counting brackets, and a body such as {"idUsuario": 4, "extra": (} would pass as JSON.

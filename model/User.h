@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The manager's personal data, sent to the backend once, when the account is created.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The protected credential store: the desktop's Secret Service, through libsecret, which is
 // loaded from the module libcentro-secret.so (SecretStore.h) when a secret is first read or

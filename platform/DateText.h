@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Date text on the wire and on screen: fixed Unicode date patterns, Gregorian calendar,
 // ASCII digits (POSIX locale), in the device's time zone.

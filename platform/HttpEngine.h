@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the HTTP session's module does. The module (libcentro-http.so, CurlHttpEngine.cpp) is the
 // only code that links libcurl, so that the application loads libcurl, and all it pulls in, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one process-wide HTTP(S) session. It owns a thread that drives libcurl (one multi handle,
 // so connections are kept alive and reused between exchanges) and calls each request's

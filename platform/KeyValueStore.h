@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The application's persistent key-value store (what the phone platform calls user defaults).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Loads a module of the platform layer and gives one of its functions. An installed program finds
 // its modules in <its folder>/../lib/centro (as laid out by the packages), a program of the build

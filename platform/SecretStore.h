@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the credential store's module does. The module (libcentro-secret.so, LibsecretStore.cpp)
 // is the only code that links libsecret, so that the application loads libsecret and all it

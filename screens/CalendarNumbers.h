@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Months and years as the payment screens count them: plain integers read from a point in time
 // in the device's calendar and time zone, and back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One client and the client's fee. With a client handed over by the list (view and update
 // mode) it shows the client's data and current fee and saves changes to the client, and to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Finding clients by a piece of text: a client matches when its first name, surnames, phone or
 // e-mail address contains the text, whatever the case and the accents ("alvarez" finds

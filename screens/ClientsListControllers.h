@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The centre's clients in alphabetical sections by the first character of their surnames, each
 // row reading surnames, comma, first name. Reloaded from the backend on every appearance. A tap

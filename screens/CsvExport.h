@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The CSV files the lists export (CsvTable's form), and writing one to disk.
 

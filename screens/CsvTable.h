@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Tables written for a Spanish spreadsheet to open as they are: UTF-8 with a byte order mark,
 // fields separated by semicolons, lines ended by CR LF, a field quoted (its quotes doubled) when

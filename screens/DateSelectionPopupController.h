@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A small modal screen for choosing the month and year of the payments list: each as a number
 // beside a stepper, handed back through DateSelectionCustomDelegate on confirmation.

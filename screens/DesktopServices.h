@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What screens ask of the desktop outside their window: a file to save into, chosen in the save
 // dialog, and a link handed to the program that opens it (a mailto: link to the mail program).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one place that builds the standard alerts, shown over the calling screen without waiting:
 // a title, a message and one button that only closes it; or a question with a button that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One equipment item. Handed an item by the list, the screen is in view mode: name and
 // description read-only, its reservations one row each (upcoming ones first, then the past ones

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The centre's equipment items, one row each in the backend's order, with a "Crear" button.
 // Every appearance fetches the list afresh; a tapped row opens the item's details, "Crear" opens

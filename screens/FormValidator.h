@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The checks of form input, each showing the standard alert over the calling screen when the
 // input fails: a required text field must not be empty, an e-mail address must have the usual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a screen does when something it loads from the backend could not be loaded (no answer, a
 // status other than 200, an answer of another form): it shows the alert "No se han podido cargar

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The fees of a list's clients, for an export: each one looked up in the list's order. A client
 // without a fee (the backend answers 404) has none (an empty pointer); when a fee could not be

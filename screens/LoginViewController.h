@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The login screen: signs the manager in against the backend and stores the session. Pre-filled
 // from the stored session when it loads; only the login button signs in. A manager without a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main menu: who is signed in, and the static cells (from the storyboard) leading to the
 // clients, equipment and payments lists. Its close button returns to the login screen without

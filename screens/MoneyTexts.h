@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The texts of the payments screen that speak of money and months: amounts in euros as Spain
 // writes them, the month's summary lines and a client's months owed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One client's monthly payment. Opened from a pending client, it registers the payment: shows
 // the client and the amount of the client's fee, and sends a payment for the month and year set

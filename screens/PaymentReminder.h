@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The reminder to the clients who have not paid a month: one message from the centre's own
 // address to itself with the clients in BCC, as a mailto: link for the desktop's mail program,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // For one month of one year, the centre's clients who have paid (segment 0) or not yet (segment
 // 1), in alphabetical sections by surname. The month starts at the current one and is changed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An item's reservations as the equipment details screen lists them: one line per reservation,
 // "lun 21/12 09:00 - 10:00: García López, Lucía" (both days when the span passes midnight:

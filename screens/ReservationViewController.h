@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reserves one equipment item for one of the centre's clients over a span of time: a picker of
 // the clients (narrowed by the search field above it), a start and an end (from the next half

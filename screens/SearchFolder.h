@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The search's folding of texts: small letters without accents or other non-spacing marks. Each
 // character that carries marks is taken apart by ICU's canonical decomposition and its marks left

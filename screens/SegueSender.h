@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A record handed to performSegue as the segue's sender. The toolkit's senders are QObjects and
 // records are shared pointers: this carries the very instance (never a copy) through the

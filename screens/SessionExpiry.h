@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The end of a session the backend no longer knows, handled in one place for every screen: the
 // request frame notes an answer 401 to an operation of the signed-in manager, and once the

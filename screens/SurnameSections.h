@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The alphabetical sections of the clients lists (clients, and the clients inside payments): one
 // section per first user-perceived character of the surnames, keys in code point order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Account creation in one go: personal data, the centre's data and the login credentials, in
 // three groups switched by a segmented control. "Crear" validates the whole form, then creates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Who may touch what: the acting user (the idUsuario header) must exist and may only read or
 // change the centre it manages and what belongs to that centre. Each check runs inside the
@@ -6,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "server/Outcome.h"
+#include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
 
 namespace Access {

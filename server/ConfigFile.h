@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // centro-server's configuration file (/etc/centro-server.conf for the service): one option per
 // line, named as on the command line without its leading dashes, then "=" and its value, or

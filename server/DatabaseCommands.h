@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // centro-server's commands besides serving: "backup" and "restore" of an SQLite database.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The demo account that --demo adds once: a manager, its centre, about forty clients with
 // fees, five equipment items with reservations and payments for the last three months.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Passwords are kept only as Argon2id hashes (libsodium's self-describing hash strings). Each
 // hash runs in a slot of PasswordHashLimiter::shared(): when too many run and wait already, the
@@ -6,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/Outcome.h"
+#include "server/domain/Outcome.h"
 
 // The hash; 500 when libsodium cannot be started or runs out of memory.
 Outcome<std::string> hashPassword(std::string_view password);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Bounds the password hashes that run at once. Each Argon2id hash takes 64 MiB for a few tens
 // of milliseconds: a burst of sign-ins would otherwise take the server's memory with it. A few

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "server/ServerOperations.h"
 
 #include <ctime>
 #include <optional>
 #include <string>
 
-#include "server/UnixTime.h"
+#include "server/domain/UnixTime.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
 #include "server/storage/EquipmentStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Every operation the backend serves, each one transaction on the database, named after the
 // client operation that calls it. Inputs are the request's parsed forms; the acting user is
@@ -10,9 +11,9 @@
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "model/TypedId.h"
-#include "server/Entries.h"
-#include "server/Outcome.h"
 #include "server/SessionRules.h"
+#include "server/domain/Entries.h"
+#include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
 
 class ServerOperations {

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "server/SessionRules.h"
 
 #include "model/PasswordRule.h"
 #include "server/PasswordHash.h"
 #include "server/SessionToken.h"
 #include "server/SignInThrottle.h"
-#include "server/UnixTime.h"
+#include "server/domain/UnixTime.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/EmailKey.h"
 #include "server/storage/SessionStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Sessions: sign-in with its throttle, the session a credential creation starts, the check
 // every other operation passes first, and logout. Each is its own transaction; password
@@ -8,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "server/Entries.h"
-#include "server/Outcome.h"
+#include "server/domain/Entries.h"
+#include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
 
 struct SignedIn {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How failed sign-ins slow down one e-mail address: after 5 failed attempts within 15 minutes,
 // the address is locked for 1 minute, then for twice as long after each further failure, at most

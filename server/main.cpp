@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // centro-server: serves the Centro application's backend operations over HTTP(S).
 
 #include <pthread.h>

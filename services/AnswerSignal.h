@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The caller's wait for one exchange's completion: released once, on the session's thread, and
 // waited for once, on the caller's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How the calling thread spends the time until an exchange's answer has been handled.
 //

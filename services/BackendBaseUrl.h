@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The backend base URL: the environment variable CENTRO_BACKEND_URL when it is set and not empty,
 // otherwise the URL this build was configured with (CMake cache variable CENTRO_BACKEND_URL).

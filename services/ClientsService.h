@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The centre's clients on the backend ("/api/abonados"). idUser is the acting user, sent as the
 // idUsuario header.

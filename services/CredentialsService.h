@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Sign-in, credential creation and logout on the backend ("/api/credenciales").
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The centre's equipment items on the backend ("/api/equipamiento"). The user id is the acting
 // user, sent as the idUsuario header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The exchanges whose answer is only a success flag: true exactly on status 200, body unread.
 

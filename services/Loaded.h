@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a read brings back: the value read from a 200 answer of the expected form, or nothing,
 // with the answer's HTTP status (a 200 whose body did not fit keeps 200; no answer at all is 0).

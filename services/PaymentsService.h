@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Monthly payments of a centre's clients on the backend ("/api/pagos"). idUser is the acting
 // user, sent as the idUsuario header; month and year travel only in the path.

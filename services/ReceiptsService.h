@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The clients' fees on the backend ("/api/cuotas"). idUser is the acting user, sent as the
 // idUsuario header.

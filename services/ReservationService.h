@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reservations of equipment items on the backend (under "/api/equipamiento").
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "bench/common/BackendProcess.h"
 
 #include "tests/support/TestBackend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The loopback test backend in a process of its own, so that this process's CPU time is the
 // client's alone. Start it before this process has any other thread (it forks).

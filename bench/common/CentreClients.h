@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The clients of a benchmark's centre as its list holds them: surnames with accents composed and
 // now and then decomposed, capitals and small letters, in the backend's order (by id), not by

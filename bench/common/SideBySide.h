@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Two ways of doing the same work measured side by side in one run: each benchmark iteration
 // runs both, the order swapped from one iteration to the next, so that both meet the same load

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Cost of one backend exchange through the request frame (HttpSession thread, the caller's wait,
 // JSON reading) next to the least libcurl can do: one easy handle performing the same request on
 // the caller's thread. Both talk to the same loopback test backend, which runs in a process of

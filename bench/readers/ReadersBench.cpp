@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading the backend's large lists as an exchange reads them: the body handed over as the HTTP
 // session hands it (a string grown chunk by chunk while it arrived) and read through the request
 // frame's own reading, parser and all, as the frame keeps it from one exchange to the next.

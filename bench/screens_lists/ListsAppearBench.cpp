@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the clients list and the payments list add to their backend calls. Each comparison runs,
 // in every iteration, the backend calls a screen event makes with the reading of their answers,
 // and the screen's event itself (viewWillAppear, or the change to the pending segment) up to a

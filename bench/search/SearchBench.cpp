@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One keystroke in the search field of a 10,000-client list: the clients that contain the text
 // found again and their sections made again, beside the grouping of all the clients alone (what
 // the list does on appearing), side by side in every iteration (SideBySide.h: medians of wall and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The clients the server benchmarks seed: every field filled, each name, surname and address its
 // own.
@@ -5,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "server/Entries.h"
+#include "server/domain/Entries.h"
 
 inline ClientEntry benchClient(std::int64_t centre, int index) {
     return ClientEntry{0,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A small closed-loop load generator on plain sockets: a number of keep-alive connections, each
 // sending its next request as soon as the previous answer is in, for a fixed time. It parses no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The month's summary and the debts of a centre with 10,000 clients and 24 months of payments,
 // each beside its peer on the same database in the same run: the summary beside the pending list
 // of the same month, the debts beside the clients list. Each side is a request through the
@@ -25,8 +26,8 @@
 #include "bench/server/BenchClient.h"
 #include "bench/server/RunSchema.h"
 #include "model/Operations.h"
-#include "server/CalendarMonth.h"
 #include "server/ServerOperations.h"
+#include "server/domain/CalendarMonth.h"
 #include "server/http/ApiRoutes.h"
 #include "server/http/Router.h"
 #include "server/storage/AccountStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A schema of one benchmark run's own in the PostgreSQL database a URI names, made when the run
 // starts and dropped, with all it holds, when it ends; the run's connections open with it first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // centro-server under 8 keep-alive connections on loopback, each measure beside its peer in the
 // same run:
 //   FixedAnswer            the server's HTTP stack answering a fixed body (the list of 100
@@ -32,7 +33,7 @@
 #include "bench/server/LoadGenerator.h"
 #include "bench/server/RunSchema.h"
 #include "server/SessionToken.h"
-#include "server/UnixTime.h"
+#include "server/domain/UnixTime.h"
 #include "server/http/ApiRoutes.h"
 #include "server/http/BeastFrontEnd.h"
 #include "server/storage/AccountStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Sign-in against the real centro-server process on a fresh SQLite database, over loopback:
 //
 // - SignIn/KnownVersusUnknownAddress: 20 wrong passwords for 20 registered addresses and 20

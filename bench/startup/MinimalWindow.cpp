@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The least a Qt Widgets program does to put a window on screen: a QMainWindow of the size given
 // on the command line (the application's window size), shown. The start-up benchmark's peer.
 

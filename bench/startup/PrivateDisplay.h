@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A private X server (Xvfb on a display number of its own) and a watcher of the windows that
 // programs put on it: the moment the server first receives pixels for a new top-level window is

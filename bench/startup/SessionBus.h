@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A private D-Bus session bus (dbus-daemon --session), so that the programs started find a bus as
 // on a desktop instead of launching one of their own through the X server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Start-up of the application: from the moment the process is started to the first frame of the
 // login window reaching the X server, against a QMainWindow of the same size in a program that
 // does nothing else. Both run on a private Xvfb (the xcb platform, as on a desktop), one at a

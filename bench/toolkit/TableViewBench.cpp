@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TableView with 10,000 rows in 26 sections: what a list screen pays after reloadData() until the
 // table is drawn, and for a scroll to its last row. The data source is trivial, so the figures
 // are the table's own cost.

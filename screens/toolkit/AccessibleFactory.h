@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How a screen reader (through the desktop's accessibility bus) sees the toolkit's own widgets and
 // screens. Qt describes its own widgets; install() adds the interfaces for ours: the segmented

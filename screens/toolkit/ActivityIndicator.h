@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A spinning wheel shown while something runs; hidden while stopped. It keeps its place in the
 // layout when hidden, so nothing around it moves. A screen reader sees a busy indicator named

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An activity indicator as a screen reader sees it: a busy indicator (a progress bar without a
 // value), in the busy state while it turns.

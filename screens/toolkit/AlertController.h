@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An alert: a title, a message and its buttons, shown as a card over the screen that presents it.
 // Each button closes the alert, then runs its handler if it has one. Presenting does not wait

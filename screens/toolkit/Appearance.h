@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The application's looks: the phone-sized window and one light style sheet for every screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The application loop: a QApplication with the application's looks, the delegate told of the
 // application's life, and the window showing the main storyboard's initial scene.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A button of the navigation bar: a title, a style and the action it runs on the target. The
 // action is not run once the target is gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The screens' Qt Designer layouts, compiled by uic when the program is built. Each .ui file
 // registers itself under the resource path its storyboard names (":/layouts/Login.ui"); building

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A date picker: Qt's date-time editor with the point in time as a Date. The layout chooses
 // what it shows (date only, or date and time) through displayFormat. It is one Tab stop: Tab goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A date picker as a screen reader sees it: a spin box whose value is the text it shows (the date,
 // or the date and time), not a number; read-only (not disabled) when it cannot be changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reads the system's font configuration on a thread of its own. Reading it (dozens of XML files
 // and the font caches) is the largest single piece of work before the first window's first

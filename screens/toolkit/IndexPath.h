@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A position in a sectioned table: the section, then the row inside it.
 

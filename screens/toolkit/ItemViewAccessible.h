@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A table view or picker view as a screen reader sees it: a list with one child per row of its
 // model. A row is named by its main text and described by its detail text (a table cell's

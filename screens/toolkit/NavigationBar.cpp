@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "screens/toolkit/NavigationBar.h"
 
 #include "screens/toolkit/NavigationItem.h"

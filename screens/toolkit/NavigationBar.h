@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The bar on top of a navigation stack: back button (or a left button), title, right button,
 // showing the navigation item of the screen on top.

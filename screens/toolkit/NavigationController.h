@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A stack of screens under a navigation bar. Pushing shows the new screen on top; popping returns
 // to the one below, which runs its viewWillAppear again. A popped screen is deleted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a screen shows in the navigation bar while it is on top: its title, the bar buttons and
 // whether the back button is hidden. The bar follows every change at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A screen's reference to a widget of its layout, bound by object name when the layout loads
 // (before viewDidLoad). Declared as a member with the widget's name:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A one-column picker: a short list of rows asked from the data source and delegate, one of them
 // selected. The rows are read again whenever the picker is shown and on reloadAllComponents().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a picker asks its screen: how many columns and rows (data source) and each row's title
 // (delegate).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A screen as a screen reader sees it. An alert is an alert named by its title and described by
 // its message; a screen presented over another (the month popup) is a modal dialog named by its

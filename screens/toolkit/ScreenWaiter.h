@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the UI thread does while a backend call waits for its answer: the calls still block the
 // screen's code, but the windows stay alive. Every event but the user's input is handled (paints,

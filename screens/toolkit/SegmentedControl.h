@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A row of mutually exclusive segments. A user's tap selects a segment and emits valueChanged();
 // selecting from code does not. With the keyboard the control takes the focus as one stop, and the

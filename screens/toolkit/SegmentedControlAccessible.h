@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A segmented control as a screen reader sees it: a list of page tabs, one per segment, named by
 // its title; the selected one is checked and selected, and has the focus while the control does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A transition being performed: its storyboard identifier (empty for one triggered by a widget
 // without identifier), the screen it starts from and the one it leads to. Handed to the source's

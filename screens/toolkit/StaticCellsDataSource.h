@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Fills a screen's table with the static cells its storyboard scene lists; a tap on a cell runs
 // the cell's segue from that screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A minus and a plus button stepping a double value between a minimum and a maximum. A user's
 // tap changes the value and emits valueChanged(); setting the value from code does not. With the

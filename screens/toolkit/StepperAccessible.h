@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A stepper as a screen reader sees it: a spin box with its value (also as text), minimum, maximum
 // and step; setting the value or the increase and decrease actions change it as a tap does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A storyboard file: the scenes of the application, the initial one and the transitions between
 // them. Scenes are created by controller class name (ViewControllerRegistry) with the layout the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One scene of a storyboard as read from the file: which controller class, which layout, what the
 // storyboard wires into it (actions, bar buttons, segues, static cells).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An on/off switch drawn as a sliding knob. A user's tap flips it and emits toggled/clicked.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A switch as a screen reader sees it: a check box named by its label, checked while on; the
 // toggle action flips it as a tap does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "screens/toolkit/TableView.h"
 
 #include "screens/toolkit/TableViewDataSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A sectioned table driven by its data source, drawn by a list view over a flat item model: one
 // header row per section that has a title, then the section's rows. Counts and headers are read on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The content of one table row: a main text and a detail text under it (subtitle style).
 // Cells are plain objects handed out by TableView::dequeueReusableCell and drawn by the table;

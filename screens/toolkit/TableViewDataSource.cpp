@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "screens/toolkit/TableViewDataSource.h"
 
 int TableViewDataSource::numberOfSections(TableView&) { return 1; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a table asks its screen: the data source gives sections, headers and cells; the delegate
 // hears taps. The table asks lazily: counts and headers on reloadData, cells only for the rows

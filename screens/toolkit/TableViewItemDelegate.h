@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Draws TableView rows: grey section headers, and cells with a main text and a smaller detail
 // text under it, separated by a thin line.

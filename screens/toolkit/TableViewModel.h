@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The flat item model behind TableView: header rows and cell rows, read from the table on demand.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A screen: a widget whose content comes from its storyboard scene's layout, with the events a
 // screen handles (viewDidLoad, viewWillAppear, prepare, touchesBegan) and the operations it calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Controller classes by name, so a storyboard can create the screens it names. Each screen's .cpp
 // registers its class with REGISTER_VIEW_CONTROLLER(ClassName).

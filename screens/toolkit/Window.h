@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The application's one window, phone-sized: the root screen fills it, and screens presented
 // modally (alerts included) lie over it, each on its own layer that takes every press.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The answers in exactly the forms the client reads: ids always as JSON numbers, dates as the
 // texts stored, fees with a numeric "importe". Each record is written from one table of its
@@ -10,9 +11,9 @@
 #include "model/Center.h"
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
-#include "server/Entries.h"
-#include "server/Outcome.h"
 #include "server/SessionRules.h"
+#include "server/domain/Entries.h"
+#include "server/domain/Outcome.h"
 #include "server/http/JsonWriter.h"
 
 // {"<key>": id}, the answer of every creation that reports an id.

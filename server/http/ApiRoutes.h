@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The route of every backend operation of the table, each reading what its entry says the
 // request holds (acting user, path ids, body), running the operation and writing its answer

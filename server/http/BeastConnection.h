@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One connection of the Beast front end, and what its connections share. A connection lives on
 // one I/O thread (its shard's io_context), where every step of it runs but two: a worker runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The HTTP side of centro-server over Boost.Beast: a few I/O threads accept, read and write on
 // every connection asynchronously, and a fixed pool of worker threads runs the handler, one

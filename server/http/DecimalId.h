@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Ids and numbers written as decimal text, as they come in paths, headers and some bodies.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What one connection may take of the server, whatever the framing of its requests. Past a
 // limit the request is refused with its status and a JSON error, and nothing of it is kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Strict reading of a request body: one JSON object whose members must be present with the JSON
 // type the client writes them in. Each accessor gives the member's value, or a default after
@@ -10,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/Outcome.h"
+#include "server/domain/Outcome.h"
 
 class JsonBody {
 public:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Writes one JSON text as it goes, through RapidJSON's writer: no document is built, and every
 // string is escaped by the library. Records are written from a table of their keys and members

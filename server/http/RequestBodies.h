@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The request bodies in exactly the forms the client writes them. Each reader gives the parsed
 // form or the 400 refusal naming the first fault; members the form does not list are ignored.
@@ -7,8 +8,8 @@
 
 #include "model/Center.h"
 #include "model/Receipt.h"
-#include "server/Entries.h"
-#include "server/Outcome.h"
+#include "server/domain/Entries.h"
+#include "server/domain/Outcome.h"
 
 // {"email": string, "password": string}
 Outcome<CredentialsEntry> readCredentialsBody(std::string_view body);

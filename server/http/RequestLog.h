@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one log line per request: method, path, status and time taken. Never a body, never a
 // header: the path holds only resource names and ids.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Routes from members of ServerOperations, one line each. The member's parameters say what the
 // request must give: the user the idUsuario header names (a UserId first), ids and numbers from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Finds the operation a request is for, by the method and path pattern of its entry in the
 // operations table, and hands the request to that operation's handler. Knows nothing of the

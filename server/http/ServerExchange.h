@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A request and its answer as the routes see them, whatever HTTP library reads and writes them.
 
@@ -7,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "server/Outcome.h"
+#include "server/domain/Outcome.h"
 
 struct ServerRequest {
     std::string_view method;  // "GET", "POST", "PUT", "DELETE", ...; HEAD comes as "GET"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The HTTP side of sessions: the token of the Authorization header, the check the router runs
 // before every operation but the account ones, and the logout route.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The path of a request target as the routes match it: the query left out, each %XX replaced by
 // its byte (a % without two hex digits stays as it is).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Users, their credentials and their centres, inside a transaction the caller holds.
 
@@ -6,9 +7,9 @@
 #include <string>
 
 #include "model/Center.h"
-#include "server/Entries.h"
-#include "server/Outcome.h"
-#include "server/UnixTime.h"
+#include "server/domain/Entries.h"
+#include "server/domain/Outcome.h"
+#include "server/domain/UnixTime.h"
 #include "server/storage/Database.h"
 
 // A user's stored credentials, as the sign-in needs them.

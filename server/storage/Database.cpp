@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "server/storage/Database.h"
 
 SqlRows SqlSession::query(std::string_view sql, std::span<const SqlValue> parameters) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one storage interface the routes are written against. Two engines implement it: an SQLite
 // file (the default) and PostgreSQL. Queries are written once, in the SQL both engines share,

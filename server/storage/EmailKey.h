@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // E-mail addresses are unique and looked up regardless of letter case: each is kept beside its
 // Unicode case folding, which is what comparisons use.

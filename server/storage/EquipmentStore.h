@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A centre's equipment items and their reservations, inside a transaction the caller holds.
 
 #include <cstdint>
 #include <vector>
 
-#include "server/Entries.h"
-#include "server/Outcome.h"
+#include "server/domain/Entries.h"
+#include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
 
 class EquipmentStore {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An advisory lock (flock) on a file, held for as long as the object lives. A server holds its
 // SQLite file shared and a restore takes it exclusively, so a restore never writes under a

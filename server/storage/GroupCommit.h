@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Write transactions that arrive while one is committing wait for it, then go together into the
 // next one: the first of them in line runs them all, one after another, and commits once. So a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Chooses the engine from the database location: a postgresql:// (or postgres://) URI is
 // PostgreSQL, anything else an SQLite file path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "server/storage/PaymentStore.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include <variant>
 
 #include "server/Access.h"
-#include "server/CalendarMonth.h"
+#include "server/domain/CalendarMonth.h"
 #include "server/storage/ClientStore.h"
 
 namespace {

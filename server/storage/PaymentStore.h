@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The monthly payments of a centre's clients, inside a transaction the caller holds.
 
@@ -5,9 +6,9 @@
 #include <vector>
 
 #include "model/MonthMoney.h"
-#include "server/CalendarMonth.h"
-#include "server/Entries.h"
-#include "server/Outcome.h"
+#include "server/domain/CalendarMonth.h"
+#include "server/domain/Entries.h"
+#include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
 
 class PaymentStore {

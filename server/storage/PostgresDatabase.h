@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The PostgreSQL engine, through libpqxx: one connection per thread that uses it, opened on
 // first use and opened again after the server dropped it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Brings a database to the schema this program needs. Each engine lists its schema as an ordered
 // list of statements; the schema version stored in the database is the number of them already

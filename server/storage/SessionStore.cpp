@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "server/storage/SessionStore.h"
 
 void SessionStore::create(SqlSession& sql, std::int64_t userId, const std::string& digest,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Sessions issued at sign-in, inside a transaction the caller holds. A session is known by the
 // SHA-256 of its token only (see SessionToken.h), so the database never holds a token that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The failed sign-ins counted per e-mail address (its case-folded key), inside a transaction the
 // caller holds. The count lives in the database, so every server on one PostgreSQL sees it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "server/storage/SqlValue.h"
 
 std::int64_t SqlRow::integer(std::size_t column) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Copies of an SQLite database made with SQLite's online backup interface. A backup reads the
 // whole database within one read transaction, so the copy is the database as one moment left

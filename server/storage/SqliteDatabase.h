@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The SQLite engine: one database file in WAL mode, one connection per thread that uses it.
 // Writes go in groups, one commit (and one sync) for all the writes waiting at that moment (and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One database connection per thread, opened on the thread's first use. The map is shared, the
 // connections are not: each is used and dropped only by the thread it belongs to, and opening

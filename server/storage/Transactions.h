@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Runs one server operation as one transaction: committed when the operation succeeds, rolled
 // back (nothing changed) when it refuses, and a storage failure when the engine fails.
@@ -5,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "server/Outcome.h"
+#include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
 
 template <class T, class Operation>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole application as a new manager uses it: the screens, from the storyboard's first scene,
 // driven like a user would against the real centro-server on a fresh SQLite database. The manager
 // creates an account, signs in, creates two clients with their fees, finds them in their

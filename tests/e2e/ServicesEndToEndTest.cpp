@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application's services, unchanged, against the real centro-server on a fresh database of
 // each engine: account creation, sign-in, clients, fees, equipment, a reservation and a payment,
 // each in the session stored as the screens store it, and logout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The request bodies, member by member and JSON type by JSON type.
 
 #include <gtest/gtest.h>

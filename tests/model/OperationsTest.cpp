@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The operations table: one entry per operation, patterns that no path can match twice, and
 // paths filled and matched the same way.
 

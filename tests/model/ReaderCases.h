@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Running a reader on a JSON text, and tables of texts that break a valid form one member at
 // a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Records read from one answer live in blocks of that read, clients with their texts: what a
 // screen keeps of a read, and what it copies or changes, must stay whole however the rest of the
 // read goes.

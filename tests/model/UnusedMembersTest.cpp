@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Members a reader does not use must still be JSON: a body is either JSON or it is not, whatever
 // the reader takes from it.
 #include "model/Client.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Fails when PROGRAM needs, at start, a library that only a later step of the application uses:
 # libcurl and libsecret come with their platform modules, Qt's .ui loader not at all.
 execute_process(COMMAND readelf --dynamic ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Sets the device's time zone (TZ, seen by the C library and by ICU) for the life of the
 // object, and puts the previous one back afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every screen as a screen reader and the keyboard alone meet it: each input is named by its label
 // (a placeholder only describes it) and has the role of its kind, each button and list has a name
 // or a role, the toolkit's own controls say what they are, and Tab from the first field stops at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The account creation screen: its three groups, the validation of the whole form, and the
 // user, credentials and centre created in that order before the session is stored.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The client details screen in its two modes: what it shows and fetches when it loads, the
 // validation of the form, and what each save sends and leads to.
 

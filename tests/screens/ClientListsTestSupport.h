@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the tests of the clients and payments screens share: the wire samples, and the content of
 // a sectioned table as the user sees it.

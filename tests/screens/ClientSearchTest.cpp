@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which clients a search keeps: those with the text inside one of their four fields, folded,
 // in the order given; a text that runs from one client's fields into the next one's is in
 // neither.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clients list: what it fetches on every appearance, its sections and rows, and the two
 // ways to the client details screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clients list's search field and its export to a CSV file.
 
 #include "screens/ClientsListControllers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The month selection popup: it starts from the values it was given, its labels follow its
 // steppers, and confirming hands both values to a delegate that still exists, then closes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The equipment details screen: the reservation rows of view mode with their client lookups,
 // cancelling a reservation, editing and removing the item, and the creation form's checks and
 // failures.

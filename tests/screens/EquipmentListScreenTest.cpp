@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The equipment list: what each appearance fetches and shows, the way into an item's details, and
 // the creation of a new item from "Crear".
 

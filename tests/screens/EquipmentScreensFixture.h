@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the equipment list, details and reservation screen tests share: a signed-in user 7 whose
 // centre is 3, the wire samples, and the way from the list to an item's details.

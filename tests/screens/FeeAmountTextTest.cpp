@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fee amount typed on the client form: decimals with a point or a comma, whole text.
 
 #include "screens/FeeAmountText.h"

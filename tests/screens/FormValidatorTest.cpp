@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The required-field, e-mail and phone number checks and the standard alert they show.
 
 #include "screens/FormValidator.h"

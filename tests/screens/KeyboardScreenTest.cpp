@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Desktop habits: Return runs the form's main action, Escape closes an alert, cancels a modal
 // screen and goes back from a pushed one; an alert takes both keys.
 

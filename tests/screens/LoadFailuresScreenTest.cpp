@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A load that fails is never shown as data: every list screen shows the load alert and no rows
 // when its list (or the centre before it) cannot be loaded, and the table keeps saying that
 // nothing was loaded once the alert is closed; it says so when the list loaded and is empty.

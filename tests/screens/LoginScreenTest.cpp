@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The login screen and the main menu: pre-filling, the emptiness check, sign-in against the
 // backend, the stored session, and the way back from the menu.
 

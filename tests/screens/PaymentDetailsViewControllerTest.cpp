@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The payment details screen: the client and fee it shows, the month its date picker starts at,
 // and the payment each save registers.
 

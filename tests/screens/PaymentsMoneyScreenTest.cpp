@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The payments list's money: the month's summary, the months a pending client owes, the reminder
 // through the mail program and the export of the month to a CSV file.
 

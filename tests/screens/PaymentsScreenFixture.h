@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The payments list reached as the manager reaches it (main menu, "Pagos"), signed in as user 7
 // of centre 3, with the month chosen through the month selection popup.

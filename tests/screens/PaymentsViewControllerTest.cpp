@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The payments list: the month it shows and how it changes, the paid and pending lists it asks
 // for, its sections, and the way to the payment details screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lines of an item's reservations: the day of each span, upcoming ones first, the past ones
 // under "Anteriores", everything in time order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reservation screen: heading and picker from the backend, the span it starts with, the
 // reservation sent and kept in the shared item once taken, refusals, cancelling, and saving
 // without a client to pick.

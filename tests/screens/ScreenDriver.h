@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Drives the application's screens in a test the way a user would: types into fields, taps
 // buttons, bar buttons, table rows, segments and steppers, reads and closes the alert that is up.

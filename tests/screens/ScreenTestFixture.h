@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a screen test starts from: its own loopback test backend (the request frame talks to it),
 // its own configuration folder (so its stored session is nobody else's), the application's

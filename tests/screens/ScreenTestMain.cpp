@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // main() of the screen test programs: one QApplication on the offscreen platform, prepared as the
 // application's own is, then every test.
 

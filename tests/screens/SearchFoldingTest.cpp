@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The search's folding of a text: small letters without accents, as ICU's transliteration
 // "NFD; [:Nonspacing Mark:] Remove; Lower; NFC" gives them, for the letters of people's names.
 

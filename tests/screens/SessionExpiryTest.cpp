@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A session the backend no longer knows: an answer 401 on any screen after the sign-in takes the
 // manager back to the login screen, whatever was open, with the alert that says why. A backend
 // that gives no token is spoken to as before.

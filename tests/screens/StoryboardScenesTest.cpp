@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application's storyboard: each of its screens loads its layout with every outlet, action
 // and segue trigger in place.
 

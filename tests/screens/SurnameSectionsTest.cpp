@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The alphabetical grouping shared by the clients and payments lists: keys are first
 // user-perceived characters, canonically equivalent keys are one, keys in code point order,
 // clients in the order given inside a section.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // While a backend call waits, the application keeps answering the desktop's buses: a screen reader
 // asks through the accessibility bus, whose calls reach the UI thread as a D-Bus call to an object
 // of the application does. Here a second connection calls such an object during a stalled call.

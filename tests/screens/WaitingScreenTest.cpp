@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // While a backend call waits, the window keeps painting, a busy indicator shows after 300 ms and
 // the user's input waits until the call has returned. The input is queued as the window system
 // queues it, so it takes the path a real click or key press takes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Requests made to wear the server out, sent byte for byte to the real process: oversized
 // headers and bodies whatever their framing, requests that stop halfway, connections that
 // trickle or idle, a burst of sign-ins. Each is refused with its status and a JSON error and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Users, credentials, sign-in and centres, against the real server on both engines.
 
 #include <gtest/gtest.h>

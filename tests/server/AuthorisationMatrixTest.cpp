@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A second manager, signed in with its own session, and a user id that names nobody try every
 // operation on the first manager's data: each is refused (another manager's record as if it
 // did not exist, the unknown user for want of a session) and the first manager reads back

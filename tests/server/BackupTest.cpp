@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // centro-server backup and restore of an SQLite database: a consistent copy taken while the
 // server writes, and a restore that never replaces a database a server holds.
 

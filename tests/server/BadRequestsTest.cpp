@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Requests the application never sends: bodies that are not JSON, lack a member or hold one
 // of the wrong type, bodies over 1 MiB, ids that are not decimal integers. Each is refused
 // with 400 (or 413) and a short JSON error, and nothing changes.

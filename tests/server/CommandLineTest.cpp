@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The centro-server program itself: its command line, where it keeps its database, its
 // request log and TLS.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Twenty writers at once, each on its own connection: no write is lost, and of every payment
 // that several writers register for the same client and month exactly one is taken.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // centro-server --config FILE: the file's options, named as on the command line without their
 // dashes, are read first and the command line wins over them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kill -9 in the middle of a write load, then a restart on the same database: every write that
 // was answered 200 is there.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // --demo on both engines: the demo manager signs in, and its centre holds what a person trying
 // the application expects to see; a second start adds nothing.
 

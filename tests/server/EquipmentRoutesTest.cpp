@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Equipment items and their reservations, against the real server on both engines.
 
 #include <gtest/gtest.h>

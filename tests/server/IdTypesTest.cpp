@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The server's operations take the acting user and the ids of their path as types of their own:
 // swapped, they do not compile.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The month's summary, the months owed and the month a client joined, against the real server
 // on both engines. The fixture's months count back from the current one, as the debts do.
 

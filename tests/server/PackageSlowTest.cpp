@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Debian packages centro and centro-server, made by CPack from this build folder and
 // unpacked into a scratch root: what they hold, their control data, and the programs running
 // from there.
@@ -113,6 +114,8 @@ void PackageTest::eachPackageHoldsItsFiles() {
              {"usr/share/metainfo/org.example.centro.metainfo.xml", false},
              {"usr/lib/systemd/system/centro-server.service", false},
              {"etc/centro-server.conf", false},
+             {"usr/share/doc/centro/copyright", false},
+             {"usr/share/doc/centro-server/copyright", false},
          }) {
         const fs::path path = fs::path(root) / entry.path;
         ASSERT_TRUE(fs::is_regular_file(path)) << entry.path;
@@ -131,7 +134,17 @@ void PackageTest::eachPackageHoldsItsFiles() {
     const ServerProcess::Run listing = ServerProcess::runProgram("dpkg-deb", {"-c", application});
     EXPECT_EQ(listing.output.find("centro-server"), std::string::npos) << listing.output;
     const ServerProcess::Run serverListing = ServerProcess::runProgram("dpkg-deb", {"-c", server});
-    EXPECT_EQ(serverListing.output.find("usr/share/"), std::string::npos) << serverListing.output;
+    std::istringstream serverLines(serverListing.output);
+    for (std::string line; std::getline(serverLines, line);) {
+        if (line.find("usr/share/") != std::string::npos) {
+            EXPECT_NE(line.find("usr/share/doc/"), std::string::npos) << line;
+        }
+    }
+    for (const char* package : {"centro", "centro-server"}) {
+        EXPECT_THAT(contents(fs::path(root) / "usr/share/doc" / package / "copyright"),
+                    ::testing::HasSubstr("License: Apache-2.0"))
+            << package;
+    }
 }
 
 void PackageTest::controlDataNamesVersionDependenciesAndDescription() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Monthly payments, against the real server on both engines.
 
 #include <gtest/gtest.h>

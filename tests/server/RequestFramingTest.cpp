@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Requests whose body has no length the server can know, sent byte for byte to the real
 // process: a Transfer-Encoding that does not end with chunked. Each is refused with 400 and
 // the connection closed, so that nothing of its body is read as a request of its own.

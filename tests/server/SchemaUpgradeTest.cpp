@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A database left by each earlier version of the schema, on both engines: a centre's data written
 // with the statements of that version, then the database opened by this program, which runs the
 // steps it lacks. What the manager kept must read back through the stores meaning what it meant.
@@ -17,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "server/Access.h"
-#include "server/UnixTime.h"
+#include "server/domain/UnixTime.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
 #include "server/storage/EquipmentStore.h"

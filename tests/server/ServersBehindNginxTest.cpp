@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Two centro-server processes on one PostgreSQL database behind nginx, run with the shipped
 // configuration (deploy/nginx/centro.conf) on loopback: conflicting writes spread over both
 // servers are decided by the database, and what one server writes the other reads.

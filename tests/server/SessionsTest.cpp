@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Sessions on the real server, both engines: every operation on a centre needs a live session of
 // the user idUsuario names; sign-in and credential creation start one; logout ends it; one
 // unused for 30 days is over; failed sign-ins lock the address for a while.
@@ -14,7 +15,7 @@
 #include "server/SessionRules.h"
 #include "server/SessionToken.h"
 #include "server/SignInThrottle.h"
-#include "server/UnixTime.h"
+#include "server/domain/UnixTime.h"
 #include "server/storage/EmailKey.h"
 #include "server/storage/OpenDatabase.h"
 #include "tests/server/support/ServerFixture.h"

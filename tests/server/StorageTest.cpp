@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two storage engines in-process, on a fresh database each: schema, transactions, values,
 // connections per thread.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The caller's wait for an exchange: it ends after the release, whichever comes first, sees what
 // was written before the release, and the signal may go as soon as the wait has ended.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The frame hands its waiting to an installed AnswerWaiter and still returns only once the answer
 // has been handled.
 

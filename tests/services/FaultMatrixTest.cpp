@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fault matrix: every operation of the operations table against every way the backend can
 // fail. In each cell the operation gives the result it must (its failure result, or its success
 // where it does not read the body), prints one "JSON Error " line for each 200 body that is not

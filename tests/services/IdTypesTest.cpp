@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // User, centre and client ids are types of their own: a call with two of them swapped, or with a
 // bare integer for one, does not compile.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/services/OperationCases.h"
 
 #include "services/CenterService.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One case for each operation of the operations table: the request it must send, an answer it
 // takes as its success, and a call of the operation that checks its result. The request table

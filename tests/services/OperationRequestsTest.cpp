@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every operation of the operations table, run against the loopback backend: the request it
 // sends (method, path, headers in order, body). An operation of the table without its case in
 // tests/services/OperationCases.cpp fails. How each one fails is the fault matrix's.

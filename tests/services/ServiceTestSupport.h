@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the service tests share: a fixture with the loopback backend, the wire samples (answers
 // as the backend writes them, records to send), and a count of the "JSON Error " console lines.

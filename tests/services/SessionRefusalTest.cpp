@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The request frame notes an answer 401 to an operation of a signed-in manager, the backend's
 // word that the session is over, and tells its observer once the exchange has returned.
 

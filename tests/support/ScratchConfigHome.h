@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Gives a test its own configuration folder: XDG_CONFIG_HOME points at a fresh temporary folder
 // for the lifetime of this object, so the stored session (key-value file and Secret Service item)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A scripted HTTP backend on 127.0.0.1 for service and screen tests.
 //

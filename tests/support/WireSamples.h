@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one set of wire samples of the tests and benchmarks, all from one set of values: the
 // client Ana García Pérez (12) of centre 3, managed by user 7, with a monthly fee of 30.0; item 3

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clients list and its search, a client's details, the form for a new client, the payments list
 // (both segments, with the month's summary and the months owed), the month popup and the payment
 // details screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The equipment list, an item's details with its reservations, the form for a new item, the
 // reservation screen, and the corrections: editing an item, cancelling a reservation, removing
 // an item.

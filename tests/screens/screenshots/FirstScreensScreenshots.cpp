@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The login screen, the main menu and the three groups of the account creation screen.
 
 #include "tests/screens/screenshots/ScreenshotFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One screenshot scenario: a fresh configuration folder, the application storyboard in a window,
 // the backend that CENTRO_BACKEND_URL names (a centro-server with demo data), and save() to write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's own widgets as a screen reader sees them (through Qt's accessibility interfaces)
 // and as the keyboard alone works them: the segmented control, the stepper, the activity
 // indicator, the date picker, table views and pickers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Alerts: shown at once without waiting, one at a time per screen, closed by their button.
 
 #include "screens/toolkit/AlertController.h"

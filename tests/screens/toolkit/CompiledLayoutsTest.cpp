@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Layouts are built from what uic compiled: building one loads neither Qt's .ui loader nor a
 // Qt Designer plugin into the process.
 

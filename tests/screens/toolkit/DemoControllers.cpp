@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/screens/toolkit/DemoControllers.h"
 
 #include "screens/toolkit/NavigationController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Small demonstration screens for the toolkit tests (scenes of layouts/Toolkit.storyboard). Each
 // writes what happens to it into eventLog(), so tests can check the order of events.

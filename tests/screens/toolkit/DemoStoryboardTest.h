@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A fixture that opens the demonstration storyboard's first scene in a window, with a driver.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Alerts and screens presented over another are dialogs for the keyboard and for a screen reader:
 // the focus moves into them, Tab stays inside, Return and Escape press their buttons, and the
 // focus comes back where it was. The navigation bar's buttons are Tab stops, named plainly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The navigation stack and its bar: push, pop, appearance events, title and bar buttons.
 
 #include "screens/toolkit/Storyboard.h"

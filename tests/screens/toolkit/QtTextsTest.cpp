@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Qt's own texts (a text field's context menu, standard buttons, a date picker's calendar) speak
 // the application's Spanish once the application is prepared (Application::prepare, run by the
 // tests' main), whatever the desktop's language.

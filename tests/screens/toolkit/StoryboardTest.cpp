@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scenes, layouts, outlets, actions and segues read from a storyboard file.
 
 #include "screens/toolkit/NavigationController.h"

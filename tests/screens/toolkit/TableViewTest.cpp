@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sectioned table: what it asks its data source and when, what it shows, and taps.
 
 #include "screens/toolkit/TableView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The widgets Qt lacks: segmented control, stepper, activity indicator, picker, date picker,
 // switch. What a user does fires their action; what the code sets does not.
 

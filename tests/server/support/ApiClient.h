@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Talks HTTP to a centro-server under test, the way the application does: JSON bodies,
 // Content-Type on every request, the idUsuario header where the operation names a user and,

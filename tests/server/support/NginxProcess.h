@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // nginx run as a child process of a test (or a benchmark) on loopback: its configuration, pid
 // file and temporary folders in a prefix folder of the caller's, its log collected from standard

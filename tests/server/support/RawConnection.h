@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A plain TCP connection to 127.0.0.1:port that writes requests byte for byte as given, the ones
 // the application never sends included, and reads answers with a deadline. Parses no more of an

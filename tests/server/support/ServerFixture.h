@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A test fixture that runs the real centro-server on a fresh database of the engine under test,
 // and the account-making steps most server tests begin with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The real centro-server, run as a child process for a test: started on a free loopback port
 // (port 0, the printed port read back), its output collected as it comes.

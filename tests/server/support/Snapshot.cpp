@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/server/support/Snapshot.h"
 
 #include "server/storage/OpenDatabase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a manager sees of its own data, and what the database holds in all, to show that a
 // refused request changed nothing.

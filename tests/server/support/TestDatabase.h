@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A fresh, empty database for one test fixture, on either engine: an SQLite file in a new
 // temporary folder, or a new database on the PostgreSQL server named by

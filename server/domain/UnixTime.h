@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Points in time as the server stores them: whole seconds since the Unix epoch.
 

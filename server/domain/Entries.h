@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The server's own records for what the client's records hold as points in time: the server
 // keeps and answers dates exactly as the client wrote them, so these hold the texts. Centres,

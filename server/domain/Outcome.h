@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a server operation gives back: its value, or the refusal to answer with.
 

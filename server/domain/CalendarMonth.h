@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A month of a year as one ordered number, anio * 100 + mes: how the storage keeps the month a
 // client was created and compares it with the months of payments.

@@ -1,4 +1,5 @@
-#include "server/CalendarMonth.h"
+// SPDX-License-Identifier: Apache-2.0
+#include "server/domain/CalendarMonth.h"
 
 #include <ctime>
 
