@@ -136,7 +136,8 @@ void PackageTest::eachPackageHoldsItsFiles() {
     const ServerProcess::Run serverListing = ServerProcess::runProgram("dpkg-deb", {"-c", server});
     std::istringstream serverLines(serverListing.output);
     for (std::string line; std::getline(serverLines, line);) {
-        if (line.find("usr/share/") != std::string::npos) {
+        const bool share = line.find("usr/share/") != std::string::npos;
+        if (share && !line.ends_with("./usr/share/")) {
             EXPECT_NE(line.find("usr/share/doc/"), std::string::npos) << line;
         }
     }
