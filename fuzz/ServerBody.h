@@ -15,7 +15,8 @@ template <class Form>
 int readAsTheServerDoes(const std::uint8_t* data, std::size_t size,
                         Outcome<Form> (*read)(std::string_view)) {
     const Outcome<Form> outcome = read(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!outcome.ok() && (outcome.error().status != 400 || outcome.error().message.empty()))
+    if (!outcome.ok() &&
+        (outcome.error().kind != Refusal::Kind::invalid || outcome.error().message.empty()))
         std::abort();
     return 0;
 }

@@ -1,35 +1,33 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Who may touch what: the acting user (the idUsuario header) must exist and may only read or
-// change the centre it manages and what belongs to that centre. Each check runs inside the
-// operation's transaction; a missing resource and another manager's are both 404, alike.
+// change the centre it manages and what belongs to that centre. An Access asks the database in
+// the session of the operation's transaction; a missing resource and another manager's are
+// both "not found", alike.
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
+#include "server/storage/Ownership.h"
 
-namespace Access {
+class Access final : public Ownership {
+public:
+    Access(SqlSession& sql, std::int64_t actorId) : sql_(sql), actorId_(actorId) {}
 
-// 403 when no user has that id.
-std::optional<ApiError> actor(SqlSession& sql, std::int64_t actorId);
+    // Forbidden when no user has the acting user's id.
+    Outcome<std::int64_t> actor() const override;
+    std::optional<Refusal> center(std::int64_t centerId) const override;
+    Outcome<std::int64_t> client(std::int64_t clientId) const override;
+    Outcome<std::int64_t> equipment(std::int64_t equipmentId) const override;
+    Outcome<std::int64_t> reservation(std::int64_t reservationId) const override;
+    Outcome<std::int64_t> livePayment(std::int64_t paymentId) const override;
 
-// The acting user and its right over the centre.
-std::optional<ApiError> centre(SqlSession& sql, std::int64_t actorId, std::int64_t centreId);
+private:
+    Outcome<std::int64_t> owned(std::string_view query, std::int64_t id, const char* what) const;
 
-// The acting user and its right over the client; gives the client's centre.
-Outcome<std::int64_t> client(SqlSession& sql, std::int64_t actorId, std::int64_t clientId);
-
-// The acting user and its right over the equipment item; gives the item's centre.
-Outcome<std::int64_t> equipment(SqlSession& sql, std::int64_t actorId, std::int64_t equipmentId);
-
-// The acting user and its right over the reservation; gives the reservation's centre.
-Outcome<std::int64_t> reservation(SqlSession& sql, std::int64_t actorId,
-                                  std::int64_t reservationId);
-
-// The acting user and its right over the payment, which must not be voided; gives the
-// payment's centre.
-Outcome<std::int64_t> livePayment(SqlSession& sql, std::int64_t actorId, std::int64_t paymentId);
-
-}  // namespace Access
+    SqlSession& sql_;
+    std::int64_t actorId_;
+};

@@ -11,6 +11,7 @@
 #include "model/Center.h"
 #include "model/Receipt.h"
 #include "platform/DateText.h"
+#include "server/Access.h"
 #include "server/PasswordHash.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
@@ -77,8 +78,8 @@ std::string dayAt(Date now, int days, int hour) {
 }
 
 // Every insertion of the demo; the first refusal ends it, which rolls back the transaction.
-std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
-                                   const std::string& passwordHash) {
+std::optional<Refusal> insertDemo(SqlSession& sql, std::string_view rowLock,
+                                  const std::string& passwordHash) {
     UserEntry manager{0, "Demo", "Gestor Demo", "1985-04-12", 28001, "Madrid", "Madrid", "España"};
     const Outcome<std::int64_t> userId = AccountStore::createUser(sql, manager);
     if (!userId.ok()) {
@@ -90,10 +91,11 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
     if (!credentials.ok()) {
         return credentials.error();
     }
+    const Access owner(sql, user);
     const Center centreForm(user, "Centro Deportivo Demo", "Gimnasio", "Calle Mayor 1", "Madrid",
                             "Madrid", "España", "28001", true, "910000000",
                             "contacto@centro.example");
-    const Outcome<std::int64_t> centre = AccountStore::createCentre(sql, user, centreForm);
+    const Outcome<std::int64_t> centre = AccountStore::createCentre(sql, owner, centreForm);
     if (!centre.ok()) {
         return centre.error();
     }
@@ -117,13 +119,13 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
         client.numeroTelefono = "6000000" + std::to_string(10 + index);
         client.fechaNacimiento = std::to_string(1960 + index) + "-0" +
                                  std::to_string(1 + index % 9) + "-1" + std::to_string(index % 10);
-        const Outcome<std::int64_t> id = ClientStore::create(sql, user, client, joined);
+        const Outcome<std::int64_t> id = ClientStore::create(sql, owner, client, joined);
         if (!id.ok()) {
             return id.error();
         }
         clients.push_back(id.value());
         const Receipt fee(id.value(), index % 3 == 0 ? 45.5 : 30.0, "Mensual");
-        if (const auto saved = ClientStore::saveFee(sql, user, fee); !saved.ok()) {
+        if (const auto saved = ClientStore::saveFee(sql, owner, fee); !saved.ok()) {
             return saved.error();
         }
     }
@@ -131,7 +133,7 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
     for (std::size_t index = 0; index < demoEquipment.size(); ++index) {
         EquipmentEntry item{
             0, centre.value(), demoEquipment[index][0], demoEquipment[index][1], {}};
-        const Outcome<std::int64_t> itemId = EquipmentStore::create(sql, user, item);
+        const Outcome<std::int64_t> itemId = EquipmentStore::create(sql, owner, item);
         if (!itemId.ok()) {
             return itemId.error();
         }
@@ -141,7 +143,7 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
             const ReservationEntry reservation{0, itemId.value(),
                                                clients[(index * 3 + slot) % clients.size()],
                                                dayAt(now, day, hour), dayAt(now, day, hour + 1)};
-            const auto reserved = EquipmentStore::reserve(sql, rowLock, user, reservation);
+            const auto reserved = EquipmentStore::reserve(sql, rowLock, owner, reservation);
             if (!reserved.ok()) {
                 return reserved.error();
             }
@@ -155,7 +157,7 @@ std::optional<ApiError> insertDemo(SqlSession& sql, std::string_view rowLock,
             if ((index + static_cast<std::size_t>(back)) % (back == 0 ? 3 : 5) == 0) {
                 continue;
             }
-            const auto paid = PaymentStore::create(sql, user, clients[index], mes, anio);
+            const auto paid = PaymentStore::create(sql, owner, clients[index], mes, anio);
             if (!paid.ok()) {
                 return paid.error();
             }
@@ -191,7 +193,7 @@ bool addDemoData(Database& database, std::string& report) {
         return false;
     }
     const auto added = inTransaction<bool>(database, TransactionKind::write, [&](SqlSession& sql) {
-        const std::optional<ApiError> refused =
+        const std::optional<Refusal> refused =
             insertDemo(sql, database.rowLockClause(), hash.value());
         if (refused) {
             return Outcome<bool>(*refused);

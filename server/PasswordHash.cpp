@@ -15,7 +15,7 @@ bool sodiumReady() {
     return ready;
 }
 
-ApiError busy() {
+Refusal busy() {
     return Refusal::busy("too many sign-ins at once; try again shortly",
                          PasswordHashLimiter::retryAfterSeconds);
 }

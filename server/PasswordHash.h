@@ -2,14 +2,14 @@
 #pragma once
 // Passwords are kept only as Argon2id hashes (libsodium's self-describing hash strings). Each
 // hash runs in a slot of PasswordHashLimiter::shared(): when too many run and wait already, the
-// answer is 503 with a Retry-After at once, and no hash is made.
+// answer is busy with a wait at once, and no hash is made.
 
 #include <string>
 #include <string_view>
 
 #include "server/domain/Outcome.h"
 
-// The hash; 500 when libsodium cannot be started or runs out of memory.
+// The hash; a storage failure when libsodium cannot be started or runs out of memory.
 Outcome<std::string> hashPassword(std::string_view password);
 
 Outcome<bool> passwordMatches(const std::string& hash, std::string_view password);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "server/Access.h"
 #include "server/domain/UnixTime.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
@@ -17,12 +18,12 @@ namespace {
 constexpr auto reading = TransactionKind::read;
 constexpr auto writing = TransactionKind::write;
 
-std::optional<ApiError> refusedMonth(std::int64_t mes, std::int64_t anio) {
+std::optional<Refusal> refusedMonth(std::int64_t mes, std::int64_t anio) {
     if (mes < 1 || mes > 12) {
-        return Refusal::badRequest("the month must be 1 to 12");
+        return Refusal::invalid("the month must be 1 to 12");
     }
     if (anio < 1000 || anio > 9999) {
-        return Refusal::badRequest("the year must have four digits");
+        return Refusal::invalid("the year must have four digits");
     }
     return std::nullopt;
 }
@@ -62,96 +63,98 @@ Outcome<std::int64_t> ServerOperations::createUser(const UserEntry& user) {
 
 Outcome<std::int64_t> ServerOperations::createCenters(UserId actor, const Center& centre) {
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return AccountStore::createCentre(sql, actor.value, centre);
+        return AccountStore::createCentre(sql, Access(sql, actor.value), centre);
     });
 }
 
 Outcome<Center> ServerOperations::getCenter(UserId actor, UserId manager) {
     return inTransaction<Center>(database_, reading, [&](SqlSession& sql) {
-        return AccountStore::centreOfManager(sql, actor.value, manager.value);
+        return AccountStore::centreOfManager(sql, Access(sql, actor.value), manager.value);
     });
 }
 
 Outcome<std::size_t> ServerOperations::getClientsCenter(UserId actor, CenterId centre,
                                                         const RowSink<ClientView>& each) {
     return inTransaction<std::size_t>(database_, reading, [&](SqlSession& sql) {
-        return ClientStore::eachOfCentre(sql, actor.value, centre.value, each);
+        return ClientStore::eachOfCentre(sql, Access(sql, actor.value), centre.value, each);
     });
 }
 
 Outcome<ClientEntry> ServerOperations::getClientInformation(UserId actor, ClientId client) {
     return inTransaction<ClientEntry>(database_, reading, [&](SqlSession& sql) {
-        return ClientStore::get(sql, actor.value, client.value);
+        return ClientStore::get(sql, Access(sql, actor.value), client.value);
     });
 }
 
 Outcome<std::int64_t> ServerOperations::createClient(UserId actor, const ClientEntry& client) {
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return ClientStore::create(sql, actor.value, client, CalendarMonth::current());
+        return ClientStore::create(sql, Access(sql, actor.value), client, CalendarMonth::current());
     });
 }
 
 Outcome<ClientEntry> ServerOperations::updateClient(UserId actor, const ClientEntry& client) {
     return inTransaction<ClientEntry>(database_, writing, [&](SqlSession& sql) {
-        return ClientStore::update(sql, actor.value, client);
+        return ClientStore::update(sql, Access(sql, actor.value), client);
     });
 }
 
 Outcome<Receipt> ServerOperations::createReceipt(UserId actor, const Receipt& fee) {
     return inTransaction<Receipt>(database_, writing, [&](SqlSession& sql) {
-        return ClientStore::saveFee(sql, actor.value, fee);
+        return ClientStore::saveFee(sql, Access(sql, actor.value), fee);
     });
 }
 
 Outcome<Receipt> ServerOperations::getReceiptForUser(UserId actor, ClientId client) {
     return inTransaction<Receipt>(database_, reading, [&](SqlSession& sql) {
-        return ClientStore::fee(sql, actor.value, client.value);
+        return ClientStore::fee(sql, Access(sql, actor.value), client.value);
     });
 }
 
 Outcome<std::vector<EquipmentEntry>> ServerOperations::getEquipmentsForCenter(UserId actor,
                                                                               CenterId centre) {
     return inTransaction<std::vector<EquipmentEntry>>(database_, reading, [&](SqlSession& sql) {
-        return EquipmentStore::listOfCentre(sql, actor.value, centre.value);
+        return EquipmentStore::listOfCentre(sql, Access(sql, actor.value), centre.value);
     });
 }
 
 Outcome<std::int64_t> ServerOperations::createEquipment(UserId actor, const EquipmentEntry& item) {
     if (blank(item.nombreEquipamiento)) {
-        return Refusal::badRequest("nombreEquipamiento must not be empty");
+        return Refusal::invalid("nombreEquipamiento must not be empty");
     }
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return EquipmentStore::create(sql, actor.value, item);
+        return EquipmentStore::create(sql, Access(sql, actor.value), item);
     });
 }
 
 Outcome<std::int64_t> ServerOperations::createReservationForEquipment(
     UserId actor, const ReservationEntry& reservation) {
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return EquipmentStore::reserve(sql, database_.rowLockClause(), actor.value, reservation);
+        return EquipmentStore::reserve(sql, database_.rowLockClause(), Access(sql, actor.value),
+                                       reservation);
     });
 }
 
 Outcome<Done> ServerOperations::cancelReservation(UserId actor, ReservationId reservation) {
     return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
-        return EquipmentStore::cancel(sql, actor.value, reservation.value);
+        return EquipmentStore::cancel(sql, Access(sql, actor.value), reservation.value);
     });
 }
 
 Outcome<EquipmentEntry> ServerOperations::updateEquipment(UserId actor,
                                                           const EquipmentEntry& item) {
     if (blank(item.nombreEquipamiento)) {
-        return Refusal::badRequest("nombreEquipamiento must not be empty");
+        return Refusal::invalid("nombreEquipamiento must not be empty");
     }
     return inTransaction<EquipmentEntry>(database_, writing, [&](SqlSession& sql) {
-        return EquipmentStore::update(sql, actor.value, item);
+        return EquipmentStore::update(sql, Access(sql, actor.value), item);
     });
 }
 
 Outcome<Done> ServerOperations::deleteEquipment(UserId actor, EquipmentId item) {
     const std::string now = localTimeText();
     return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
-        return EquipmentStore::remove(sql, database_.rowLockClause(), actor.value, item.value, now);
+        return EquipmentStore::remove(sql, database_.rowLockClause(), Access(sql, actor.value),
+                                      item.value, now);
     });
 }
 
@@ -163,7 +166,7 @@ Outcome<std::vector<PaymentEntry>> ServerOperations::getPendingPayments(UserId a
         return *refused;
     }
     return inTransaction<std::vector<PaymentEntry>>(database_, reading, [&](SqlSession& sql) {
-        return PaymentStore::pending(sql, actor.value, centre.value, mes, anio);
+        return PaymentStore::pending(sql, Access(sql, actor.value), centre.value, mes, anio);
     });
 }
 
@@ -174,7 +177,7 @@ Outcome<std::vector<PaymentEntry>> ServerOperations::getPaidPayments(UserId acto
         return *refused;
     }
     return inTransaction<std::vector<PaymentEntry>>(database_, reading, [&](SqlSession& sql) {
-        return PaymentStore::paid(sql, actor.value, centre.value, mes, anio);
+        return PaymentStore::paid(sql, Access(sql, actor.value), centre.value, mes, anio);
     });
 }
 
@@ -183,7 +186,8 @@ Outcome<std::int64_t> ServerOperations::createPayment(UserId actor, const Paymen
         return *refused;
     }
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return PaymentStore::create(sql, actor.value, payment.idAbonado, payment.mes, payment.anio);
+        return PaymentStore::create(sql, Access(sql, actor.value), payment.idAbonado, payment.mes,
+                                    payment.anio);
     });
 }
 
@@ -193,19 +197,19 @@ Outcome<MonthSummary> ServerOperations::getMonthSummary(UserId actor, CenterId c
         return *refused;
     }
     return inTransaction<MonthSummary>(database_, reading, [&](SqlSession& sql) {
-        return PaymentStore::summary(sql, actor.value, centre.value, mes, anio);
+        return PaymentStore::summary(sql, Access(sql, actor.value), centre.value, mes, anio);
     });
 }
 
 Outcome<std::vector<ClientDebt>> ServerOperations::getDebts(UserId actor, CenterId centre) {
     const CalendarMonth current = CalendarMonth::current();
     return inTransaction<std::vector<ClientDebt>>(database_, reading, [&](SqlSession& sql) {
-        return PaymentStore::debts(sql, actor.value, centre.value, current);
+        return PaymentStore::debts(sql, Access(sql, actor.value), centre.value, current);
     });
 }
 
 Outcome<Done> ServerOperations::voidPayment(UserId actor, PaymentId payment) {
     return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
-        return PaymentStore::voidPayment(sql, actor.value, payment.value);
+        return PaymentStore::voidPayment(sql, Access(sql, actor.value), payment.value);
     });
 }

@@ -45,12 +45,12 @@ public:
     Outcome<std::int64_t> createReservationForEquipment(UserId actor,
                                                         const ReservationEntry& reservation);
     Outcome<Done> cancelReservation(UserId actor, ReservationId reservation);
-    // A name that is empty or only blanks is 400.
+    // A name that is empty or only blanks is invalid.
     Outcome<EquipmentEntry> updateEquipment(UserId actor, const EquipmentEntry& item);
     // The reservations that have not ended are those ending after the server's local time.
     Outcome<Done> deleteEquipment(UserId actor, EquipmentId item);
 
-    // Months 1 to 12 of four-digit years; anything else is 400.
+    // Months 1 to 12 of four-digit years; anything else is invalid.
     Outcome<std::vector<PaymentEntry>> getPendingPayments(UserId actor, CenterId centre,
                                                           std::int64_t mes, std::int64_t anio);
     Outcome<std::vector<PaymentEntry>> getPaidPayments(UserId actor, CenterId centre,

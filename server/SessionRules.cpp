@@ -17,12 +17,12 @@ namespace {
 constexpr auto reading = TransactionKind::read;
 constexpr auto writing = TransactionKind::write;
 
-ApiError sessionRefused() { return Refusal::unauthorized("no valid session for this user"); }
+Refusal sessionRefused() { return Refusal::unauthenticated("no valid session for this user"); }
 
-std::optional<ApiError> refusedEmail(const std::string& email) {
+std::optional<Refusal> refusedEmail(const std::string& email) {
     if (email.size() > longestEmailBytes) {
-        return Refusal::badRequest("the e-mail address must have at most " +
-                                   std::to_string(longestEmailBytes) + " bytes");
+        return Refusal::invalid("the e-mail address must have at most " +
+                                std::to_string(longestEmailBytes) + " bytes");
     }
     return std::nullopt;
 }
@@ -64,7 +64,7 @@ Outcome<SignedIn> SessionRules::login(const CredentialsEntry& credentials) {
         return matches.error();
     }
     if (!matches.value()) {
-        return Refusal::unauthorized("wrong e-mail address or password");
+        return Refusal::unauthenticated("wrong e-mail address or password");
     }
 
     const std::optional<std::string> token = newSessionToken();
@@ -93,13 +93,13 @@ void SessionRules::uncount(const std::string& emailKey) {
 Outcome<SignedIn> SessionRules::createCredentials(std::int64_t userId,
                                                   const CredentialsEntry& credentials) {
     if (credentials.email.empty() || credentials.password.empty()) {
-        return Refusal::badRequest("email and password must not be empty");
+        return Refusal::invalid("email and password must not be empty");
     }
     if (auto refused = refusedEmail(credentials.email)) {
         return *refused;
     }
     if (!isLongEnoughPassword(credentials.password)) {
-        return Refusal::badRequest("the password must have at least 8 characters");
+        return Refusal::invalid("the password must have at least 8 characters");
     }
     const Outcome<std::string> hash = hashPassword(credentials.password);
     if (!hash.ok()) {
@@ -120,8 +120,8 @@ Outcome<SignedIn> SessionRules::createCredentials(std::int64_t userId,
     });
 }
 
-std::optional<ApiError> SessionRules::check(std::optional<std::string_view> token,
-                                            std::int64_t userId) {
+std::optional<Refusal> SessionRules::check(std::optional<std::string_view> token,
+                                           std::int64_t userId) {
     if (!token || token->empty()) {
         return sessionRefused();
     }

@@ -29,17 +29,18 @@ public:
 
     explicit SessionRules(Database& database) : database_(database) {}
 
-    // The user and a new session for a right pair; 401 for a wrong one or an unknown address
-    // (after the same work), 400 for an address longer than any taken, 429 with Retry-After
-    // while the address is locked, 503 when too many password hashes run at once.
+    // The user and a new session for a right pair; unauthenticated for a wrong one or an unknown
+    // address (after the same work), invalid for an address longer than any taken, too many
+    // attempts with a wait while the address is locked, busy when too many password hashes run
+    // at once.
     Outcome<SignedIn> login(const CredentialsEntry& credentials);
 
     // Attaches credentials to a user that has none and starts its first session.
     Outcome<SignedIn> createCredentials(std::int64_t userId, const CredentialsEntry& credentials);
 
-    // Nothing when `token` is a live session of `userId`; 401 otherwise (no token, an unknown
-    // or ended one, one unused for too long, another user's). Records the use.
-    std::optional<ApiError> check(std::optional<std::string_view> token, std::int64_t userId);
+    // Nothing when `token` is a live session of `userId`; unauthenticated otherwise (no token, an
+    // unknown or ended one, one unused for too long, another user's). Records the use.
+    std::optional<Refusal> check(std::optional<std::string_view> token, std::int64_t userId);
 
     // Ends the token's session.
     Outcome<bool> logout(std::string_view token);

@@ -26,6 +26,7 @@
 #include "bench/server/BenchClient.h"
 #include "bench/server/RunSchema.h"
 #include "model/Operations.h"
+#include "server/Access.h"
 #include "server/ServerOperations.h"
 #include "server/domain/CalendarMonth.h"
 #include "server/http/ApiRoutes.h"
@@ -78,17 +79,18 @@ bool seed(Served& served) {
         manager = AccountStore::createUser(sql, user).value();
         const Center centre(manager, "Centro", "Gimnasio", "Calle 1", "Madrid", "Madrid", "España",
                             "28001", false, "910000000", "c@example.com");
-        served.centre = AccountStore::createCentre(sql, manager, centre).value();
+        served.centre = AccountStore::createCentre(sql, Access(sql, manager), centre).value();
         for (int i = 0; i < kClients; ++i) {
-            const std::int64_t id = ClientStore::create(sql, manager, benchClient(served.centre, i),
-                                                        monthsBack(now, kMonths - 1))
-                                        .value();
-            ClientStore::saveFee(sql, manager, Receipt(id, 30.0 + i % 7, "Mensual"));
+            const std::int64_t id =
+                ClientStore::create(sql, Access(sql, manager), benchClient(served.centre, i),
+                                    monthsBack(now, kMonths - 1))
+                    .value();
+            ClientStore::saveFee(sql, Access(sql, manager), Receipt(id, 30.0 + i % 7, "Mensual"));
             ++served.clients;
             for (int back = 0; back < kMonths; ++back) {
                 if ((i + back * 3) % 10 == 0) continue;
                 const CalendarMonth month = monthsBack(now, back);
-                PaymentStore::create(sql, manager, id, month.mes, month.anio);
+                PaymentStore::create(sql, Access(sql, manager), id, month.mes, month.anio);
                 ++served.payments;
             }
         }

@@ -32,6 +32,7 @@
 #include "bench/server/BenchClient.h"
 #include "bench/server/LoadGenerator.h"
 #include "bench/server/RunSchema.h"
+#include "server/Access.h"
 #include "server/SessionToken.h"
 #include "server/domain/UnixTime.h"
 #include "server/http/ApiRoutes.h"
@@ -182,13 +183,14 @@ std::optional<Centre> seedCentre(Database& database, int clients) {
         SessionStore::create(sql, seeded.manager, sessionTokenDigest(seeded.token), unixSeconds());
         const Center centre(seeded.manager, "Centro de carga", "Gimnasio", "Calle 1", "Madrid",
                             "Madrid", "España", "28001", false, "910000000", "c@example.com");
-        seeded.centre = AccountStore::createCentre(sql, seeded.manager, centre).value();
+        seeded.centre =
+            AccountStore::createCentre(sql, Access(sql, seeded.manager), centre).value();
         for (int index = 0; index < clients; ++index) {
             const std::int64_t id =
-                ClientStore::create(sql, seeded.manager, benchClient(seeded.centre, index),
-                                    CalendarMonth::current())
+                ClientStore::create(sql, Access(sql, seeded.manager),
+                                    benchClient(seeded.centre, index), CalendarMonth::current())
                     .value();
-            ClientStore::saveFee(sql, seeded.manager, Receipt(id, 30.0, "Mensual"));
+            ClientStore::saveFee(sql, Access(sql, seeded.manager), Receipt(id, 30.0, "Mensual"));
             seeded.clients.push_back(id);
         }
         return true;

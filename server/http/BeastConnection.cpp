@@ -267,7 +267,7 @@ private:
             try {
                 answer = self->shared_.handler(self->request_);
             } catch (const std::exception&) {
-                answer = refusalAnswer({500, refusalText(500)});
+                answer = errorAnswer(500, refusalText(500));
             }
             self->prepare(std::move(answer), true);
             // As much of the answer as the socket takes at once goes out from here, without
@@ -288,7 +288,7 @@ private:
 
     void refuse(int status, std::string_view message) {
         keepAlive_ = false;
-        prepare(refusalAnswer({status, std::string(message)}), false);
+        prepare(errorAnswer(status, message), false);
         write({});
     }
 

@@ -12,19 +12,19 @@
 Outcome<JsonBody> JsonBody::parse(std::string_view body) {
     nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
     if (value.is_discarded()) {
-        return Refusal::badRequest("the body is not JSON");
+        return Refusal::invalid("the body is not JSON");
     }
     if (!value.is_object()) {
-        return Refusal::badRequest("the body must be a JSON object");
+        return Refusal::invalid("the body must be a JSON object");
     }
     return JsonBody(std::move(value));
 }
 
-std::optional<ApiError> JsonBody::fault() const {
+std::optional<Refusal> JsonBody::fault() const {
     if (fault_.empty()) {
         return std::nullopt;
     }
-    return Refusal::badRequest(fault_);
+    return Refusal::invalid(fault_);
 }
 
 void JsonBody::noteFault(std::string message) {

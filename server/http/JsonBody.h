@@ -33,7 +33,7 @@ public:
     std::int64_t nestedInteger(const char* outer, const char* inner);
 
     // The first fault noted, as a 400 refusal.
-    std::optional<ApiError> fault() const;
+    std::optional<Refusal> fault() const;
 
 private:
     explicit JsonBody(nlohmann::json object) : object_(std::move(object)) {}

@@ -14,14 +14,14 @@ Outcome<UserId> headerUser(const ServerRequest& request) {
             return UserId(*id);
         }
     }
-    return Refusal::badRequest("the idUsuario header must hold a decimal user id");
+    return Refusal::invalid("the idUsuario header must hold a decimal user id");
 }
 
-std::optional<ApiError> readIds(std::span<const std::string_view> pieces,
-                                std::span<std::int64_t> ids) {
+std::optional<Refusal> readIds(std::span<const std::string_view> pieces,
+                               std::span<std::int64_t> ids) {
     for (std::size_t index = 0; index < ids.size(); ++index) {
         const std::optional<std::int64_t> id = parseDecimalId(pieces[index]);
-        if (!id) return Refusal::badRequest("ids in the path must be decimal integers");
+        if (!id) return Refusal::invalid("ids in the path must be decimal integers");
         ids[index] = *id;
     }
     return std::nullopt;

@@ -31,8 +31,8 @@ namespace route_adaptor_detail {
 // The user the idUsuario header names; 400 when it is absent or not a decimal id.
 Outcome<UserId> headerUser(const ServerRequest& request);
 // The pieces as decimal 64-bit integers; 400 when one is not.
-std::optional<ApiError> readIds(std::span<const std::string_view> pieces,
-                                std::span<std::int64_t> ids);
+std::optional<Refusal> readIds(std::span<const std::string_view> pieces,
+                               std::span<std::int64_t> ids);
 // Throws std::logic_error when the operation's entry does not take what the member does.
 void checkFit(const Operation& operation, bool namesUser, std::size_t ids);
 

@@ -18,12 +18,12 @@ ServerAnswer Router::dispatch(const ServerRequest& request) const {
         if (methodName(route.operation->method) != request.method) continue;
         if (const auto pieces = route.operation->match(request.path)) {
             if (sessionCheck_ && !route.operation->account()) {
-                if (const std::optional<ApiError> refused = sessionCheck_(request)) {
+                if (const std::optional<Refusal> refused = sessionCheck_(request)) {
                     return refusalAnswer(*refused);
                 }
             }
             return route.handler(request, *pieces);
         }
     }
-    return refusalAnswer({404, refusalText(404)});
+    return errorAnswer(404, refusalText(404));
 }

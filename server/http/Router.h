@@ -20,7 +20,7 @@ public:
         std::function<ServerAnswer(const ServerRequest&, std::span<const std::string_view> pieces)>;
 
     // Nothing when the request may go on to its operation, else the refusal to answer with.
-    using Check = std::function<std::optional<ApiError>(const ServerRequest&)>;
+    using Check = std::function<std::optional<Refusal>(const ServerRequest&)>;
 
     // Serves the operation with the handler; throws std::logic_error when it is served already.
     void add(const Operation& operation, Handler handler);

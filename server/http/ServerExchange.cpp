@@ -3,20 +3,38 @@
 
 #include "server/http/JsonWriter.h"
 
-ServerAnswer refusalAnswer(const ApiError& error) {
+int statusOf(Refusal::Kind kind) {
+    switch (kind) {
+        case Refusal::Kind::invalid: return 400;
+        case Refusal::Kind::unauthenticated: return 401;
+        case Refusal::Kind::forbidden: return 403;
+        case Refusal::Kind::notFound: return 404;
+        case Refusal::Kind::conflict: return 409;
+        case Refusal::Kind::tooManyAttempts: return 429;
+        case Refusal::Kind::storageFailure: return 500;
+        case Refusal::Kind::busy: return 503;
+    }
+    return 500;
+}
+
+ServerAnswer errorAnswer(int status, std::string_view message, int retryAfterSeconds) {
     JsonWriter writer;
     writer.startObject();
     writer.key("error");
-    writer.value(error.message);
+    writer.value(message);
     writer.endObject();
-    ServerAnswer answer{error.status, writer.text(), {}};
-    if (error.status == 401) {
+    ServerAnswer answer{status, writer.text(), {}};
+    if (status == 401) {
         answer.headers.emplace_back("WWW-Authenticate", "Bearer");
     }
-    if (error.retryAfterSeconds > 0) {
-        answer.headers.emplace_back("Retry-After", std::to_string(error.retryAfterSeconds));
+    if (retryAfterSeconds > 0) {
+        answer.headers.emplace_back("Retry-After", std::to_string(retryAfterSeconds));
     }
     return answer;
+}
+
+ServerAnswer refusalAnswer(const Refusal& refusal) {
+    return errorAnswer(statusOf(refusal.kind), refusal.message, refusal.retryAfterSeconds);
 }
 
 const char* refusalText(int status) {

@@ -25,9 +25,15 @@ struct ServerAnswer {
     std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Type
 };
 
-// The refusal's status with {"error": its message}, and WWW-Authenticate: Bearer for 401 and
-// Retry-After when the refusal says when to try again.
-ServerAnswer refusalAnswer(const ApiError& error);
+// The HTTP status that answers a refusal of that kind.
+int statusOf(Refusal::Kind kind);
+
+// The status with {"error": message}, WWW-Authenticate: Bearer for 401, and Retry-After when
+// retryAfterSeconds is not 0.
+ServerAnswer errorAnswer(int status, std::string_view message, int retryAfterSeconds = 0);
+
+// The answer to a refusal: the status of its kind, with its message and its wait.
+ServerAnswer refusalAnswer(const Refusal& refusal);
 
 // The short text of a refusal given without an operation's own message ("no such resource").
 const char* refusalText(int status);

@@ -26,7 +26,7 @@ std::optional<std::string_view> bearerToken(std::optional<std::string_view> auth
 }
 
 Router::Check sessionCheck(SessionRules& sessions, bool trustUserHeader) {
-    return [&sessions, trustUserHeader](const ServerRequest& request) -> std::optional<ApiError> {
+    return [&sessions, trustUserHeader](const ServerRequest& request) -> std::optional<Refusal> {
         if (trustUserHeader && !request.authorization) {
             return std::nullopt;
         }

@@ -3,7 +3,6 @@
 
 #include <sodium.h>
 
-#include "server/Access.h"
 #include "server/storage/EmailKey.h"
 
 namespace {
@@ -83,12 +82,13 @@ std::optional<StoredCredentials> AccountStore::findCredentials(SqlSession& sql,
     return StoredCredentials{rows.front().integer(0), rows.front().text(1)};
 }
 
-Outcome<std::int64_t> AccountStore::createCentre(SqlSession& sql, std::int64_t actorId,
+Outcome<std::int64_t> AccountStore::createCentre(SqlSession& sql, const Ownership& owner,
                                                  const Center& centre) {
-    if (auto refused = Access::actor(sql, actorId)) {
-        return *refused;
+    const Outcome<std::int64_t> actor = owner.actor();
+    if (!actor.ok()) {
+        return actor.error();
     }
-    if (centre.idGestor != actorId) {
+    if (centre.idGestor != actor.value()) {
         return Refusal::forbidden("idGestor must be the acting user");
     }
     const SqlRows rows = sql.query(
@@ -105,14 +105,15 @@ Outcome<std::int64_t> AccountStore::createCentre(SqlSession& sql, std::int64_t a
     return rows.front().integer(0);
 }
 
-Outcome<Center> AccountStore::centreOfManager(SqlSession& sql, std::int64_t actorId,
+Outcome<Center> AccountStore::centreOfManager(SqlSession& sql, const Ownership& owner,
                                               std::int64_t managerId) {
-    if (auto refused = Access::actor(sql, actorId)) {
-        return *refused;
+    const Outcome<std::int64_t> actor = owner.actor();
+    if (!actor.ok()) {
+        return actor.error();
     }
     // Another manager's centre answers as if there were none.
-    const ApiError noCentre = Refusal::notFound("the user manages no centre");
-    if (managerId != actorId) {
+    const Refusal noCentre = Refusal::notFound("the user manages no centre");
+    if (managerId != actor.value()) {
         return noCentre;
     }
     const SqlRows rows = sql.query(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// Users, their credentials and their centres, inside a transaction the caller holds.
+// Users, their credentials and their centres, inside a transaction the caller holds; `owner`
+// answers for the acting user's rights in that same transaction.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "server/domain/Outcome.h"
 #include "server/domain/UnixTime.h"
 #include "server/storage/Database.h"
+#include "server/storage/Ownership.h"
 
 // A user's stored credentials, as the sign-in needs them.
 struct StoredCredentials {
@@ -40,10 +42,10 @@ public:
                                                             const std::string& email);
 
     // The new centre's id; the acting user must be its manager and manage no other.
-    static Outcome<std::int64_t> createCentre(SqlSession& sql, std::int64_t actorId,
+    static Outcome<std::int64_t> createCentre(SqlSession& sql, const Ownership& owner,
                                               const Center& centre);
 
     // The centre managed by managerId, which only that manager may look up.
-    static Outcome<Center> centreOfManager(SqlSession& sql, std::int64_t actorId,
+    static Outcome<Center> centreOfManager(SqlSession& sql, const Ownership& owner,
                                            std::int64_t managerId);
 };

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "server/Access.h"
-
 namespace {
 
 // The columns of ClientStore::columns from first on, into a client of either form.
@@ -36,9 +34,9 @@ ClientView ClientStore::readClient(const SqlRowView& row, std::size_t first) {
     return clientOf<ClientView>(row, first);
 }
 
-Outcome<std::int64_t> ClientStore::create(SqlSession& sql, std::int64_t actorId,
+Outcome<std::int64_t> ClientStore::create(SqlSession& sql, const Ownership& owner,
                                           const ClientEntry& client, CalendarMonth month) {
-    if (auto refused = Access::centre(sql, actorId, client.idCentroDeportivo)) {
+    if (auto refused = owner.center(client.idCentroDeportivo)) {
         return *refused;
     }
     const SqlRows rows = sql.query(
@@ -51,9 +49,9 @@ Outcome<std::int64_t> ClientStore::create(SqlSession& sql, std::int64_t actorId,
     return rows.at(0).integer(0);
 }
 
-Outcome<ClientEntry> ClientStore::update(SqlSession& sql, std::int64_t actorId,
+Outcome<ClientEntry> ClientStore::update(SqlSession& sql, const Ownership& owner,
                                          const ClientEntry& client) {
-    const Outcome<std::int64_t> centre = Access::client(sql, actorId, client.idAbonado);
+    const Outcome<std::int64_t> centre = owner.client(client.idAbonado);
     if (!centre.ok()) {
         return centre.error();
     }
@@ -70,9 +68,9 @@ Outcome<ClientEntry> ClientStore::update(SqlSession& sql, std::int64_t actorId,
     return client;
 }
 
-Outcome<ClientEntry> ClientStore::get(SqlSession& sql, std::int64_t actorId,
+Outcome<ClientEntry> ClientStore::get(SqlSession& sql, const Ownership& owner,
                                       std::int64_t clientId) {
-    const Outcome<std::int64_t> centre = Access::client(sql, actorId, clientId);
+    const Outcome<std::int64_t> centre = owner.client(clientId);
     if (!centre.ok()) {
         return centre.error();
     }
@@ -81,10 +79,10 @@ Outcome<ClientEntry> ClientStore::get(SqlSession& sql, std::int64_t actorId,
     return readClient(rows.at(0));
 }
 
-Outcome<std::size_t> ClientStore::eachOfCentre(SqlSession& sql, std::int64_t actorId,
+Outcome<std::size_t> ClientStore::eachOfCentre(SqlSession& sql, const Ownership& owner,
                                                std::int64_t centreId,
                                                const RowSink<ClientView>& each) {
-    if (auto refused = Access::centre(sql, actorId, centreId)) {
+    if (auto refused = owner.center(centreId)) {
         return *refused;
     }
     std::size_t count = 0;
@@ -97,8 +95,8 @@ Outcome<std::size_t> ClientStore::eachOfCentre(SqlSession& sql, std::int64_t act
     return count;
 }
 
-Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, std::int64_t actorId, const Receipt& fee) {
-    const Outcome<std::int64_t> centre = Access::client(sql, actorId, fee.idAbonado);
+Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, const Ownership& owner, const Receipt& fee) {
+    const Outcome<std::int64_t> centre = owner.client(fee.idAbonado);
     if (!centre.ok()) {
         return centre.error();
     }
@@ -110,8 +108,8 @@ Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, std::int64_t actorId, con
     return fee;
 }
 
-Outcome<Receipt> ClientStore::fee(SqlSession& sql, std::int64_t actorId, std::int64_t clientId) {
-    const Outcome<std::int64_t> centre = Access::client(sql, actorId, clientId);
+Outcome<Receipt> ClientStore::fee(SqlSession& sql, const Ownership& owner, std::int64_t clientId) {
+    const Outcome<std::int64_t> centre = owner.client(clientId);
     if (!centre.ok()) {
         return centre.error();
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// A centre's clients and their fees, inside a transaction the caller holds.
+// A centre's clients and their fees, inside a transaction the caller holds; `owner`
+// answers for the acting user's rights in that same transaction.
 
 #include <cstdint>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "server/domain/Entries.h"
 #include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
+#include "server/storage/Ownership.h"
 
 class ClientStore {
 public:
@@ -23,22 +25,22 @@ public:
 
     // The new client's id; the client joins the acting user's centre idCentroDeportivo and is
     // recorded as created in `month`.
-    static Outcome<std::int64_t> create(SqlSession& sql, std::int64_t actorId,
+    static Outcome<std::int64_t> create(SqlSession& sql, const Ownership& owner,
                                         const ClientEntry& client, CalendarMonth month);
 
     // Replaces the fields of client idAbonado, which stays in its own centre.
-    static Outcome<ClientEntry> update(SqlSession& sql, std::int64_t actorId,
+    static Outcome<ClientEntry> update(SqlSession& sql, const Ownership& owner,
                                        const ClientEntry& client);
 
-    static Outcome<ClientEntry> get(SqlSession& sql, std::int64_t actorId, std::int64_t clientId);
+    static Outcome<ClientEntry> get(SqlSession& sql, const Ownership& owner, std::int64_t clientId);
 
     // Each of the centre's clients in creation order, as its row is read; how many.
-    static Outcome<std::size_t> eachOfCentre(SqlSession& sql, std::int64_t actorId,
+    static Outcome<std::size_t> eachOfCentre(SqlSession& sql, const Ownership& owner,
                                              std::int64_t centreId,
                                              const RowSink<ClientView>& each);
 
     // Sets the client's one fee, replacing the one it had.
-    static Outcome<Receipt> saveFee(SqlSession& sql, std::int64_t actorId, const Receipt& fee);
+    static Outcome<Receipt> saveFee(SqlSession& sql, const Ownership& owner, const Receipt& fee);
 
-    static Outcome<Receipt> fee(SqlSession& sql, std::int64_t actorId, std::int64_t clientId);
+    static Outcome<Receipt> fee(SqlSession& sql, const Ownership& owner, std::int64_t clientId);
 };

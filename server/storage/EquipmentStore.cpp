@@ -4,8 +4,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "server/Access.h"
-
 namespace {
 
 // A date-time text as the number yyyyMMddHHmmss, which orders as the wall-clock times do in
@@ -22,9 +20,9 @@ std::int64_t timeKey(std::string_view text) {
 
 }  // namespace
 
-Outcome<std::int64_t> EquipmentStore::create(SqlSession& sql, std::int64_t actorId,
+Outcome<std::int64_t> EquipmentStore::create(SqlSession& sql, const Ownership& owner,
                                              const EquipmentEntry& item) {
-    if (auto refused = Access::centre(sql, actorId, item.idCentroDeportivo)) {
+    if (auto refused = owner.center(item.idCentroDeportivo)) {
         return *refused;
     }
     const SqlRows rows = sql.query(
@@ -35,9 +33,9 @@ Outcome<std::int64_t> EquipmentStore::create(SqlSession& sql, std::int64_t actor
 }
 
 Outcome<std::vector<EquipmentEntry>> EquipmentStore::listOfCentre(SqlSession& sql,
-                                                                  std::int64_t actorId,
+                                                                  const Ownership& owner,
                                                                   std::int64_t centreId) {
-    if (auto refused = Access::centre(sql, actorId, centreId)) {
+    if (auto refused = owner.center(centreId)) {
         return *refused;
     }
     const SqlRows items = sql.query(
@@ -66,19 +64,18 @@ Outcome<std::vector<EquipmentEntry>> EquipmentStore::listOfCentre(SqlSession& sq
 }
 
 Outcome<std::int64_t> EquipmentStore::reserve(SqlSession& sql, std::string_view rowLockClause,
-                                              std::int64_t actorId,
+                                              const Ownership& owner,
                                               const ReservationEntry& reservation) {
     const std::int64_t from = timeKey(reservation.reservaDesde);
     const std::int64_t until = timeKey(reservation.reservaHasta);
     if (until <= from) {
-        return Refusal::badRequest("reservaHasta must lie after reservaDesde");
+        return Refusal::invalid("reservaHasta must lie after reservaDesde");
     }
-    const Outcome<std::int64_t> itemCentre =
-        Access::equipment(sql, actorId, reservation.idEquipamiento);
+    const Outcome<std::int64_t> itemCentre = owner.equipment(reservation.idEquipamiento);
     if (!itemCentre.ok()) {
         return itemCentre.error();
     }
-    const Outcome<std::int64_t> clientCentre = Access::client(sql, actorId, reservation.idAbonado);
+    const Outcome<std::int64_t> clientCentre = owner.client(reservation.idAbonado);
     if (!clientCentre.ok()) {
         return clientCentre.error();
     }
@@ -103,9 +100,9 @@ Outcome<std::int64_t> EquipmentStore::reserve(SqlSession& sql, std::string_view 
     return rows.at(0).integer(0);
 }
 
-Outcome<Done> EquipmentStore::cancel(SqlSession& sql, std::int64_t actorId,
+Outcome<Done> EquipmentStore::cancel(SqlSession& sql, const Ownership& owner,
                                      std::int64_t reservationId) {
-    const Outcome<std::int64_t> centre = Access::reservation(sql, actorId, reservationId);
+    const Outcome<std::int64_t> centre = owner.reservation(reservationId);
     if (!centre.ok()) {
         return centre.error();
     }
@@ -113,9 +110,9 @@ Outcome<Done> EquipmentStore::cancel(SqlSession& sql, std::int64_t actorId,
     return Done{};
 }
 
-Outcome<EquipmentEntry> EquipmentStore::update(SqlSession& sql, std::int64_t actorId,
+Outcome<EquipmentEntry> EquipmentStore::update(SqlSession& sql, const Ownership& owner,
                                                const EquipmentEntry& item) {
-    const Outcome<std::int64_t> centre = Access::equipment(sql, actorId, item.idEquipamiento);
+    const Outcome<std::int64_t> centre = owner.equipment(item.idEquipamiento);
     if (!centre.ok()) {
         return centre.error();
     }
@@ -132,9 +129,9 @@ Outcome<EquipmentEntry> EquipmentStore::update(SqlSession& sql, std::int64_t act
 }
 
 Outcome<Done> EquipmentStore::remove(SqlSession& sql, std::string_view rowLockClause,
-                                     std::int64_t actorId, std::int64_t itemId,
+                                     const Ownership& owner, std::int64_t itemId,
                                      std::string_view now) {
-    const Outcome<std::int64_t> centre = Access::equipment(sql, actorId, itemId);
+    const Outcome<std::int64_t> centre = owner.equipment(itemId);
     if (!centre.ok()) {
         return centre.error();
     }

@@ -9,7 +9,6 @@
 #include <utility>
 #include <variant>
 
-#include "server/Access.h"
 #include "server/domain/CalendarMonth.h"
 #include "server/storage/ClientStore.h"
 
@@ -20,10 +19,10 @@ constexpr std::string_view thereInMonth = "(c.created_month IS NULL OR c.created
 
 }  // namespace
 
-Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, std::int64_t actorId,
+Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, const Ownership& owner,
                                            std::int64_t clientId, std::int64_t mes,
                                            std::int64_t anio) {
-    const Outcome<std::int64_t> centre = Access::client(sql, actorId, clientId);
+    const Outcome<std::int64_t> centre = owner.client(clientId);
     if (!centre.ok()) {
         return centre.error();
     }
@@ -39,9 +38,9 @@ Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, std::int64_t actorId
     return rows.front().integer(0);
 }
 
-Outcome<Done> PaymentStore::voidPayment(SqlSession& sql, std::int64_t actorId,
+Outcome<Done> PaymentStore::voidPayment(SqlSession& sql, const Ownership& owner,
                                         std::int64_t paymentId) {
-    const Outcome<std::int64_t> centre = Access::livePayment(sql, actorId, paymentId);
+    const Outcome<std::int64_t> centre = owner.livePayment(paymentId);
     if (!centre.ok()) {
         return centre.error();
     }
@@ -56,10 +55,10 @@ Outcome<Done> PaymentStore::voidPayment(SqlSession& sql, std::int64_t actorId,
     return Done{};
 }
 
-Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, std::int64_t actorId,
+Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, const Ownership& owner,
                                                       std::int64_t centreId, std::int64_t mes,
                                                       std::int64_t anio) {
-    if (auto refused = Access::centre(sql, actorId, centreId)) {
+    if (auto refused = owner.center(centreId)) {
         return *refused;
     }
     const SqlRows rows = sql.query("SELECT p.id, " + std::string(ClientStore::columns) +
@@ -75,10 +74,10 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, std::int6
     return payments;
 }
 
-Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, std::int64_t actorId,
+Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, const Ownership& owner,
                                                          std::int64_t centreId, std::int64_t mes,
                                                          std::int64_t anio) {
-    if (auto refused = Access::centre(sql, actorId, centreId)) {
+    if (auto refused = owner.center(centreId)) {
         return *refused;
     }
     const SqlRows rows =
@@ -96,10 +95,10 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, std::i
     return payments;
 }
 
-Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, std::int64_t actorId,
+Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, const Ownership& owner,
                                             std::int64_t centreId, std::int64_t mes,
                                             std::int64_t anio) {
-    if (auto refused = Access::centre(sql, actorId, centreId)) {
+    if (auto refused = owner.center(centreId)) {
         return *refused;
     }
     // One pass over the centre's clients, whose rows hold their fees, in groups: paid (1) are
@@ -129,9 +128,9 @@ Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, std::int64_t actorI
     return summary;
 }
 
-Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, std::int64_t actorId,
+Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, const Ownership& owner,
                                                      std::int64_t centreId, CalendarMonth current) {
-    if (auto refused = Access::centre(sql, actorId, centreId)) {
+    if (auto refused = owner.center(centreId)) {
         return *refused;
     }
     // The centre's clients with the months they have paid, a row per year up to the current one

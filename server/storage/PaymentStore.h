@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// The monthly payments of a centre's clients, inside a transaction the caller holds.
+// The monthly payments of a centre's clients, inside a transaction the caller holds; `owner`
+// answers for the acting user's rights in that same transaction.
 
 #include <cstdint>
 #include <vector>
@@ -10,39 +11,41 @@
 #include "server/domain/Entries.h"
 #include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
+#include "server/storage/Ownership.h"
 
 class PaymentStore {
 public:
-    // The new payment's id; a second payment of the same client and month is refused (409)
+    // The new payment's id; a second payment of the same client and month is a conflict
     // unless the first one was voided.
-    static Outcome<std::int64_t> create(SqlSession& sql, std::int64_t actorId,
+    static Outcome<std::int64_t> create(SqlSession& sql, const Ownership& owner,
                                         std::int64_t clientId, std::int64_t mes, std::int64_t anio);
 
     // Keeps the payment as voided at the current time: it is no longer paid, and the client's
-    // month can be paid again. 404 when it is unknown, voided already or another manager's.
-    static Outcome<Done> voidPayment(SqlSession& sql, std::int64_t actorId, std::int64_t paymentId);
+    // month can be paid again. Not found when it is unknown, voided already or another manager's.
+    static Outcome<Done> voidPayment(SqlSession& sql, const Ownership& owner,
+                                     std::int64_t paymentId);
 
     // The month's payments of the centre that are not voided, in registration order, with their
     // clients.
-    static Outcome<std::vector<PaymentEntry>> paid(SqlSession& sql, std::int64_t actorId,
+    static Outcome<std::vector<PaymentEntry>> paid(SqlSession& sql, const Ownership& owner,
                                                    std::int64_t centreId, std::int64_t mes,
                                                    std::int64_t anio);
 
     // Every client of the centre there that month (created in it or before) without a payment
     // for it that is not voided, in creation order, as payments without id.
-    static Outcome<std::vector<PaymentEntry>> pending(SqlSession& sql, std::int64_t actorId,
+    static Outcome<std::vector<PaymentEntry>> pending(SqlSession& sql, const Ownership& owner,
                                                       std::int64_t centreId, std::int64_t mes,
                                                       std::int64_t anio);
 
     // Counts and fees of the month's paid and pending clients, as the two lists have them; a
     // client without a fee counts with 0.
-    static Outcome<MonthSummary> summary(SqlSession& sql, std::int64_t actorId,
+    static Outcome<MonthSummary> summary(SqlSession& sql, const Ownership& owner,
                                          std::int64_t centreId, std::int64_t mes,
                                          std::int64_t anio);
 
     // The clients of the centre with a month without payment from their first month up to
     // `current`, in creation order. A client's first month is the one it was created in; for a
     // client from before creation months were kept, the first it paid, or `current` if none.
-    static Outcome<std::vector<ClientDebt>> debts(SqlSession& sql, std::int64_t actorId,
+    static Outcome<std::vector<ClientDebt>> debts(SqlSession& sql, const Ownership& owner,
                                                   std::int64_t centreId, CalendarMonth current);
 };

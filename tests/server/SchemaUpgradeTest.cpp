@@ -19,6 +19,7 @@
 
 #include "server/Access.h"
 #include "server/domain/UnixTime.h"
+#include "server/http/ServerExchange.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
 #include "server/storage/EquipmentStore.h"
@@ -75,7 +76,7 @@ struct Kept {
 // 200 for a success, the refusal's status otherwise.
 template <class T>
 int statusOf(const Outcome<T>& outcome) {
-    return outcome.ok() ? 200 : outcome.error().status;
+    return outcome.ok() ? 200 : statusOf(outcome.error().kind);
 }
 
 std::string joined(const ClientEntry& client) {
@@ -270,7 +271,8 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         ASSERT_TRUE(credentials);
         EXPECT_EQ(credentials->idUsuario, manager);
         EXPECT_EQ(credentials->passwordHash, managerHash);
-        const Outcome<Center> centre = AccountStore::centreOfManager(sql, manager, manager);
+        const Outcome<Center> centre =
+            AccountStore::centreOfManager(sql, Access(sql, manager), manager);
         ASSERT_TRUE(centre.ok()) << centre.error().message;
         EXPECT_EQ(centre.value().idCentro, kept.centre);
         EXPECT_EQ(centre.value().nombreCentro, "Polideportivo Norte");
@@ -278,14 +280,18 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         EXPECT_EQ(centre.value().emailContacto, "norte@correo.example");
 
         std::vector<ClientEntry> clients;
-        ASSERT_TRUE(ClientStore::eachOfCentre(sql, manager, kept.centre, [&](const ClientView& c) {
-                        clients.push_back({c.idAbonado, c.idCentroDeportivo, std::string(c.nombre),
-                                           std::string(c.apellidos), std::string(c.direccion),
-                                           std::string(c.ciudad), std::string(c.provincia),
-                                           std::string(c.pais), std::string(c.codigoPostal),
-                                           std::string(c.email), std::string(c.numeroTelefono),
-                                           std::string(c.fechaNacimiento)});
-                    }).ok());
+        ASSERT_TRUE(ClientStore::eachOfCentre(
+                        sql, Access(sql, manager), kept.centre,
+                        [&](const ClientView& c) {
+                            clients.push_back({c.idAbonado, c.idCentroDeportivo,
+                                               std::string(c.nombre), std::string(c.apellidos),
+                                               std::string(c.direccion), std::string(c.ciudad),
+                                               std::string(c.provincia), std::string(c.pais),
+                                               std::string(c.codigoPostal), std::string(c.email),
+                                               std::string(c.numeroTelefono),
+                                               std::string(c.fechaNacimiento)});
+                        })
+                        .ok());
         ASSERT_EQ(clients.size(), 3u);
         EXPECT_EQ(joined(clients[0]), std::to_string(kept.luis) + "|" +
                                           std::to_string(kept.centre) +
@@ -294,37 +300,46 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         EXPECT_EQ(clients[1].idAbonado, kept.marta);
         EXPECT_EQ(clients[2].apellidos, "O'Connor");
 
-        const Outcome<Receipt> fee = ClientStore::fee(sql, manager, kept.luis);
+        const Outcome<Receipt> fee = ClientStore::fee(sql, Access(sql, manager), kept.luis);
         ASSERT_TRUE(fee.ok());
         EXPECT_EQ(fee.value().importe, 30.5);
         EXPECT_EQ(fee.value().periodicidad, "Mensual");
-        EXPECT_EQ(statusOf(ClientStore::fee(sql, manager, kept.marta)), 404);
+        EXPECT_EQ(statusOf(ClientStore::fee(sql, Access(sql, manager), kept.marta)), 404);
 
-        const auto paid = PaymentStore::paid(sql, manager, kept.centre, 5, 2026);
+        const auto paid = PaymentStore::paid(sql, Access(sql, manager), kept.centre, 5, 2026);
         ASSERT_TRUE(paid.ok());
         ASSERT_EQ(paid.value().size(), 1u);
         EXPECT_EQ(paid.value()[0].idPagoAbonado, kept.mayPayment);
         EXPECT_EQ(paid.value()[0].idAbonado.idAbonado, kept.luis);
-        EXPECT_TRUE(PaymentStore::paid(sql, manager, kept.centre, 4, 2026).value().empty());
+        EXPECT_TRUE(
+            PaymentStore::paid(sql, Access(sql, manager), kept.centre, 4, 2026).value().empty());
 
         // Clients from before creation months were kept are there since always; Nuria only from
         // June where her month was kept.
         using Ids = std::vector<std::int64_t>;
         const Ids everyone = {kept.luis, kept.marta, kept.nuria};
         const Ids theTwoOld = {kept.luis, kept.marta};
-        EXPECT_EQ(clientsOf(PaymentStore::pending(sql, manager, kept.centre, 1, 2001).value()),
-                  dated ? theTwoOld : everyone);
-        EXPECT_EQ(clientsOf(PaymentStore::pending(sql, manager, kept.centre, 4, 2026).value()),
-                  dated ? theTwoOld : everyone);
-        EXPECT_EQ(clientsOf(PaymentStore::pending(sql, manager, kept.centre, 6, 2026).value()),
-                  theTwoOld);
+        EXPECT_EQ(
+            clientsOf(
+                PaymentStore::pending(sql, Access(sql, manager), kept.centre, 1, 2001).value()),
+            dated ? theTwoOld : everyone);
+        EXPECT_EQ(
+            clientsOf(
+                PaymentStore::pending(sql, Access(sql, manager), kept.centre, 4, 2026).value()),
+            dated ? theTwoOld : everyone);
+        EXPECT_EQ(
+            clientsOf(
+                PaymentStore::pending(sql, Access(sql, manager), kept.centre, 6, 2026).value()),
+            theTwoOld);
 
-        const MonthSummary may = PaymentStore::summary(sql, manager, kept.centre, 5, 2026).value();
+        const MonthSummary may =
+            PaymentStore::summary(sql, Access(sql, manager), kept.centre, 5, 2026).value();
         EXPECT_EQ(may.pagados, 1);
         EXPECT_EQ(may.importePagado, 30.5);
         EXPECT_EQ(may.pendientes, dated ? 1 : 2);
         EXPECT_EQ(may.importePendiente, dated ? 0.0 : 20.0);
-        const MonthSummary june = PaymentStore::summary(sql, manager, kept.centre, 6, 2026).value();
+        const MonthSummary june =
+            PaymentStore::summary(sql, Access(sql, manager), kept.centre, 6, 2026).value();
         EXPECT_EQ(june.pagados, 1);
         EXPECT_EQ(june.importePagado, 20.0);
         EXPECT_EQ(june.pendientes, 2);
@@ -334,9 +349,11 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         const Debts owed = {{kept.luis, {202604, 202606, 202607, 202608}},
                             {kept.marta, {202608}},
                             {kept.nuria, {202607, 202608}}};
-        EXPECT_EQ(keysOf(PaymentStore::debts(sql, manager, kept.centre, {8, 2026}).value()), owed);
+        EXPECT_EQ(
+            keysOf(PaymentStore::debts(sql, Access(sql, manager), kept.centre, {8, 2026}).value()),
+            owed);
 
-        const auto items = EquipmentStore::listOfCentre(sql, manager, kept.centre);
+        const auto items = EquipmentStore::listOfCentre(sql, Access(sql, manager), kept.centre);
         ASSERT_TRUE(items.ok());
         ASSERT_EQ(items.value().size(), 1u);
         const EquipmentEntry& item = items.value()[0];
@@ -361,23 +378,32 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         const std::string_view lock = database->rowLockClause();
         ReservationEntry reservation{0, kept.item, kept.marta, "2026-07-01T11:00:00",
                                      "2026-07-01T12:00:00"};
-        EXPECT_EQ(statusOf(EquipmentStore::reserve(sql, lock, manager, reservation)), 409);
+        EXPECT_EQ(statusOf(EquipmentStore::reserve(sql, lock, Access(sql, manager), reservation)),
+                  409);
         reservation.reservaDesde = "2026-07-01T11:30:00";
-        EXPECT_EQ(statusOf(EquipmentStore::reserve(sql, lock, manager, reservation)), 200);
-
-        EXPECT_EQ(statusOf(PaymentStore::create(sql, manager, kept.luis, 3, 2026)), 409);
-        EXPECT_EQ(statusOf(PaymentStore::voidPayment(sql, manager, kept.mayPayment)), 200);
-        EXPECT_EQ(statusOf(PaymentStore::create(sql, manager, kept.marta, 8, 2026)), 200);
-        EXPECT_EQ(statusOf(ClientStore::saveFee(sql, manager, Receipt(kept.luis, 32.0, "Mensual"))),
+        EXPECT_EQ(statusOf(EquipmentStore::reserve(sql, lock, Access(sql, manager), reservation)),
                   200);
-        EXPECT_EQ(
-            statusOf(ClientStore::saveFee(sql, manager, Receipt(kept.marta, 15.0, "Mensual"))),
-            200);
+
+        EXPECT_EQ(statusOf(PaymentStore::create(sql, Access(sql, manager), kept.luis, 3, 2026)),
+                  409);
+        EXPECT_EQ(statusOf(PaymentStore::voidPayment(sql, Access(sql, manager), kept.mayPayment)),
+                  200);
+        EXPECT_EQ(statusOf(PaymentStore::create(sql, Access(sql, manager), kept.marta, 8, 2026)),
+                  200);
+        EXPECT_EQ(statusOf(ClientStore::saveFee(sql, Access(sql, manager),
+                                                Receipt(kept.luis, 32.0, "Mensual"))),
+                  200);
+        EXPECT_EQ(statusOf(ClientStore::saveFee(sql, Access(sql, manager),
+                                                Receipt(kept.marta, 15.0, "Mensual"))),
+                  200);
 
         const Debts owed = {{kept.luis, {202604, 202605, 202606, 202607, 202608}},
                             {kept.nuria, {202607, 202608}}};
-        EXPECT_EQ(keysOf(PaymentStore::debts(sql, manager, kept.centre, {8, 2026}).value()), owed);
-        const MonthSummary june = PaymentStore::summary(sql, manager, kept.centre, 6, 2026).value();
+        EXPECT_EQ(
+            keysOf(PaymentStore::debts(sql, Access(sql, manager), kept.centre, {8, 2026}).value()),
+            owed);
+        const MonthSummary june =
+            PaymentStore::summary(sql, Access(sql, manager), kept.centre, 6, 2026).value();
         EXPECT_EQ(june.importePendiente, 47.0);
 
         SessionStore::create(sql, manager, "c2VzaW9uLW51ZXZh", unixSeconds());
@@ -389,13 +415,13 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
     write([&](SqlSession& sql) {
         const std::int64_t now = unixSeconds();
         AccountStore::removeUnfinishedUsers(sql, now - 3600);
-        const bool stillThere = !Access::actor(sql, kept.abandoned);
+        const bool stillThere = Access(sql, kept.abandoned).actor().ok();
         EXPECT_EQ(stillThere, !keepsUnfinishedUsers(schema()));
         AccountStore::removeUnfinishedUsers(sql, now + 3600);
-        EXPECT_TRUE(Access::actor(sql, kept.abandoned));
-        EXPECT_FALSE(Access::actor(sql, manager));
+        EXPECT_FALSE(Access(sql, kept.abandoned).actor().ok());
+        EXPECT_TRUE(Access(sql, manager).actor().ok());
         EXPECT_TRUE(AccountStore::findCredentials(sql, managerEmail));
-        EXPECT_TRUE(AccountStore::centreOfManager(sql, manager, manager).ok());
+        EXPECT_TRUE(AccountStore::centreOfManager(sql, Access(sql, manager), manager).ok());
     });
 }
 
@@ -459,7 +485,8 @@ TEST_P(ServersStartingTogetherTest, EachOpensTheDatabaseWhileOneBringsItsSchemaU
                 ClientEntry client;
                 client.idCentroDeportivo = 8;
                 client.fechaNacimiento = "2001-01-01";
-                EXPECT_EQ(statusOf(ClientStore::create(sql, 7, client, {1, 2026})), 200);
+                EXPECT_EQ(statusOf(ClientStore::create(sql, Access(sql, 7), client, {1, 2026})),
+                          200);
                 clients = sql.query("SELECT COUNT(*) FROM clients").at(0).integer(0);
             }
             return true;

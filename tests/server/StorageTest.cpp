@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 
+#include "server/Access.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
 #include "server/storage/OpenDatabase.h"
@@ -140,14 +141,15 @@ TEST_P(StorageTest, ValuesComeBackExactlyAsStored) {
     ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
         const std::int64_t manager = ids[0];
         const Center centre(manager, "C", "Gimnasio", "", "", "", "", "08001", false, "", "");
-        const std::int64_t centreId = AccountStore::createCentre(sql, manager, centre).value();
+        const std::int64_t centreId =
+            AccountStore::createCentre(sql, Access(sql, manager), centre).value();
         for (const double amount : amounts) {
             ClientEntry client;
             client.idCentroDeportivo = centreId;
             client.fechaNacimiento = "2000-01-01";
             const std::int64_t clientId =
-                ClientStore::create(sql, manager, client, {1, 2024}).value();
-            ClientStore::saveFee(sql, manager, Receipt(clientId, amount, "Mensual"));
+                ClientStore::create(sql, Access(sql, manager), client, {1, 2024}).value();
+            ClientStore::saveFee(sql, Access(sql, manager), Receipt(clientId, amount, "Mensual"));
         }
         return true;
     }));
