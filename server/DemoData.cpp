@@ -92,12 +92,12 @@ std::optional<Refusal> insertDemo(SqlSession& sql, std::string_view rowLock,
         return credentials.error();
     }
     const Access owner(sql, user);
-    const Center centreForm(user, "Centro Deportivo Demo", "Gimnasio", "Calle Mayor 1", "Madrid",
+    const Center centerForm(user, "Centro Deportivo Demo", "Gimnasio", "Calle Mayor 1", "Madrid",
                             "Madrid", "España", "28001", true, "910000000",
                             "contacto@centro.example");
-    const Outcome<std::int64_t> centre = AccountStore::createCentre(sql, owner, centreForm);
-    if (!centre.ok()) {
-        return centre.error();
+    const Outcome<std::int64_t> center = AccountStore::createCenter(sql, owner, centerForm);
+    if (!center.ok()) {
+        return center.error();
     }
 
     const Date now = std::chrono::system_clock::now();
@@ -107,7 +107,7 @@ std::optional<Refusal> insertDemo(SqlSession& sql, std::string_view rowLock,
     std::vector<std::int64_t> clients;
     for (std::size_t index = 0; index < demoClients.size(); ++index) {
         ClientEntry client;
-        client.idCentroDeportivo = centre.value();
+        client.idCentroDeportivo = center.value();
         client.nombre = demoClients[index].nombre;
         client.apellidos = demoClients[index].apellidos;
         client.direccion = "Calle " + std::to_string(index + 1);
@@ -132,7 +132,7 @@ std::optional<Refusal> insertDemo(SqlSession& sql, std::string_view rowLock,
 
     for (std::size_t index = 0; index < demoEquipment.size(); ++index) {
         EquipmentEntry item{
-            0, centre.value(), demoEquipment[index][0], demoEquipment[index][1], {}};
+            0, center.value(), demoEquipment[index][0], demoEquipment[index][1], {}};
         const Outcome<std::int64_t> itemId = EquipmentStore::create(sql, owner, item);
         if (!itemId.ok()) {
             return itemId.error();

@@ -61,22 +61,22 @@ Outcome<std::int64_t> ServerOperations::createUser(const UserEntry& user) {
     });
 }
 
-Outcome<std::int64_t> ServerOperations::createCenters(UserId actor, const Center& centre) {
+Outcome<std::int64_t> ServerOperations::createCenters(UserId actor, const Center& center) {
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        return AccountStore::createCentre(sql, Access(sql, actor.value), centre);
+        return AccountStore::createCenter(sql, Access(sql, actor.value), center);
     });
 }
 
 Outcome<Center> ServerOperations::getCenter(UserId actor, UserId manager) {
     return inTransaction<Center>(database_, reading, [&](SqlSession& sql) {
-        return AccountStore::centreOfManager(sql, Access(sql, actor.value), manager.value);
+        return AccountStore::centerOfManager(sql, Access(sql, actor.value), manager.value);
     });
 }
 
-Outcome<std::size_t> ServerOperations::getClientsCenter(UserId actor, CenterId centre,
+Outcome<std::size_t> ServerOperations::getClientsCenter(UserId actor, CenterId center,
                                                         const RowSink<ClientView>& each) {
     return inTransaction<std::size_t>(database_, reading, [&](SqlSession& sql) {
-        return ClientStore::eachOfCentre(sql, Access(sql, actor.value), centre.value, each);
+        return ClientStore::eachOfCenter(sql, Access(sql, actor.value), center.value, each);
     });
 }
 
@@ -111,9 +111,9 @@ Outcome<Receipt> ServerOperations::getReceiptForUser(UserId actor, ClientId clie
 }
 
 Outcome<std::vector<EquipmentEntry>> ServerOperations::getEquipmentsForCenter(UserId actor,
-                                                                              CenterId centre) {
+                                                                              CenterId center) {
     return inTransaction<std::vector<EquipmentEntry>>(database_, reading, [&](SqlSession& sql) {
-        return EquipmentStore::listOfCentre(sql, Access(sql, actor.value), centre.value);
+        return EquipmentStore::listOfCenter(sql, Access(sql, actor.value), center.value);
     });
 }
 
@@ -159,25 +159,25 @@ Outcome<Done> ServerOperations::deleteEquipment(UserId actor, EquipmentId item) 
 }
 
 Outcome<std::vector<PaymentEntry>> ServerOperations::getPendingPayments(UserId actor,
-                                                                        CenterId centre,
+                                                                        CenterId center,
                                                                         std::int64_t mes,
                                                                         std::int64_t anio) {
     if (auto refused = refusedMonth(mes, anio)) {
         return *refused;
     }
     return inTransaction<std::vector<PaymentEntry>>(database_, reading, [&](SqlSession& sql) {
-        return PaymentStore::pending(sql, Access(sql, actor.value), centre.value, mes, anio);
+        return PaymentStore::pending(sql, Access(sql, actor.value), center.value, mes, anio);
     });
 }
 
-Outcome<std::vector<PaymentEntry>> ServerOperations::getPaidPayments(UserId actor, CenterId centre,
+Outcome<std::vector<PaymentEntry>> ServerOperations::getPaidPayments(UserId actor, CenterId center,
                                                                      std::int64_t mes,
                                                                      std::int64_t anio) {
     if (auto refused = refusedMonth(mes, anio)) {
         return *refused;
     }
     return inTransaction<std::vector<PaymentEntry>>(database_, reading, [&](SqlSession& sql) {
-        return PaymentStore::paid(sql, Access(sql, actor.value), centre.value, mes, anio);
+        return PaymentStore::paid(sql, Access(sql, actor.value), center.value, mes, anio);
     });
 }
 
@@ -191,20 +191,20 @@ Outcome<std::int64_t> ServerOperations::createPayment(UserId actor, const Paymen
     });
 }
 
-Outcome<MonthSummary> ServerOperations::getMonthSummary(UserId actor, CenterId centre,
+Outcome<MonthSummary> ServerOperations::getMonthSummary(UserId actor, CenterId center,
                                                         std::int64_t mes, std::int64_t anio) {
     if (auto refused = refusedMonth(mes, anio)) {
         return *refused;
     }
     return inTransaction<MonthSummary>(database_, reading, [&](SqlSession& sql) {
-        return PaymentStore::summary(sql, Access(sql, actor.value), centre.value, mes, anio);
+        return PaymentStore::summary(sql, Access(sql, actor.value), center.value, mes, anio);
     });
 }
 
-Outcome<std::vector<ClientDebt>> ServerOperations::getDebts(UserId actor, CenterId centre) {
+Outcome<std::vector<ClientDebt>> ServerOperations::getDebts(UserId actor, CenterId center) {
     const CalendarMonth current = CalendarMonth::current();
     return inTransaction<std::vector<ClientDebt>>(database_, reading, [&](SqlSession& sql) {
-        return PaymentStore::debts(sql, Access(sql, actor.value), centre.value, current);
+        return PaymentStore::debts(sql, Access(sql, actor.value), center.value, current);
     });
 }
 

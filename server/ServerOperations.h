@@ -27,11 +27,11 @@ public:
     // A new user; users made more than a day ago that never got credentials go at the same time.
     Outcome<std::int64_t> createUser(const UserEntry& user);
 
-    Outcome<std::int64_t> createCenters(UserId actor, const Center& centre);
+    Outcome<std::int64_t> createCenters(UserId actor, const Center& center);
     Outcome<Center> getCenter(UserId actor, UserId manager);
 
     // Hands each client to `each` as it is read, inside the transaction; how many.
-    Outcome<std::size_t> getClientsCenter(UserId actor, CenterId centre,
+    Outcome<std::size_t> getClientsCenter(UserId actor, CenterId center,
                                           const RowSink<ClientView>& each);
     Outcome<ClientEntry> getClientInformation(UserId actor, ClientId client);
     Outcome<std::int64_t> createClient(UserId actor, const ClientEntry& client);
@@ -40,7 +40,7 @@ public:
     Outcome<Receipt> createReceipt(UserId actor, const Receipt& fee);
     Outcome<Receipt> getReceiptForUser(UserId actor, ClientId client);
 
-    Outcome<std::vector<EquipmentEntry>> getEquipmentsForCenter(UserId actor, CenterId centre);
+    Outcome<std::vector<EquipmentEntry>> getEquipmentsForCenter(UserId actor, CenterId center);
     Outcome<std::int64_t> createEquipment(UserId actor, const EquipmentEntry& item);
     Outcome<std::int64_t> createReservationForEquipment(UserId actor,
                                                         const ReservationEntry& reservation);
@@ -51,15 +51,15 @@ public:
     Outcome<Done> deleteEquipment(UserId actor, EquipmentId item);
 
     // Months 1 to 12 of four-digit years; anything else is invalid.
-    Outcome<std::vector<PaymentEntry>> getPendingPayments(UserId actor, CenterId centre,
+    Outcome<std::vector<PaymentEntry>> getPendingPayments(UserId actor, CenterId center,
                                                           std::int64_t mes, std::int64_t anio);
-    Outcome<std::vector<PaymentEntry>> getPaidPayments(UserId actor, CenterId centre,
+    Outcome<std::vector<PaymentEntry>> getPaidPayments(UserId actor, CenterId center,
                                                        std::int64_t mes, std::int64_t anio);
     Outcome<std::int64_t> createPayment(UserId actor, const PaymentRequest& payment);
-    Outcome<MonthSummary> getMonthSummary(UserId actor, CenterId centre, std::int64_t mes,
+    Outcome<MonthSummary> getMonthSummary(UserId actor, CenterId center, std::int64_t mes,
                                           std::int64_t anio);
     // Up to the current month of the server's clock.
-    Outcome<std::vector<ClientDebt>> getDebts(UserId actor, CenterId centre);
+    Outcome<std::vector<ClientDebt>> getDebts(UserId actor, CenterId center);
     Outcome<Done> voidPayment(UserId actor, PaymentId payment);
 
     // The session check every operation but the account ones passes first.

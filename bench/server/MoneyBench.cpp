@@ -79,7 +79,7 @@ bool seed(Served& served) {
         manager = AccountStore::createUser(sql, user).value();
         const Center centre(manager, "Centro", "Gimnasio", "Calle 1", "Madrid", "Madrid", "España",
                             "28001", false, "910000000", "c@example.com");
-        served.centre = AccountStore::createCentre(sql, Access(sql, manager), centre).value();
+        served.centre = AccountStore::createCenter(sql, Access(sql, manager), centre).value();
         for (int i = 0; i < kClients; ++i) {
             const std::int64_t id =
                 ClientStore::create(sql, Access(sql, manager), benchClient(served.centre, i),

@@ -184,7 +184,7 @@ std::optional<Centre> seedCentre(Database& database, int clients) {
         const Center centre(seeded.manager, "Centro de carga", "Gimnasio", "Calle 1", "Madrid",
                             "Madrid", "España", "28001", false, "910000000", "c@example.com");
         seeded.centre =
-            AccountStore::createCentre(sql, Access(sql, seeded.manager), centre).value();
+            AccountStore::createCenter(sql, Access(sql, seeded.manager), centre).value();
         for (int index = 0; index < clients; ++index) {
             const std::int64_t id =
                 ClientStore::create(sql, Access(sql, seeded.manager),

@@ -82,13 +82,13 @@ std::optional<StoredCredentials> AccountStore::findCredentials(SqlSession& sql,
     return StoredCredentials{rows.front().integer(0), rows.front().text(1)};
 }
 
-Outcome<std::int64_t> AccountStore::createCentre(SqlSession& sql, const Ownership& owner,
-                                                 const Center& centre) {
+Outcome<std::int64_t> AccountStore::createCenter(SqlSession& sql, const Ownership& owner,
+                                                 const Center& center) {
     const Outcome<std::int64_t> actor = owner.actor();
     if (!actor.ok()) {
         return actor.error();
     }
-    if (centre.idGestor != actor.value()) {
+    if (center.idGestor != actor.value()) {
         return Refusal::forbidden("idGestor must be the acting user");
     }
     const SqlRows rows = sql.query(
@@ -96,25 +96,25 @@ Outcome<std::int64_t> AccountStore::createCentre(SqlSession& sql, const Ownershi
         " provincia, pais, codigo_postal, privado, numero_telefono, email_contacto)"
         " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
         " ON CONFLICT DO NOTHING RETURNING id",
-        {centre.idGestor, centre.nombreCentro, centre.tipoCentro, centre.direccion, centre.ciudad,
-         centre.provincia, centre.pais, centre.codigoPostal, std::int64_t{centre.privado ? 1 : 0},
-         centre.numeroTelefono, centre.emailContacto});
+        {center.idGestor, center.nombreCentro, center.tipoCentro, center.direccion, center.ciudad,
+         center.provincia, center.pais, center.codigoPostal, std::int64_t{center.privado ? 1 : 0},
+         center.numeroTelefono, center.emailContacto});
     if (rows.empty()) {
         return Refusal::conflict("the manager already has a centre");
     }
     return rows.front().integer(0);
 }
 
-Outcome<Center> AccountStore::centreOfManager(SqlSession& sql, const Ownership& owner,
+Outcome<Center> AccountStore::centerOfManager(SqlSession& sql, const Ownership& owner,
                                               std::int64_t managerId) {
     const Outcome<std::int64_t> actor = owner.actor();
     if (!actor.ok()) {
         return actor.error();
     }
     // Another manager's centre answers as if there were none.
-    const Refusal noCentre = Refusal::notFound("the user manages no centre");
+    const Refusal noCenter = Refusal::notFound("the user manages no centre");
     if (managerId != actor.value()) {
-        return noCentre;
+        return noCenter;
     }
     const SqlRows rows = sql.query(
         "SELECT id, manager_id, nombre_centro, tipo_centro, direccion, ciudad, provincia, pais,"
@@ -122,11 +122,11 @@ Outcome<Center> AccountStore::centreOfManager(SqlSession& sql, const Ownership& 
         " WHERE manager_id = $1",
         {managerId});
     if (rows.empty()) {
-        return noCentre;
+        return noCenter;
     }
     const SqlRow& row = rows.front();
-    Center centre(row.integer(1), row.text(2), row.text(3), row.text(4), row.text(5), row.text(6),
+    Center center(row.integer(1), row.text(2), row.text(3), row.text(4), row.text(5), row.text(6),
                   row.text(7), row.text(8), row.boolean(9), row.text(10), row.text(11));
-    centre.idCentro = row.integer(0);
-    return centre;
+    center.idCentro = row.integer(0);
+    return center;
 }

@@ -42,10 +42,10 @@ public:
                                                             const std::string& email);
 
     // The new centre's id; the acting user must be its manager and manage no other.
-    static Outcome<std::int64_t> createCentre(SqlSession& sql, const Ownership& owner,
-                                              const Center& centre);
+    static Outcome<std::int64_t> createCenter(SqlSession& sql, const Ownership& owner,
+                                              const Center& center);
 
     // The centre managed by managerId, which only that manager may look up.
-    static Outcome<Center> centreOfManager(SqlSession& sql, const Ownership& owner,
+    static Outcome<Center> centerOfManager(SqlSession& sql, const Ownership& owner,
                                            std::int64_t managerId);
 };

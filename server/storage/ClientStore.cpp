@@ -51,11 +51,11 @@ Outcome<std::int64_t> ClientStore::create(SqlSession& sql, const Ownership& owne
 
 Outcome<ClientEntry> ClientStore::update(SqlSession& sql, const Ownership& owner,
                                          const ClientEntry& client) {
-    const Outcome<std::int64_t> centre = owner.client(client.idAbonado);
-    if (!centre.ok()) {
-        return centre.error();
+    const Outcome<std::int64_t> center = owner.client(client.idAbonado);
+    if (!center.ok()) {
+        return center.error();
     }
-    if (client.idCentroDeportivo != centre.value()) {
+    if (client.idCentroDeportivo != center.value()) {
         return Refusal::forbidden("a client stays in its centre");
     }
     sql.query(
@@ -70,25 +70,25 @@ Outcome<ClientEntry> ClientStore::update(SqlSession& sql, const Ownership& owner
 
 Outcome<ClientEntry> ClientStore::get(SqlSession& sql, const Ownership& owner,
                                       std::int64_t clientId) {
-    const Outcome<std::int64_t> centre = owner.client(clientId);
-    if (!centre.ok()) {
-        return centre.error();
+    const Outcome<std::int64_t> center = owner.client(clientId);
+    if (!center.ok()) {
+        return center.error();
     }
     const SqlRows rows =
         sql.query("SELECT " + std::string(columns) + " FROM clients c WHERE c.id = $1", {clientId});
     return readClient(rows.at(0));
 }
 
-Outcome<std::size_t> ClientStore::eachOfCentre(SqlSession& sql, const Ownership& owner,
-                                               std::int64_t centreId,
+Outcome<std::size_t> ClientStore::eachOfCenter(SqlSession& sql, const Ownership& owner,
+                                               std::int64_t centerId,
                                                const RowSink<ClientView>& each) {
-    if (auto refused = owner.center(centreId)) {
+    if (auto refused = owner.center(centerId)) {
         return *refused;
     }
     std::size_t count = 0;
     sql.eachRow(
         "SELECT " + std::string(columns) + " FROM clients c WHERE c.centre_id = $1 ORDER BY c.id",
-        {centreId}, [&](const SqlRowView& row) {
+        {centerId}, [&](const SqlRowView& row) {
             each(readClient(row));
             ++count;
         });
@@ -96,9 +96,9 @@ Outcome<std::size_t> ClientStore::eachOfCentre(SqlSession& sql, const Ownership&
 }
 
 Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, const Ownership& owner, const Receipt& fee) {
-    const Outcome<std::int64_t> centre = owner.client(fee.idAbonado);
-    if (!centre.ok()) {
-        return centre.error();
+    const Outcome<std::int64_t> center = owner.client(fee.idAbonado);
+    if (!center.ok()) {
+        return center.error();
     }
     sql.query(
         "INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, $2, $3)"
@@ -109,9 +109,9 @@ Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, const Ownership& owner, c
 }
 
 Outcome<Receipt> ClientStore::fee(SqlSession& sql, const Ownership& owner, std::int64_t clientId) {
-    const Outcome<std::int64_t> centre = owner.client(clientId);
-    if (!centre.ok()) {
-        return centre.error();
+    const Outcome<std::int64_t> center = owner.client(clientId);
+    if (!center.ok()) {
+        return center.error();
     }
     const SqlRows rows =
         sql.query("SELECT importe, periodicidad FROM fees WHERE client_id = $1", {clientId});

@@ -35,8 +35,8 @@ public:
     static Outcome<ClientEntry> get(SqlSession& sql, const Ownership& owner, std::int64_t clientId);
 
     // Each of the centre's clients in creation order, as its row is read; how many.
-    static Outcome<std::size_t> eachOfCentre(SqlSession& sql, const Ownership& owner,
-                                             std::int64_t centreId,
+    static Outcome<std::size_t> eachOfCenter(SqlSession& sql, const Ownership& owner,
+                                             std::int64_t centerId,
                                              const RowSink<ClientView>& each);
 
     // Sets the client's one fee, replacing the one it had.

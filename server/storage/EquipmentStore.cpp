@@ -32,16 +32,16 @@ Outcome<std::int64_t> EquipmentStore::create(SqlSession& sql, const Ownership& o
     return rows.at(0).integer(0);
 }
 
-Outcome<std::vector<EquipmentEntry>> EquipmentStore::listOfCentre(SqlSession& sql,
+Outcome<std::vector<EquipmentEntry>> EquipmentStore::listOfCenter(SqlSession& sql,
                                                                   const Ownership& owner,
-                                                                  std::int64_t centreId) {
-    if (auto refused = owner.center(centreId)) {
+                                                                  std::int64_t centerId) {
+    if (auto refused = owner.center(centerId)) {
         return *refused;
     }
     const SqlRows items = sql.query(
         "SELECT id, centre_id, nombre, descripcion FROM equipment WHERE centre_id = $1"
         " ORDER BY id",
-        {centreId});
+        {centerId});
     std::vector<EquipmentEntry> list;
     list.reserve(items.size());
     std::unordered_map<std::int64_t, std::size_t> positions;
@@ -52,7 +52,7 @@ Outcome<std::vector<EquipmentEntry>> EquipmentStore::listOfCentre(SqlSession& sq
     const SqlRows reservations = sql.query(
         "SELECT r.id, r.equipment_id, r.client_id, r.desde, r.hasta FROM reservations r"
         " JOIN equipment e ON e.id = r.equipment_id WHERE e.centre_id = $1 ORDER BY r.id",
-        {centreId});
+        {centerId});
     for (const SqlRow& row : reservations) {
         const auto position = positions.find(row.integer(1));
         if (position != positions.end()) {
@@ -71,15 +71,15 @@ Outcome<std::int64_t> EquipmentStore::reserve(SqlSession& sql, std::string_view 
     if (until <= from) {
         return Refusal::invalid("reservaHasta must lie after reservaDesde");
     }
-    const Outcome<std::int64_t> itemCentre = owner.equipment(reservation.idEquipamiento);
-    if (!itemCentre.ok()) {
-        return itemCentre.error();
+    const Outcome<std::int64_t> itemCenter = owner.equipment(reservation.idEquipamiento);
+    if (!itemCenter.ok()) {
+        return itemCenter.error();
     }
-    const Outcome<std::int64_t> clientCentre = owner.client(reservation.idAbonado);
-    if (!clientCentre.ok()) {
-        return clientCentre.error();
+    const Outcome<std::int64_t> clientCenter = owner.client(reservation.idAbonado);
+    if (!clientCenter.ok()) {
+        return clientCenter.error();
     }
-    if (clientCentre.value() != itemCentre.value()) {
+    if (clientCenter.value() != itemCenter.value()) {
         return Refusal::forbidden("the client is not of the item's centre");
     }
     // Reservations of one item are checked and added one at a time.
@@ -102,9 +102,9 @@ Outcome<std::int64_t> EquipmentStore::reserve(SqlSession& sql, std::string_view 
 
 Outcome<Done> EquipmentStore::cancel(SqlSession& sql, const Ownership& owner,
                                      std::int64_t reservationId) {
-    const Outcome<std::int64_t> centre = owner.reservation(reservationId);
-    if (!centre.ok()) {
-        return centre.error();
+    const Outcome<std::int64_t> center = owner.reservation(reservationId);
+    if (!center.ok()) {
+        return center.error();
     }
     sql.query("DELETE FROM reservations WHERE id = $1", {reservationId});
     return Done{};
@@ -112,11 +112,11 @@ Outcome<Done> EquipmentStore::cancel(SqlSession& sql, const Ownership& owner,
 
 Outcome<EquipmentEntry> EquipmentStore::update(SqlSession& sql, const Ownership& owner,
                                                const EquipmentEntry& item) {
-    const Outcome<std::int64_t> centre = owner.equipment(item.idEquipamiento);
-    if (!centre.ok()) {
-        return centre.error();
+    const Outcome<std::int64_t> center = owner.equipment(item.idEquipamiento);
+    if (!center.ok()) {
+        return center.error();
     }
-    if (item.idCentroDeportivo != centre.value()) {
+    if (item.idCentroDeportivo != center.value()) {
         return Refusal::forbidden("an item stays in its centre");
     }
     sql.query("UPDATE equipment SET nombre = $2, descripcion = $3 WHERE id = $1",
@@ -131,9 +131,9 @@ Outcome<EquipmentEntry> EquipmentStore::update(SqlSession& sql, const Ownership&
 Outcome<Done> EquipmentStore::remove(SqlSession& sql, std::string_view rowLockClause,
                                      const Ownership& owner, std::int64_t itemId,
                                      std::string_view now) {
-    const Outcome<std::int64_t> centre = owner.equipment(itemId);
-    if (!centre.ok()) {
-        return centre.error();
+    const Outcome<std::int64_t> center = owner.equipment(itemId);
+    if (!center.ok()) {
+        return center.error();
     }
     // No reservation joins the item while it is checked and removed.
     sql.query("SELECT id FROM equipment WHERE id = $1" + std::string(rowLockClause), {itemId});

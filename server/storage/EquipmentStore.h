@@ -18,9 +18,9 @@ public:
                                         const EquipmentEntry& item);
 
     // The centre's items in creation order, each with its reservations in creation order.
-    static Outcome<std::vector<EquipmentEntry>> listOfCentre(SqlSession& sql,
+    static Outcome<std::vector<EquipmentEntry>> listOfCenter(SqlSession& sql,
                                                              const Ownership& owner,
-                                                             std::int64_t centreId);
+                                                             std::int64_t centerId);
 
     // The new reservation's id. Its dates must be valid "yyyy-MM-dd'T'HH:mm:ss" texts (the
     // body reader checks them); the end must lie after the start, the client must be of the

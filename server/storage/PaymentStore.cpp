@@ -22,9 +22,9 @@ constexpr std::string_view thereInMonth = "(c.created_month IS NULL OR c.created
 Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, const Ownership& owner,
                                            std::int64_t clientId, std::int64_t mes,
                                            std::int64_t anio) {
-    const Outcome<std::int64_t> centre = owner.client(clientId);
-    if (!centre.ok()) {
-        return centre.error();
+    const Outcome<std::int64_t> center = owner.client(clientId);
+    if (!center.ok()) {
+        return center.error();
     }
     // The unique key of client and month among the payments not voided decides, also between
     // concurrent requests.
@@ -40,9 +40,9 @@ Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, const Ownership& own
 
 Outcome<Done> PaymentStore::voidPayment(SqlSession& sql, const Ownership& owner,
                                         std::int64_t paymentId) {
-    const Outcome<std::int64_t> centre = owner.livePayment(paymentId);
-    if (!centre.ok()) {
-        return centre.error();
+    const Outcome<std::int64_t> center = owner.livePayment(paymentId);
+    if (!center.ok()) {
+        return center.error();
     }
     // A void of the same payment at the same time finds it voided already.
     const SqlRows voided = sql.query(
@@ -56,16 +56,16 @@ Outcome<Done> PaymentStore::voidPayment(SqlSession& sql, const Ownership& owner,
 }
 
 Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, const Ownership& owner,
-                                                      std::int64_t centreId, std::int64_t mes,
+                                                      std::int64_t centerId, std::int64_t mes,
                                                       std::int64_t anio) {
-    if (auto refused = owner.center(centreId)) {
+    if (auto refused = owner.center(centerId)) {
         return *refused;
     }
     const SqlRows rows = sql.query("SELECT p.id, " + std::string(ClientStore::columns) +
                                        " FROM payments p JOIN clients c ON c.id = p.client_id"
                                        " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3"
                                        " AND p.voided_at IS NULL ORDER BY p.id",
-                                   {centreId, mes, anio});
+                                   {centerId, mes, anio});
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
     for (const SqlRow& row : rows) {
@@ -75,9 +75,9 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, const Own
 }
 
 Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, const Ownership& owner,
-                                                         std::int64_t centreId, std::int64_t mes,
+                                                         std::int64_t centerId, std::int64_t mes,
                                                          std::int64_t anio) {
-    if (auto refused = owner.center(centreId)) {
+    if (auto refused = owner.center(centerId)) {
         return *refused;
     }
     const SqlRows rows =
@@ -86,7 +86,7 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, const 
                       " AND NOT EXISTS (SELECT 1 FROM payments p"
                       " WHERE p.client_id = c.id AND p.mes = $2 AND p.anio = $3"
                       " AND p.voided_at IS NULL) ORDER BY c.id",
-                  {centreId, mes, anio, CalendarMonth{mes, anio}.key()});
+                  {centerId, mes, anio, CalendarMonth{mes, anio}.key()});
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
     for (const SqlRow& row : rows) {
@@ -96,9 +96,9 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, const 
 }
 
 Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, const Ownership& owner,
-                                            std::int64_t centreId, std::int64_t mes,
+                                            std::int64_t centerId, std::int64_t mes,
                                             std::int64_t anio) {
-    if (auto refused = owner.center(centreId)) {
+    if (auto refused = owner.center(centerId)) {
         return *refused;
     }
     // One pass over the centre's clients, whose rows hold their fees, in groups: paid (1) are
@@ -115,7 +115,7 @@ Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, const Ownership& ow
             std::string(thereInMonth) +
             " THEN 0 END, COUNT(*), COALESCE(SUM(c.fee_importe), 0)"
             " FROM clients c WHERE c.centre_id = $1 GROUP BY 1",
-        {centreId, mes, anio, CalendarMonth{mes, anio}.key()}, [&](const SqlRowView& row) {
+        {centerId, mes, anio, CalendarMonth{mes, anio}.key()}, [&](const SqlRowView& row) {
             if (std::holds_alternative<std::monostate>(row.value(0))) return;
             if (row.integer(0) == 1) {
                 summary.pagados = row.integer(1);
@@ -129,8 +129,8 @@ Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, const Ownership& ow
 }
 
 Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, const Ownership& owner,
-                                                     std::int64_t centreId, CalendarMonth current) {
-    if (auto refused = owner.center(centreId)) {
+                                                     std::int64_t centerId, CalendarMonth current) {
+    if (auto refused = owner.center(centerId)) {
         return *refused;
     }
     // The centre's clients with the months they have paid, a row per year up to the current one
@@ -172,7 +172,7 @@ Outcome<std::vector<ClientDebt>> PaymentStore::debts(SqlSession& sql, const Owne
         "SELECT c.id, c.created_month, m.anio, m.months FROM clients c"
         " LEFT JOIN paid_months m ON m.client_id = c.id AND m.anio <= $2"
         " WHERE c.centre_id = $1 ORDER BY c.id, m.anio",
-        {centreId, current.anio}, [&](const SqlRowView& row) {
+        {centerId, current.anio}, [&](const SqlRowView& row) {
             if (const std::int64_t id = row.integer(0); !reading || id != client) {
                 if (reading) close();
                 reading = true;

@@ -28,24 +28,24 @@ public:
     // The month's payments of the centre that are not voided, in registration order, with their
     // clients.
     static Outcome<std::vector<PaymentEntry>> paid(SqlSession& sql, const Ownership& owner,
-                                                   std::int64_t centreId, std::int64_t mes,
+                                                   std::int64_t centerId, std::int64_t mes,
                                                    std::int64_t anio);
 
     // Every client of the centre there that month (created in it or before) without a payment
     // for it that is not voided, in creation order, as payments without id.
     static Outcome<std::vector<PaymentEntry>> pending(SqlSession& sql, const Ownership& owner,
-                                                      std::int64_t centreId, std::int64_t mes,
+                                                      std::int64_t centerId, std::int64_t mes,
                                                       std::int64_t anio);
 
     // Counts and fees of the month's paid and pending clients, as the two lists have them; a
     // client without a fee counts with 0.
     static Outcome<MonthSummary> summary(SqlSession& sql, const Ownership& owner,
-                                         std::int64_t centreId, std::int64_t mes,
+                                         std::int64_t centerId, std::int64_t mes,
                                          std::int64_t anio);
 
     // The clients of the centre with a month without payment from their first month up to
     // `current`, in creation order. A client's first month is the one it was created in; for a
     // client from before creation months were kept, the first it paid, or `current` if none.
     static Outcome<std::vector<ClientDebt>> debts(SqlSession& sql, const Ownership& owner,
-                                                  std::int64_t centreId, CalendarMonth current);
+                                                  std::int64_t centerId, CalendarMonth current);
 };

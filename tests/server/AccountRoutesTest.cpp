@@ -192,7 +192,7 @@ TEST_P(AccountRoutesTest, PasswordsAreStoredOnlyAsArgon2idHashes) {
     EXPECT_EQ(hash.find("una-clave-secreta"), std::string::npos);
 }
 
-TEST_P(AccountRoutesTest, CentreLookupAnswersTheWholeCentreObject) {
+TEST_P(AccountRoutesTest, CenterLookupAnswersTheWholeCenterObject) {
     const Manager manager = createManager("centro@correo.example");
     const ApiAnswer answer =
         api->get("/api/centros/usuario/" + std::to_string(manager.user), manager.user);
@@ -202,7 +202,7 @@ TEST_P(AccountRoutesTest, CentreLookupAnswersTheWholeCentreObject) {
     EXPECT_EQ(answer.json(), expected);
 }
 
-TEST_P(AccountRoutesTest, CentreCreationAndLookupRefusals) {
+TEST_P(AccountRoutesTest, CenterCreationAndLookupRefusals) {
     const Manager first = createManager("primero@correo.example");
     // A second user with credentials, and so a session, but no centre yet.
     const std::int64_t secondUser = createAccount("segundo@correo.example", "clave-larga");

@@ -217,7 +217,7 @@ TEST_P(BackupTest, ABackupOfAnOlderServersDatabaseRestoresIntoThisOneAndIsUpgrad
     const std::string older = path("anterior.sqlite3");
     const std::string email = "antes@correo.example", password = "clave-de-antes-1";
     const std::int64_t user = 4503599627370497;
-    std::int64_t centre = 0, client = 0;
+    std::int64_t center = 0, client = 0;
     {
         std::string error;
         const auto kept = openDatabase(older, error, firstSchemaVersionSteps);
@@ -234,7 +234,7 @@ TEST_P(BackupTest, ABackupOfAnOlderServersDatabaseRestoresIntoThisOneAndIsUpgrad
                 "INSERT INTO credentials (user_id, email, email_key, password_hash)"
                 " VALUES ($1, $2, $2, $3)",
                 {user, email, hash.value()});
-            centre = sql.query(
+            center = sql.query(
                             "INSERT INTO centres (manager_id, nombre_centro, tipo_centro,"
                             " direccion, ciudad, provincia, pais, codigo_postal, privado,"
                             " numero_telefono, email_contacto) VALUES ($1, 'Piscina Sur',"
@@ -247,7 +247,7 @@ TEST_P(BackupTest, ABackupOfAnOlderServersDatabaseRestoresIntoThisOneAndIsUpgrad
                             " ciudad, provincia, pais, codigo_postal, email, numero_telefono,"
                             " fecha_nacimiento) VALUES ($1, 'Óscar', 'Peña', '', '', '', '',"
                             " '', '', '', '1990-05-05') RETURNING id",
-                            {centre})
+                            {center})
                          .at(0)
                          .integer(0);
             sql.query("INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, 30.5, $2)",
@@ -274,18 +274,18 @@ TEST_P(BackupTest, ABackupOfAnOlderServersDatabaseRestoresIntoThisOneAndIsUpgrad
                   std::nullopt);
     ASSERT_EQ(signIn.status, 200) << signIn.text;
     EXPECT_EQ(signIn.json().at("idUsuario").get<std::int64_t>(), user);
-    EXPECT_EQ(servedClients({user, centre}), std::set<std::int64_t>{client});
+    EXPECT_EQ(servedClients({user, center}), std::set<std::int64_t>{client});
     const ApiAnswer fee = api->get("/api/cuotas/" + std::to_string(client), user);
     ASSERT_EQ(fee.status, 200) << fee.text;
     EXPECT_EQ(fee.json().at("importe").get<double>(), 30.5);
-    const std::string month = std::to_string(centre) + "/3/2026";
+    const std::string month = std::to_string(center) + "/3/2026";
     const ApiAnswer paid = api->get("/api/pagos/abonados/" + month, user);
     ASSERT_EQ(paid.status, 200) << paid.text;
     ASSERT_EQ(paid.json().size(), 1u) << paid.text;
     EXPECT_EQ(paid.json()[0].at("idAbonado").at("idAbonado").get<std::int64_t>(), client);
     // A client from before creation months were kept is there in every month.
     const ApiAnswer pending =
-        api->get("/api/pagos/pendientes/" + std::to_string(centre) + "/1/2001", user);
+        api->get("/api/pagos/pendientes/" + std::to_string(center) + "/1/2001", user);
     ASSERT_EQ(pending.status, 200) << pending.text;
     ASSERT_EQ(pending.json().size(), 1u) << pending.text;
     EXPECT_EQ(pending.json()[0].at("idAbonado").at("apellidos"), "Peña");

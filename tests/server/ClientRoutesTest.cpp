@@ -23,7 +23,7 @@ protected:
     Manager manager;
 };
 
-TEST_P(ClientRoutesTest, ListHoldsTheCentresClientsInCreationOrder) {
+TEST_P(ClientRoutesTest, ListHoldsTheCentersClientsInCreationOrder) {
     EXPECT_EQ(api->get(listPath(), manager.user).json(), nlohmann::json::array());
 
     const std::int64_t zapata = createClient(manager, "Bea", "Zapata Ruiz");
@@ -49,7 +49,7 @@ TEST_P(ClientRoutesTest, ReadAnswersTheClientObjectWithIdsAsNumbers) {
     EXPECT_EQ(api->get("/api/abonados/" + std::to_string(id + 1000), manager.user).status, 404);
 }
 
-TEST_P(ClientRoutesTest, UpdateReplacesTheFieldsAndKeepsTheCentre) {
+TEST_P(ClientRoutesTest, UpdateReplacesTheFieldsAndKeepsTheCenter) {
     const std::int64_t id = createClient(manager, "Pablo", "Gil");
     nlohmann::json changed = Forms::client(manager.centre, "Pablo José", "Gil Mora", id);
     changed["email"] = "pj@correo.example";
@@ -70,7 +70,7 @@ TEST_P(ClientRoutesTest, UpdateReplacesTheFieldsAndKeepsTheCentre) {
     EXPECT_EQ(api->get(listPath(), manager.user).json().size(), 1u);
 }
 
-TEST_P(ClientRoutesTest, CreationInACentreThatDoesNotExistIsRefused) {
+TEST_P(ClientRoutesTest, CreationInACenterThatDoesNotExistIsRefused) {
     const ApiAnswer answer = api->post(
         "/api/abonados/crear", Forms::client(manager.centre + 1000, "Nadie", "Nada"), manager.user);
     EXPECT_EQ(answer.status, 404) << answer.text;

@@ -35,7 +35,7 @@ std::int64_t signIn(ApiClient& api, const std::string& password) {
     return answer.status == 200 ? answer.json().at("idUsuario").get<std::int64_t>() : 0;
 }
 
-TEST_P(DemoDataTest, DemoManagerHasACentreFullOfData) {
+TEST_P(DemoDataTest, DemoManagerHasACenterFullOfData) {
     startServer({"--demo"}, {{"CENTRO_DEMO_PASSWORD", "clave-de-prueba"}});
     ASSERT_FALSE(HasFatalFailure());
     // The password chosen is not written out; what is written says where it is.
@@ -47,10 +47,10 @@ TEST_P(DemoDataTest, DemoManagerHasACentreFullOfData) {
 
     Manager demo;
     demo.user = signIn(*api, "clave-de-prueba");
-    const ApiAnswer centre =
+    const ApiAnswer center =
         api->get("/api/centros/usuario/" + std::to_string(demo.user), demo.user);
-    ASSERT_EQ(centre.status, 200);
-    demo.centre = centre.json().at("idCentro").get<std::int64_t>();
+    ASSERT_EQ(center.status, 200);
+    demo.centre = center.json().at("idCentro").get<std::int64_t>();
 
     const nlohmann::json clients =
         api->get("/api/abonados/centro/" + std::to_string(demo.centre), demo.user).json();

@@ -109,7 +109,7 @@ TEST_P(EquipmentRoutesTest, ReservationOfUnknownItemOrClientIsRefused) {
     EXPECT_EQ(listed().at(0).at("reservas"), nlohmann::json::array());
 }
 
-TEST_P(EquipmentRoutesTest, CreationInACentreThatDoesNotExistIsRefused) {
+TEST_P(EquipmentRoutesTest, CreationInACenterThatDoesNotExistIsRefused) {
     EXPECT_EQ(api->post("/api/equipamiento/crear", Forms::equipment(manager.centre + 1000, "X"),
                         manager.user)
                   .status,

@@ -173,13 +173,13 @@ TEST_P(MonthMoneyRoutesTest, SummaryCountsAndAddsTheMonthsFees) {
             << month.back << " months ago";
     }
     // A month before anyone joined but those always there, and outside the months.
-    const std::string centre = std::to_string(manager.centre);
-    EXPECT_EQ(get("/api/pagos/resumen/" + centre + "/1/1990"),
+    const std::string center = std::to_string(manager.centre);
+    EXPECT_EQ(get("/api/pagos/resumen/" + center + "/1/1990"),
               nlohmann::json({{"pagados", 0},
                               {"importePagado", 0.0},
                               {"pendientes", 2},
                               {"importePendiente", 52.5}}));
-    EXPECT_EQ(api->get("/api/pagos/resumen/" + centre + "/13/2024", manager.user).status, 400);
+    EXPECT_EQ(api->get("/api/pagos/resumen/" + center + "/13/2024", manager.user).status, 400);
 }
 
 TEST_P(MonthMoneyRoutesTest, DebtsListEveryUnpaidMonthFromTheClientsFirstOldestFirst) {

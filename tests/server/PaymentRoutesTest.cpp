@@ -39,7 +39,7 @@ protected:
     std::int64_t carla = 0;
 };
 
-TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentresClientsByMonth) {
+TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentersClientsByMonth) {
     // Months after the clients joined: all three are there.
     const ApiAnswer carlaPaid = pay(carla, 3, 2099);
     const ApiAnswer anaPaid = pay(ana, 3, 2099);
@@ -85,13 +85,13 @@ TEST_P(PaymentRoutesTest, MonthsAndYearsOutOfRangeAreRefused) {
         std::int64_t mes;
         std::int64_t anio;
     } cases[] = {{0, 2019}, {13, 2019}, {-1, 2019}, {1, 999}, {1, 10000}, {1, -2019}};
-    const std::string centre = std::to_string(manager.centre);
+    const std::string center = std::to_string(manager.centre);
     for (const auto& attempt : cases) {
         const std::string month = std::to_string(attempt.mes) + "/" + std::to_string(attempt.anio);
         EXPECT_EQ(pay(ana, attempt.mes, attempt.anio).status, 400) << month;
-        EXPECT_EQ(api->get("/api/pagos/abonados/" + centre + "/" + month, manager.user).status, 400)
+        EXPECT_EQ(api->get("/api/pagos/abonados/" + center + "/" + month, manager.user).status, 400)
             << month;
-        EXPECT_EQ(api->get("/api/pagos/pendientes/" + centre + "/" + month, manager.user).status,
+        EXPECT_EQ(api->get("/api/pagos/pendientes/" + center + "/" + month, manager.user).status,
                   400)
             << month;
     }

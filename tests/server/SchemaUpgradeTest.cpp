@@ -64,7 +64,7 @@ const std::string sessionDigest = "c2VzaW9uLWRlLWFuYQ";
 struct Kept {
     std::int64_t manager = 0;
     std::int64_t abandoned = 0;  // a user whose account creation stopped after its first step
-    std::int64_t centre = 0;
+    std::int64_t center = 0;
     std::int64_t luis = 0;        // there before creation months were kept, with a fee
     std::int64_t marta = 0;       // there before creation months were kept, no fee, never paid
     std::int64_t nuria = 0;       // joined in June 2026 (where the version kept it), with a fee
@@ -158,7 +158,7 @@ protected:
                 "INSERT INTO credentials (user_id, email, email_key, password_hash)"
                 " VALUES ($1, $2, $3, $4)",
                 {kept.manager, managerEmail, "ana.gestora@correo.example", managerHash});
-            kept.centre = insert(
+            kept.center = insert(
                 sql,
                 "INSERT INTO centres (manager_id, nombre_centro, tipo_centro, direccion, ciudad,"
                 " provincia, pais, codigo_postal, privado, numero_telefono, email_contacto)"
@@ -187,13 +187,13 @@ protected:
                 client + ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id";
             kept.luis = insert(
                 sql, withoutMonth,
-                {kept.centre, "Luis", "Álvarez Ruiz", "Calle del Olmo 3, 2º", "Madrid", "Madrid",
+                {kept.center, "Luis", "Álvarez Ruiz", "Calle del Olmo 3, 2º", "Madrid", "Madrid",
                  "España", "28014", "luis@correo.example", "600111222", "1975-12-31"});
             kept.marta =
                 insert(sql, withoutMonth,
-                       {kept.centre, "Marta", "Núñez", "", "", "", "", "", "", "", "2001-06-15"});
+                       {kept.center, "Marta", "Núñez", "", "", "", "", "", "", "", "2001-06-15"});
             const std::initializer_list<SqlValue> nuria = {
-                kept.centre, "Nuria", "O'Connor", "", "Getafe", "", "", "", "", "", "1999-03-01"};
+                kept.center, "Nuria", "O'Connor", "", "Getafe", "", "", "", "", "", "1999-03-01"};
             if (keepsCreationMonths(schema())) {
                 std::vector<SqlValue> values(nuria);
                 values.emplace_back(std::int64_t{202606});
@@ -234,7 +234,7 @@ protected:
             kept.item = insert(sql,
                                "INSERT INTO equipment (centre_id, nombre, descripcion)"
                                " VALUES ($1, $2, $3) RETURNING id",
-                               {kept.centre, "Bicicleta estática", "Sala 2, junto a la ventana"});
+                               {kept.center, "Bicicleta estática", "Sala 2, junto a la ventana"});
             kept.reservation =
                 insert(sql,
                        "INSERT INTO reservations (equipment_id, client_id, desde, hasta, desde_key,"
@@ -271,17 +271,17 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         ASSERT_TRUE(credentials);
         EXPECT_EQ(credentials->idUsuario, manager);
         EXPECT_EQ(credentials->passwordHash, managerHash);
-        const Outcome<Center> centre =
-            AccountStore::centreOfManager(sql, Access(sql, manager), manager);
-        ASSERT_TRUE(centre.ok()) << centre.error().message;
-        EXPECT_EQ(centre.value().idCentro, kept.centre);
-        EXPECT_EQ(centre.value().nombreCentro, "Polideportivo Norte");
-        EXPECT_TRUE(centre.value().privado);
-        EXPECT_EQ(centre.value().emailContacto, "norte@correo.example");
+        const Outcome<Center> center =
+            AccountStore::centerOfManager(sql, Access(sql, manager), manager);
+        ASSERT_TRUE(center.ok()) << center.error().message;
+        EXPECT_EQ(center.value().idCentro, kept.center);
+        EXPECT_EQ(center.value().nombreCentro, "Polideportivo Norte");
+        EXPECT_TRUE(center.value().privado);
+        EXPECT_EQ(center.value().emailContacto, "norte@correo.example");
 
         std::vector<ClientEntry> clients;
-        ASSERT_TRUE(ClientStore::eachOfCentre(
-                        sql, Access(sql, manager), kept.centre,
+        ASSERT_TRUE(ClientStore::eachOfCenter(
+                        sql, Access(sql, manager), kept.center,
                         [&](const ClientView& c) {
                             clients.push_back({c.idAbonado, c.idCentroDeportivo,
                                                std::string(c.nombre), std::string(c.apellidos),
@@ -294,7 +294,7 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
                         .ok());
         ASSERT_EQ(clients.size(), 3u);
         EXPECT_EQ(joined(clients[0]), std::to_string(kept.luis) + "|" +
-                                          std::to_string(kept.centre) +
+                                          std::to_string(kept.center) +
                                           "|Luis|Álvarez Ruiz|Calle del Olmo 3, 2º|Madrid|Madrid|"
                                           "España|28014|luis@correo.example|600111222|1975-12-31");
         EXPECT_EQ(clients[1].idAbonado, kept.marta);
@@ -306,13 +306,13 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         EXPECT_EQ(fee.value().periodicidad, "Mensual");
         EXPECT_EQ(statusOf(ClientStore::fee(sql, Access(sql, manager), kept.marta)), 404);
 
-        const auto paid = PaymentStore::paid(sql, Access(sql, manager), kept.centre, 5, 2026);
+        const auto paid = PaymentStore::paid(sql, Access(sql, manager), kept.center, 5, 2026);
         ASSERT_TRUE(paid.ok());
         ASSERT_EQ(paid.value().size(), 1u);
         EXPECT_EQ(paid.value()[0].idPagoAbonado, kept.mayPayment);
         EXPECT_EQ(paid.value()[0].idAbonado.idAbonado, kept.luis);
         EXPECT_TRUE(
-            PaymentStore::paid(sql, Access(sql, manager), kept.centre, 4, 2026).value().empty());
+            PaymentStore::paid(sql, Access(sql, manager), kept.center, 4, 2026).value().empty());
 
         // Clients from before creation months were kept are there since always; Nuria only from
         // June where her month was kept.
@@ -321,25 +321,25 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         const Ids theTwoOld = {kept.luis, kept.marta};
         EXPECT_EQ(
             clientsOf(
-                PaymentStore::pending(sql, Access(sql, manager), kept.centre, 1, 2001).value()),
+                PaymentStore::pending(sql, Access(sql, manager), kept.center, 1, 2001).value()),
             dated ? theTwoOld : everyone);
         EXPECT_EQ(
             clientsOf(
-                PaymentStore::pending(sql, Access(sql, manager), kept.centre, 4, 2026).value()),
+                PaymentStore::pending(sql, Access(sql, manager), kept.center, 4, 2026).value()),
             dated ? theTwoOld : everyone);
         EXPECT_EQ(
             clientsOf(
-                PaymentStore::pending(sql, Access(sql, manager), kept.centre, 6, 2026).value()),
+                PaymentStore::pending(sql, Access(sql, manager), kept.center, 6, 2026).value()),
             theTwoOld);
 
         const MonthSummary may =
-            PaymentStore::summary(sql, Access(sql, manager), kept.centre, 5, 2026).value();
+            PaymentStore::summary(sql, Access(sql, manager), kept.center, 5, 2026).value();
         EXPECT_EQ(may.pagados, 1);
         EXPECT_EQ(may.importePagado, 30.5);
         EXPECT_EQ(may.pendientes, dated ? 1 : 2);
         EXPECT_EQ(may.importePendiente, dated ? 0.0 : 20.0);
         const MonthSummary june =
-            PaymentStore::summary(sql, Access(sql, manager), kept.centre, 6, 2026).value();
+            PaymentStore::summary(sql, Access(sql, manager), kept.center, 6, 2026).value();
         EXPECT_EQ(june.pagados, 1);
         EXPECT_EQ(june.importePagado, 20.0);
         EXPECT_EQ(june.pendientes, 2);
@@ -350,10 +350,10 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
                             {kept.marta, {202608}},
                             {kept.nuria, {202607, 202608}}};
         EXPECT_EQ(
-            keysOf(PaymentStore::debts(sql, Access(sql, manager), kept.centre, {8, 2026}).value()),
+            keysOf(PaymentStore::debts(sql, Access(sql, manager), kept.center, {8, 2026}).value()),
             owed);
 
-        const auto items = EquipmentStore::listOfCentre(sql, Access(sql, manager), kept.centre);
+        const auto items = EquipmentStore::listOfCenter(sql, Access(sql, manager), kept.center);
         ASSERT_TRUE(items.ok());
         ASSERT_EQ(items.value().size(), 1u);
         const EquipmentEntry& item = items.value()[0];
@@ -400,10 +400,10 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         const Debts owed = {{kept.luis, {202604, 202605, 202606, 202607, 202608}},
                             {kept.nuria, {202607, 202608}}};
         EXPECT_EQ(
-            keysOf(PaymentStore::debts(sql, Access(sql, manager), kept.centre, {8, 2026}).value()),
+            keysOf(PaymentStore::debts(sql, Access(sql, manager), kept.center, {8, 2026}).value()),
             owed);
         const MonthSummary june =
-            PaymentStore::summary(sql, Access(sql, manager), kept.centre, 6, 2026).value();
+            PaymentStore::summary(sql, Access(sql, manager), kept.center, 6, 2026).value();
         EXPECT_EQ(june.importePendiente, 47.0);
 
         SessionStore::create(sql, manager, "c2VzaW9uLW51ZXZh", unixSeconds());
@@ -421,7 +421,7 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         EXPECT_FALSE(Access(sql, kept.abandoned).actor().ok());
         EXPECT_TRUE(Access(sql, manager).actor().ok());
         EXPECT_TRUE(AccountStore::findCredentials(sql, managerEmail));
-        EXPECT_TRUE(AccountStore::centreOfManager(sql, Access(sql, manager), manager).ok());
+        EXPECT_TRUE(AccountStore::centerOfManager(sql, Access(sql, manager), manager).ok());
     });
 }
 

@@ -143,18 +143,18 @@ TEST_F(ServersBehindNginxTest, TheDatabaseDecidesConflictsBetweenServers) {
                        Forms::credentials("dos-servidores@correo.example", "clave-de-dos"), manager)
                   .status,
               200);
-    const ApiAnswer centreAnswer = api.post("/api/centros/crear", Forms::center(manager), manager);
-    ASSERT_EQ(centreAnswer.status, 200) << centreAnswer.text;
-    const auto centre = centreAnswer.json().at("idCentro").get<std::int64_t>();
+    const ApiAnswer centerAnswer = api.post("/api/centros/crear", Forms::center(manager), manager);
+    ASSERT_EQ(centerAnswer.status, 200) << centerAnswer.text;
+    const auto center = centerAnswer.json().at("idCentro").get<std::int64_t>();
     const ApiAnswer itemAnswer =
-        api.post("/api/equipamiento/crear", Forms::equipment(centre, "Pista"), manager);
+        api.post("/api/equipamiento/crear", Forms::equipment(center, "Pista"), manager);
     ASSERT_EQ(itemAnswer.status, 200) << itemAnswer.text;
     const auto item = itemAnswer.json().at("idEquipamiento").get<std::int64_t>();
     std::vector<std::int64_t> clients;
     for (int writer = 0; writer < writers; ++writer) {
         const ApiAnswer client =
             api.post("/api/abonados/crear",
-                     Forms::client(centre, "Jugador", std::to_string(writer)), manager);
+                     Forms::client(center, "Jugador", std::to_string(writer)), manager);
         ASSERT_EQ(client.status, 200) << client.text;
         clients.push_back(client.json().at("idAbonado").get<std::int64_t>());
     }
@@ -185,17 +185,17 @@ TEST_F(ServersBehindNginxTest, TheDatabaseDecidesConflictsBetweenServers) {
         EXPECT_TRUE(served(*server, "POST /api/pagos/crear ")) << server->standardError();
     }
     const nlohmann::json items =
-        api.get("/api/equipamiento/centro/" + std::to_string(centre), manager).json();
+        api.get("/api/equipamiento/centro/" + std::to_string(center), manager).json();
     EXPECT_EQ(items.at(0).at("reservas").size(), 1u) << items;
     const nlohmann::json paid =
-        api.get("/api/pagos/abonados/" + std::to_string(centre) + "/3/2024", manager).json();
+        api.get("/api/pagos/abonados/" + std::to_string(center) + "/3/2024", manager).json();
     EXPECT_EQ(paid.size(), 1u) << paid;
 
     // A client written through one server is read, as written, through the other.
     ApiClient first(servers[0]->port(), tokens);
     ApiClient second(servers[1]->port(), tokens);
     const ApiAnswer created =
-        first.post("/api/abonados/crear", Forms::client(centre, "Visto", "Desde El Otro"), manager);
+        first.post("/api/abonados/crear", Forms::client(center, "Visto", "Desde El Otro"), manager);
     ASSERT_EQ(created.status, 200) << created.text;
     const auto id = created.json().at("idAbonado").get<std::int64_t>();
     const ApiAnswer read = second.get("/api/abonados/" + std::to_string(id), manager);

@@ -140,12 +140,12 @@ TEST_P(StorageTest, ValuesComeBackExactlyAsStored) {
     const std::vector<double> amounts = {0.1 + 0.2, 1e-300, 123456789.123456789, -0.0, 25.0};
     ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
         const std::int64_t manager = ids[0];
-        const Center centre(manager, "C", "Gimnasio", "", "", "", "", "08001", false, "", "");
-        const std::int64_t centreId =
-            AccountStore::createCentre(sql, Access(sql, manager), centre).value();
+        const Center center(manager, "C", "Gimnasio", "", "", "", "", "08001", false, "", "");
+        const std::int64_t centerId =
+            AccountStore::createCenter(sql, Access(sql, manager), center).value();
         for (const double amount : amounts) {
             ClientEntry client;
-            client.idCentroDeportivo = centreId;
+            client.idCentroDeportivo = centerId;
             client.fechaNacimiento = "2000-01-01";
             const std::int64_t clientId =
                 ClientStore::create(sql, Access(sql, manager), client, {1, 2024}).value();
@@ -220,7 +220,7 @@ std::int64_t insertClient(SqlSession& sql) {
                " provincia, pais) VALUES ('A', 'B', '2000-01-01', 1, '', '', '') RETURNING id")
             .at(0)
             .integer(0);
-    const std::int64_t centre =
+    const std::int64_t center =
         sql.query(
                "INSERT INTO centres (manager_id, nombre_centro, tipo_centro, direccion, ciudad,"
                " provincia, pais, codigo_postal, privado, numero_telefono, email_contacto)"
@@ -233,7 +233,7 @@ std::int64_t insertClient(SqlSession& sql) {
             "INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad, provincia,"
             " pais, codigo_postal, email, numero_telefono, fecha_nacimiento)"
             " VALUES ($1, 'N', 'A', '', '', '', '', '', '', '', '2000-01-01') RETURNING id",
-            {centre})
+            {center})
         .at(0)
         .integer(0);
 }

@@ -53,11 +53,11 @@ Manager ServerTest::createManager(const std::string& email, const std::string& p
     if (manager.user == 0) {
         return manager;
     }
-    const ApiAnswer centre =
+    const ApiAnswer center =
         api->post("/api/centros/crear", Forms::center(manager.user), manager.user);
-    EXPECT_EQ(centre.status, 200) << centre.text;
-    if (centre.status == 200) {
-        manager.centre = centre.json().at("idCentro").get<std::int64_t>();
+    EXPECT_EQ(center.status, 200) << center.text;
+    if (center.status == 200) {
+        manager.centre = center.json().at("idCentro").get<std::int64_t>();
     }
     return manager;
 }

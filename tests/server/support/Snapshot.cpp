@@ -4,7 +4,7 @@
 #include "server/storage/OpenDatabase.h"
 
 nlohmann::json snapshotOf(ApiClient& api, const Manager& manager, int mes, int anio) {
-    const std::string centre = std::to_string(manager.centre);
+    const std::string center = std::to_string(manager.centre);
     const std::string month = "/" + std::to_string(mes) + "/" + std::to_string(anio);
     const auto read = [&](const std::string& path) {
         const ApiAnswer answer = api.get(path, manager.user);
@@ -12,15 +12,15 @@ nlohmann::json snapshotOf(ApiClient& api, const Manager& manager, int mes, int a
     };
     nlohmann::json snapshot;
     snapshot["centre"] = read("/api/centros/usuario/" + std::to_string(manager.user));
-    snapshot["clients"] = read("/api/abonados/centro/" + centre);
+    snapshot["clients"] = read("/api/abonados/centro/" + center);
     for (const auto& client : snapshot["clients"]["body"]) {
         const std::string id = std::to_string(client.at("idAbonado").get<long long>());
         snapshot["client " + id] = read("/api/abonados/" + id);
         snapshot["fee " + id] = read("/api/cuotas/" + id);
     }
-    snapshot["equipment"] = read("/api/equipamiento/centro/" + centre);
-    snapshot["paid"] = read("/api/pagos/abonados/" + centre + month);
-    snapshot["pending"] = read("/api/pagos/pendientes/" + centre + month);
+    snapshot["equipment"] = read("/api/equipamiento/centro/" + center);
+    snapshot["paid"] = read("/api/pagos/abonados/" + center + month);
+    snapshot["pending"] = read("/api/pagos/pendientes/" + center + month);
     return snapshot;
 }
 
