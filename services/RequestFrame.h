@@ -6,7 +6,7 @@
 // or its body, the acting user) and what becomes of its result; the frame sends it through the
 // process-wide HttpSession, blocks the caller on an AnswerSignal (services/AnswerSignal.h) until
 // the completion has written the result, and returns the result. An installed AnswerWaiter
-// (services/AnswerWaiter.h) decides what the caller's thread does meanwhile. Only status 200 is
+// (platform/AnswerWaiter.h) decides what the caller's thread does meanwhile. Only status 200 is
 // success. Example, the centre lookup:
 //
 //   return RequestFrame::exchange(
@@ -24,9 +24,9 @@
 
 #include "model/Operations.h"
 #include "model/TypedId.h"
+#include "platform/AnswerWaiter.h"
 #include "platform/HttpSession.h"
 #include "services/AnswerSignal.h"
-#include "services/AnswerWaiter.h"
 #include "services/Loaded.h"
 #include "services/RequestTimeout.h"
 

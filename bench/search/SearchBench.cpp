@@ -8,8 +8,8 @@
 
 #include "bench/common/CentreClients.h"
 #include "bench/common/SideBySide.h"
-#include "screens/ClientSearch.h"
-#include "screens/SurnameSections.h"
+#include "screens/logic/ClientSearch.h"
+#include "screens/logic/SurnameSections.h"
 
 #include <benchmark/benchmark.h>
 

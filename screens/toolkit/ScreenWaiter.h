@@ -5,7 +5,7 @@
 // timers, posted events), the user's input waits until the call has returned, and a call that
 // takes longer than indicatorDelay shows a busy indicator centred over each window.
 
-#include "services/AnswerWaiter.h"
+#include "platform/AnswerWaiter.h"
 
 #include <QEventLoop>
 

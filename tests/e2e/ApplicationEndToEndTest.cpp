@@ -7,17 +7,17 @@
 
 #include "model/StoredSession.h"
 #include "platform/DateText.h"
-#include "screens/ClientDetailsController.h"
-#include "screens/ClientsListControllers.h"
-#include "screens/EquipmentDetailsViewController.h"
-#include "screens/EquipmentListViewController.h"
-#include "screens/LoginViewController.h"
-#include "screens/MainMenuViewController.h"
-#include "screens/PaymentDetailsViewController.h"
-#include "screens/PaymentsViewController.h"
-#include "screens/ReservationLines.h"
-#include "screens/ReservationViewController.h"
-#include "screens/UserAccountCreationViewController.h"
+#include "screens/controllers/ClientDetailsController.h"
+#include "screens/controllers/ClientsListControllers.h"
+#include "screens/controllers/EquipmentDetailsViewController.h"
+#include "screens/controllers/EquipmentListViewController.h"
+#include "screens/controllers/LoginViewController.h"
+#include "screens/controllers/MainMenuViewController.h"
+#include "screens/controllers/PaymentDetailsViewController.h"
+#include "screens/controllers/PaymentsViewController.h"
+#include "screens/controllers/ReservationViewController.h"
+#include "screens/controllers/UserAccountCreationViewController.h"
+#include "screens/logic/ReservationLines.h"
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/ScreenDriver.h"
 #include "tests/screens/ScreenTestFixture.h"
@@ -182,7 +182,7 @@ protected:
     std::optional<ScreenDriver> driver;
 };
 
-TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCentreFromAccountToPayment) {
+TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCenterFromAccountToPayment) {
     // A fresh machine: nothing to pre-fill.
     EXPECT_EQ(driver->text(QStringLiteral("usernameField")), "");
     EXPECT_EQ(driver->text(QStringLiteral("passwordField")), "");
@@ -196,15 +196,15 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCentreFromAccountToPayment) {
     // The session the account creation started is stored beside it.
     ASSERT_FALSE(session->token.empty());
     api->useToken(session->idUsuario, session->token);
-    const nlohmann::json centre =
+    const nlohmann::json center =
         api->get("/api/centros/usuario/" + std::to_string(session->idUsuario), session->idUsuario)
             .json();
-    ASSERT_TRUE(centre.is_object()) << centre;
-    EXPECT_EQ(centre.value("nombreCentro", ""), "Polideportivo Río");
-    EXPECT_EQ(centre.value("tipoCentro", ""), "Polideportivo");
-    EXPECT_EQ(centre.value("codigoPostal", ""), "41010");
-    EXPECT_EQ(centre.value("privado", true), false);
-    EXPECT_EQ(centre.value("idGestor", std::int64_t{0}), session->idUsuario);
+    ASSERT_TRUE(center.is_object()) << center;
+    EXPECT_EQ(center.value("nombreCentro", ""), "Polideportivo Río");
+    EXPECT_EQ(center.value("tipoCentro", ""), "Polideportivo");
+    EXPECT_EQ(center.value("codigoPostal", ""), "41010");
+    EXPECT_EQ(center.value("privado", true), false);
+    EXPECT_EQ(center.value("idGestor", std::int64_t{0}), session->idUsuario);
 
     // The login screen is not filled from the new session; a wrong password is refused.
     EXPECT_EQ(driver->text(QStringLiteral("usernameField")), "");
@@ -288,8 +288,9 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCentreFromAccountToPayment) {
     expectNoAlert();
     ASSERT_TRUE(driver->topScreenAs<EquipmentDetailsViewController>());
     const Date start = localDate(tomorrow + "T17:30:00", DatePattern::dayAndTime);
-    const QString reservationLine = reservationSpanText(start, start + std::chrono::minutes(30)) +
-                                    QStringLiteral(": ") + rowOf(kGarcia);
+    const QString reservationLine =
+        QString::fromStdString(reservationSpanText(start, start + std::chrono::minutes(30))) +
+        QStringLiteral(": ") + rowOf(kGarcia);
     EXPECT_TRUE(reservationLine.contains(QStringLiteral(" 17:30 - 18:00: ")));
     const auto shownReservation = [&] {
         auto* table = driver->widget<TableView>(QStringLiteral("reservationsTable"));

@@ -58,7 +58,7 @@ protected:
     // session the credentials started, and that session stored.
     struct Account {
         UserRef user;
-        CenterRef centre;
+        CenterRef center;
     };
     Account createAccount(const std::string& email, const std::string& password) {
         auto user = std::make_shared<User>("Marta", "Iglesias Vidal", day("1985-04-12"), "España");
@@ -72,15 +72,15 @@ protected:
         EXPECT_EQ(CredentialsService::createCredentials(credentials)->idUsuario, user->idUsuario);
         EXPECT_FALSE(credentials->token.empty());
 
-        auto centre =
+        auto center =
             std::make_shared<Center>(user->idUsuario, "Polideportivo Río", "Polideportivo",
                                      "Paseo de la Ribera 4", "Sevilla", "Sevilla", "España",
                                      "41010", false, "954000111", "info@polideportivo-rio.es");
-        EXPECT_EQ(CenterService::createCenters(centre, UserId(user->idUsuario), credentials->token),
-                  centre);
-        EXPECT_GT(centre->idCentro, 0);
+        EXPECT_EQ(CenterService::createCenters(center, UserId(user->idUsuario), credentials->token),
+                  center);
+        EXPECT_GT(center->idCentro, 0);
         StoredSession::write(*credentials);
-        return {user, centre};
+        return {user, center};
     }
 
     // Sign-in as the login screen does it: the session stored when the backend accepts.
@@ -99,7 +99,7 @@ protected:
 TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     const Account account = createAccount("marta@polideportivo-rio.es", "pista-azul-7");
     const UserId me(account.user->idUsuario);
-    const CenterId centre(account.centre->idCentro);
+    const CenterId center(account.center->idCentro);
 
     // Sign-in: the right pair gives the user, letter case of the address aside; a wrong
     // password gives 0.
@@ -109,7 +109,7 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     const Loaded<CenterRef> lookedUp = CenterService::getCenter(me);
     ASSERT_TRUE(lookedUp);
     const CenterRef& found = *lookedUp;
-    EXPECT_EQ(found->idCentro, centre.value);
+    EXPECT_EQ(found->idCentro, center.value);
     EXPECT_EQ(found->idGestor, me.value);
     EXPECT_EQ(found->nombreCentro, "Polideportivo Río");
     EXPECT_EQ(found->codigoPostal, "41010");
@@ -119,17 +119,17 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     auto ines = std::make_shared<Client>("Inés", "Ávila Ruiz", "Calle Feria 3", "Sevilla",
                                          "Sevilla", "España", "41003", "ines@correo.example",
                                          "600111222", day("1990-05-12"));
-    ines->idCentroDeportivo = centre.value;
+    ines->idCentroDeportivo = center.value;
     auto pablo = std::make_shared<Client>("Pablo", "de la Cruz", "Calle Betis 9", "Sevilla",
                                           "Sevilla", "España", "41010", "pablo@correo.example",
                                           "600333444", day("2001-12-31"));
-    pablo->idCentroDeportivo = centre.value;
+    pablo->idCentroDeportivo = center.value;
     ASSERT_TRUE(ClientsService::createClient(ines, me));
     ASSERT_TRUE(ClientsService::createClient(pablo, me));
     EXPECT_GT(ines->idAbonado, 0);
     EXPECT_GT(pablo->idAbonado, ines->idAbonado);
 
-    const Loaded<std::vector<ClientRef>> listed = ClientsService::getClientsCenter(centre, me);
+    const Loaded<std::vector<ClientRef>> listed = ClientsService::getClientsCenter(center, me);
     ASSERT_TRUE(listed);
     const std::vector<ClientRef>& clients = *listed;
     ASSERT_EQ(clients.size(), 2u);
@@ -137,7 +137,7 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     EXPECT_EQ(clients[0]->apellidos, "Ávila Ruiz");
     EXPECT_EQ(formatDate(clients[0]->fechaNacimiento, DatePattern::day), "1990-05-12");
     EXPECT_EQ(clients[1]->apellidos, "de la Cruz");
-    EXPECT_EQ(clients[1]->idCentroDeportivo, centre.value);
+    EXPECT_EQ(clients[1]->idCentroDeportivo, center.value);
 
     pablo->email = "pablo.cruz@correo.example";
     EXPECT_TRUE(ClientsService::updateClient(pablo, me));
@@ -164,8 +164,8 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
 
     // Equipment and a reservation; an overlapping one is refused.
     EXPECT_TRUE(EquipmentsService::createEquipment(
-        me, std::make_shared<Equipment>(0, centre.value, "Pista de pádel", "Cubierta, con luz")));
-    std::vector<EquipmentRef> items = *EquipmentsService::getEquipmentsForCenter(centre, me);
+        me, std::make_shared<Equipment>(0, center.value, "Pista de pádel", "Cubierta, con luz")));
+    std::vector<EquipmentRef> items = *EquipmentsService::getEquipmentsForCenter(center, me);
     ASSERT_EQ(items.size(), 1u);
     const EquipmentRef court = items[0];
     EXPECT_GT(court->idEquipamiento, 0);
@@ -181,7 +181,7 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
                                                     moment("2019-05-04T18:15:00")))
                   .status,
               409);
-    items = *EquipmentsService::getEquipmentsForCenter(centre, me);
+    items = *EquipmentsService::getEquipmentsForCenter(center, me);
     ASSERT_EQ(items.size(), 1u);
     ASSERT_EQ(items[0]->reservas.size(), 1u);
     const ReservationRef reservation = items[0]->reservas[0];
@@ -192,14 +192,14 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     EXPECT_EQ(reservation->reservaHasta, until);
 
     // Payments of March 2099, after both joined: both pending, then Pablo pays, once.
-    std::vector<PaymentRef> pending = *PaymentsService::getPendingPayments(centre, me, 3, 2099);
+    std::vector<PaymentRef> pending = *PaymentsService::getPendingPayments(center, me, 3, 2099);
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0]->idPagoAbonado, 0);
     EXPECT_EQ(pending[0]->idAbonado->idAbonado, ines->idAbonado);
-    EXPECT_TRUE(PaymentsService::getPaidPayments(centre, me, 3, 2099)->empty());
+    EXPECT_TRUE(PaymentsService::getPaidPayments(center, me, 3, 2099)->empty());
     EXPECT_TRUE(PaymentsService::createPayment(me, Payment::make(0, pablo, 3, 2099)));
     EXPECT_FALSE(PaymentsService::createPayment(me, Payment::make(0, pablo, 3, 2099)));
-    const std::vector<PaymentRef> paid = *PaymentsService::getPaidPayments(centre, me, 3, 2099);
+    const std::vector<PaymentRef> paid = *PaymentsService::getPaidPayments(center, me, 3, 2099);
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_GT(paid[0]->idPagoAbonado, 0);
     EXPECT_EQ(paid[0]->mes, 3);
@@ -207,7 +207,7 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     EXPECT_EQ(paid[0]->idAbonado->idAbonado, pablo->idAbonado);
     EXPECT_EQ(paid[0]->idAbonado->nombre, "Pablo");
     EXPECT_EQ(paid[0]->idAbonado->apellidos, "de la Cruz");
-    pending = *PaymentsService::getPendingPayments(centre, me, 3, 2099);
+    pending = *PaymentsService::getPendingPayments(center, me, 3, 2099);
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0]->idAbonado->idAbonado, ines->idAbonado);
 
@@ -220,30 +220,30 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     EXPECT_TRUE(RequestFrame::takeSessionRefusal());
 }
 
-TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCentre) {
+TEST_P(ServicesEndToEndTest, AnotherManagerSeesNothingOfTheCenter) {
     const Account first = createAccount("primera@correo.example", "clave-uno");
     auto client = std::make_shared<Client>("Ana", "Abad", "", "", "", "", "", "", "600000000",
                                            day("1999-09-09"));
-    client->idCentroDeportivo = first.centre->idCentro;
+    client->idCentroDeportivo = first.center->idCentro;
     ASSERT_TRUE(ClientsService::createClient(client, UserId(first.user->idUsuario)));
 
     const Account second = createAccount("segunda@correo.example", "clave-dos");
     const UserId other(second.user->idUsuario);
-    const CenterId firstCentre(first.centre->idCentro);
+    const CenterId firstCenter(first.center->idCentro);
     // In the second manager's session, stored last.
-    EXPECT_FALSE(ClientsService::getClientsCenter(firstCentre, other));
+    EXPECT_FALSE(ClientsService::getClientsCenter(firstCenter, other));
     EXPECT_FALSE(ClientsService::getClientInformation(ClientId(client->idAbonado), other));
     EXPECT_FALSE(ReceiptsService::createReceipt(
         other, std::make_shared<Receipt>(client->idAbonado, 1.0, "Mensual")));
     EXPECT_FALSE(PaymentsService::createPayment(other, Payment::make(0, client, 1, 2100)));
-    EXPECT_FALSE(PaymentsService::getPendingPayments(firstCentre, other, 1, 2100));
+    EXPECT_FALSE(PaymentsService::getPendingPayments(firstCenter, other, 1, 2100));
     // Nor in the second manager's session as the first manager.
     const UserId firstUser(first.user->idUsuario);
     EXPECT_FALSE(CenterService::getCenter(firstUser));
     // Signed in again, the first manager still sees its client unpaid and without a fee.
     EXPECT_EQ(signIn("primera@correo.example", "clave-uno"), firstUser.value);
-    EXPECT_EQ((*CenterService::getCenter(firstUser))->idCentro, firstCentre.value);
-    EXPECT_EQ(PaymentsService::getPendingPayments(firstCentre, firstUser, 1, 2100)->size(), 1u);
+    EXPECT_EQ((*CenterService::getCenter(firstUser))->idCentro, firstCenter.value);
+    EXPECT_EQ(PaymentsService::getPendingPayments(firstCenter, firstUser, 1, 2100)->size(), 1u);
     EXPECT_TRUE(
         ReceiptsService::getReceiptForUser(firstUser, ClientId(client->idAbonado)).notFound());
 }

@@ -2,8 +2,8 @@
 // The account creation screen: its three groups, the validation of the whole form, and the
 // user, credentials and centre created in that order before the session is stored.
 
-#include "screens/LoginViewController.h"
-#include "screens/UserAccountCreationViewController.h"
+#include "screens/controllers/LoginViewController.h"
+#include "screens/controllers/UserAccountCreationViewController.h"
 #include "tests/screens/ScreenTestFixture.h"
 #include "tests/support/WireSamples.h"
 
@@ -124,7 +124,7 @@ TEST_F(AccountCreationScreenTest, EachSegmentShowsOnlyItsGroup) {
     }
 }
 
-TEST_F(AccountCreationScreenTest, ThePickerOffersTheFiveCentreKindsInOrder) {
+TEST_F(AccountCreationScreenTest, ThePickerOffersTheFiveCenterKindsInOrder) {
     openAccountCreation();
     driver().tapSegment("segmentedControl", 1);
     auto* picker = driver().widget<PickerView>("centerTypeField");
@@ -216,7 +216,7 @@ TEST_F(AccountCreationScreenTest, TheLaterChecksShowTheirAlertsWhenTheFieldsAreP
 }
 
 TEST_F(AccountCreationScreenTest,
-       ACompleteCreationSendsUserCredentialsAndCentreInOrderThenStoresTheSession) {
+       ACompleteCreationSendsUserCredentialsAndCenterInOrderThenStoresTheSession) {
     scriptSuccess();
     openAccountCreation();
     fillValidForm();
@@ -240,7 +240,7 @@ TEST_F(AccountCreationScreenTest,
     EXPECT_EQ(driver().text("usernameField"), "");
 }
 
-TEST_F(AccountCreationScreenTest, TheCentreGoesOutInTheSessionTheCredentialCreationStarted) {
+TEST_F(AccountCreationScreenTest, TheCenterGoesOutInTheSessionTheCredentialCreationStarted) {
     CredentialsRef earlier = Credentials::make(42, "luis@centro.es", "clave");
     earlier->token = "sesion-de-luis";
     StoredSession::write(*earlier);
@@ -266,11 +266,11 @@ TEST_F(AccountCreationScreenTest, TheCentreGoesOutInTheSessionTheCredentialCreat
 TEST_F(AccountCreationScreenTest,
        OptionalFieldsMaySayNothingAndThePrivateFlagIsTheSwitchsOpposite) {
     const struct {
-        bool publicCentre;
+        bool publicCenter;
         bool privado;
     } cases[] = {{false, true}, {true, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.publicCentre);
+        SCOPED_TRACE(c.publicCenter);
         ScratchConfigHome freshSession;
         scriptSuccess();
         openAccountCreation();
@@ -278,7 +278,7 @@ TEST_F(AccountCreationScreenTest,
         for (const char* optional : {"zipCodeFeld", "cityField", "provinceField"})
             type(optional, QString());
         driver().tapSegment("segmentedControl", 1);
-        driver().setSwitch("publicCenterField", c.publicCentre);
+        driver().setSwitch("publicCenterField", c.publicCenter);
         EXPECT_FALSE(tapCreate());
         const auto requests = backend.requests();
         ASSERT_GE(requests.size(), 3u);
@@ -286,9 +286,9 @@ TEST_F(AccountCreationScreenTest,
         EXPECT_EQ(user["codigoPostal"], 0);
         EXPECT_EQ(user["ciudad"], "");
         EXPECT_EQ(user["provincia"], "");
-        const json centre = json::parse(requests.back().body);
-        EXPECT_EQ(centre["privado"], c.privado);
-        EXPECT_EQ(centre["tipoCentro"], "Gimnasio");  // the picker's first row, untouched
+        const json center = json::parse(requests.back().body);
+        EXPECT_EQ(center["privado"], c.privado);
+        EXPECT_EQ(center["tipoCentro"], "Gimnasio");  // the picker's first row, untouched
     }
 }
 
@@ -356,7 +356,7 @@ TEST_F(AccountCreationScreenTest, AFailedStepShowsItsMessageAndARetryResumesTher
     }
 }
 
-TEST_F(AccountCreationScreenTest, AManagerWithoutACentreSignsInToTheCentreGroupAndCreatesOnlyIt) {
+TEST_F(AccountCreationScreenTest, AManagerWithoutACenterSignsInToTheCenterGroupAndCreatesOnlyIt) {
     backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 15})");
     backend.on("GET", "/api/centros/usuario/15").reply(404);
     backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3})");

@@ -3,8 +3,8 @@
 // validation of the form, and what each save sends and leads to.
 
 #include "platform/DateText.h"
-#include "screens/ClientDetailsController.h"
-#include "screens/ClientsListControllers.h"
+#include "screens/controllers/ClientDetailsController.h"
+#include "screens/controllers/ClientsListControllers.h"
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/ScreenTestFixture.h"
 
@@ -81,7 +81,7 @@ protected:
     ClientsListControllers* list = nullptr;
 };
 
-TEST_F(ClientDetailsControllerTest, UpdateModeShowsTheClientAndItsFeeAfterAskingForFeeThenCentre) {
+TEST_F(ClientDetailsControllerTest, UpdateModeShowsTheClientAndItsFeeAfterAskingForFeeThenCenter) {
     const std::size_t listRequests = 2;
     openUpdateMode();
     EXPECT_EQ(driver().text("nombre"), "Ana");
@@ -141,7 +141,7 @@ TEST_F(ClientDetailsControllerTest, AFeeThatCannotBeLoadedShowsTheAlertAndNoAmou
     }
 }
 
-TEST_F(ClientDetailsControllerTest, CreateModeStartsEmptyAndOnlyAsksForTheCentre) {
+TEST_F(ClientDetailsControllerTest, CreateModeStartsEmptyAndOnlyAsksForTheCenter) {
     openCreateMode();
     for (const char* field : {"nombre", "apellidos", "direccion", "ciudad", "provincia", "pais",
                               "numeroTelefono", "email", "codigoPostal", "importeCuota"}) {
@@ -314,7 +314,7 @@ TEST_F(ClientDetailsControllerTest,
 }
 
 TEST_F(ClientDetailsControllerTest,
-       UpdateSendsEveryFieldOfTheFormWithTheIdAndCurrentCentreThenTheChangedFee) {
+       UpdateSendsEveryFieldOfTheFormWithTheIdAndCurrentCenterThenTheChangedFee) {
     backend.on("PUT", "/api/abonados/actualizar").reply(200);
     backend.on("POST", "/api/cuotas/crear").reply(200);
     openUpdateMode();

@@ -2,9 +2,9 @@
 // The clients list: what it fetches on every appearance, its sections and rows, and the two
 // ways to the client details screen.
 
-#include "screens/ClientDetailsController.h"
-#include "screens/ClientsListControllers.h"
-#include "screens/MainMenuViewController.h"
+#include "screens/controllers/ClientDetailsController.h"
+#include "screens/controllers/ClientsListControllers.h"
+#include "screens/controllers/MainMenuViewController.h"
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/ScreenTestFixture.h"
 
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(ClientsListControllersTest, TheMainMenuOpensTheListWhichAsksForTheCentreThenItsClients) {
+TEST_F(ClientsListControllersTest, TheMainMenuOpensTheListWhichAsksForTheCenterThenItsClients) {
     storeSession(7, "ana@centro.es", "secreto");
     serveClients(json::array({clientJson(1, "Zapata", "Eva"), clientJson(2, "alonso", "Luis"),
                               clientJson(3, "Ávila", "Sara"), clientJson(4, "Pérez García", "Ana"),

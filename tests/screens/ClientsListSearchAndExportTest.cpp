@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The clients list's search field and its export to a CSV file.
 
-#include "screens/ClientsListControllers.h"
-#include "screens/DesktopServices.h"
+#include "screens/controllers/ClientsListControllers.h"
+#include "screens/controllers/DesktopServices.h"
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/ScreenTestFixture.h"
 

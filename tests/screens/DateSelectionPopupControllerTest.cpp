@@ -2,7 +2,7 @@
 // The month selection popup: it starts from the values it was given, its labels follow its
 // steppers, and confirming hands both values to a delegate that still exists, then closes.
 
-#include "screens/DateSelectionPopupController.h"
+#include "screens/controllers/DateSelectionPopupController.h"
 #include "tests/screens/ScreenTestFixture.h"
 
 #include <gtest/gtest.h>

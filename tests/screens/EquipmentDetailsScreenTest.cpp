@@ -3,7 +3,7 @@
 // cancelling a reservation, editing and removing the item, and the creation form's checks and
 // failures.
 
-#include "screens/EquipmentDetailsViewController.h"
+#include "screens/controllers/EquipmentDetailsViewController.h"
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/EquipmentScreensFixture.h"
 

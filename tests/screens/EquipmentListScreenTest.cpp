@@ -2,8 +2,8 @@
 // The equipment list: what each appearance fetches and shows, the way into an item's details, and
 // the creation of a new item from "Crear".
 
-#include "screens/EquipmentDetailsViewController.h"
-#include "screens/EquipmentListViewController.h"
+#include "screens/controllers/EquipmentDetailsViewController.h"
+#include "screens/controllers/EquipmentListViewController.h"
 #include "tests/screens/EquipmentScreensFixture.h"
 
 #include <gmock/gmock.h>
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(EquipmentListScreenTest, ShowsTheCentresItemsInTheBackendsOrder) {
+TEST_F(EquipmentListScreenTest, ShowsTheCentersItemsInTheBackendsOrder) {
     answerList(Json::array({equipmentJson(9, Json::array(), "Remo", "Sala 1"),
                             equipmentJson(2, Json::array(), "Bicicleta estática", "Sala 2"),
                             equipmentJson(5, Json::array(), "Cinta de correr", "")}));
@@ -48,7 +48,7 @@ TEST_F(EquipmentListScreenTest, ShowsTheCentresItemsInTheBackendsOrder) {
     EXPECT_EQ(driver().navigationTitle(), "Equipamiento");
 }
 
-TEST_F(EquipmentListScreenTest, WithoutACentreNothingIsAskedForAndNoItemIsSent) {
+TEST_F(EquipmentListScreenTest, WithoutACenterNothingIsAskedForAndNoItemIsSent) {
     backend.on("GET", kCenterPath).reply(404);
     answerList(Json::array({equipmentJson(1, Json::array(), "Remo", "")}));
     openScene(QStringLiteral("EquipmentListViewController"));

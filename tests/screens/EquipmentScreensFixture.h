@@ -5,8 +5,8 @@
 
 #include "model/Equipment.h"
 #include "platform/DateText.h"
-#include "screens/EquipmentDetailsViewController.h"
-#include "screens/EquipmentListViewController.h"
+#include "screens/controllers/EquipmentDetailsViewController.h"
+#include "screens/controllers/EquipmentListViewController.h"
 #include "tests/screens/ScreenTestFixture.h"
 #include "tests/support/WireSamples.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The required-field, e-mail and phone number checks and the standard alert they show.
 
-#include "screens/FormValidator.h"
+#include "screens/controllers/FormValidator.h"
 #include "screens/toolkit/ViewController.h"
 #include "tests/screens/ScreenDriver.h"
 

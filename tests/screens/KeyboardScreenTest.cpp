@@ -2,11 +2,11 @@
 // Desktop habits: Return runs the form's main action, Escape closes an alert, cancels a modal
 // screen and goes back from a pushed one; an alert takes both keys.
 
-#include "screens/ClientDetailsController.h"
-#include "screens/ClientsListControllers.h"
-#include "screens/EquipmentListViewController.h"
-#include "screens/LoginViewController.h"
-#include "screens/MainMenuViewController.h"
+#include "screens/controllers/ClientDetailsController.h"
+#include "screens/controllers/ClientsListControllers.h"
+#include "screens/controllers/EquipmentListViewController.h"
+#include "screens/controllers/LoginViewController.h"
+#include "screens/controllers/MainMenuViewController.h"
 #include "tests/screens/PaymentsScreenFixture.h"
 
 #include <gtest/gtest.h>

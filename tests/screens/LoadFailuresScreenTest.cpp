@@ -99,7 +99,7 @@ TEST_F(LoadFailuresScreenTest, AListThatCannotBeLoadedShowsTheAlertAndNoRows) {
     }
 }
 
-TEST_F(LoadFailuresScreenTest, ACentreThatCannotBeLookedUpShowsTheAlertAndNoListIsAskedFor) {
+TEST_F(LoadFailuresScreenTest, ACenterThatCannotBeLookedUpShowsTheAlertAndNoListIsAskedFor) {
     for (const ListScreen& screen : listScreens()) {
         SCOPED_TRACE(screen.name);
         for (const std::string& path : screen.paths) backend.on("GET", path).reply(200, "[]");
@@ -126,7 +126,7 @@ TEST_F(LoadFailuresScreenTest, AListThatLoadedEmptySaysSoWithoutAlert) {
     }
 }
 
-TEST_F(LoadFailuresScreenTest, PagosLooksTheCentreUpAgainWhenTheLastLookupFailed) {
+TEST_F(LoadFailuresScreenTest, PagosLooksTheCenterUpAgainWhenTheLastLookupFailed) {
     backend.on("GET", "/api/centros/usuario/7").reply(500);
     openScene(QStringLiteral("PaymentsViewController"));
     ASSERT_TRUE(driver().alert());

@@ -3,8 +3,8 @@
 // backend, the stored session, and the way back from the menu.
 
 #include "platform/KeyValueStore.h"
-#include "screens/LoginViewController.h"
-#include "screens/MainMenuViewController.h"
+#include "screens/controllers/LoginViewController.h"
+#include "screens/controllers/MainMenuViewController.h"
 #include "tests/screens/ScreenTestFixture.h"
 #include "tests/support/WireSamples.h"
 
@@ -174,7 +174,7 @@ TEST_F(LoginScreenTest, SigningInAsAnotherUserReplacesTheSessionTheMenuAndTheNex
     EXPECT_EQ(driver().text("passwordField"), "nueva");
 }
 
-TEST_F(LoginScreenTest, ACentreLookupThatFailsOtherwiseStillOpensTheMenu) {
+TEST_F(LoginScreenTest, ACenterLookupThatFailsOtherwiseStillOpensTheMenu) {
     backend.on("POST", "/api/credenciales/login").reply(200, R"({"idUsuario": 7})");
     const struct {
         const char* what;

@@ -3,7 +3,7 @@
 // and the payment each save registers.
 
 #include "platform/DateText.h"
-#include "screens/PaymentDetailsViewController.h"
+#include "screens/controllers/PaymentDetailsViewController.h"
 #include "tests/screens/PaymentsScreenFixture.h"
 
 #include <gmock/gmock.h>

@@ -2,8 +2,7 @@
 // The payments list's money: the month's summary, the months a pending client owes, the reminder
 // through the mail program and the export of the month to a CSV file.
 
-#include "screens/DesktopServices.h"
-#include "screens/MoneyTexts.h"
+#include "screens/controllers/DesktopServices.h"
 #include "tests/screens/PaymentsScreenFixture.h"
 
 #include <QFile>
@@ -71,26 +70,6 @@ protected:
     const decltype(DesktopServices::openUrl) savedOpener = DesktopServices::openUrl;
     const decltype(DesktopServices::chooseSaveFile) savedChooser = DesktopServices::chooseSaveFile;
 };
-
-TEST(MoneyTextsTest, EurosAreWrittenAsInSpainWithGroupingFromFourDigits) {
-    const struct {
-        double amount;
-        const char* text;
-    } cases[] = {{0, "0,00 €"},
-                 {5.5, "5,50 €"},
-                 {765, "765,00 €"},
-                 {1035, "1.035,00 €"},
-                 {1234567.891, "1.234.567,89 €"},
-                 {-30, "-30,00 €"}};
-    for (const auto& amount : cases) {
-        EXPECT_EQ(euroAmount(amount.amount), QString::fromUtf8(amount.text)) << amount.amount;
-    }
-    EXPECT_EQ(paidSummaryLine({23, 1035, 17, 765}), "Pagados: 23 · 1.035,00 €");
-    EXPECT_EQ(pendingSummaryLine({23, 1035, 17, 765}), "Pendientes: 17 · 765,00 €");
-    EXPECT_EQ(owedRowText("Pérez García, Ana", 3), "Pérez García, Ana · 3 meses");
-    EXPECT_EQ(owedRowText("Pérez García, Ana", 1), "Pérez García, Ana");
-    EXPECT_EQ(owedRowText("Pérez García, Ana", 0), "Pérez García, Ana");
-}
 
 TEST_F(PaymentsMoneyScreenTest, TheMonthsSummaryAndTheMonthsOwedAreShown) {
     openPendingOf(11, 2026);

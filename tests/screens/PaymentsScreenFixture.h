@@ -3,8 +3,8 @@
 // The payments list reached as the manager reaches it (main menu, "Pagos"), signed in as user 7
 // of centre 3, with the month chosen through the month selection popup.
 
-#include "screens/DateSelectionPopupController.h"
-#include "screens/PaymentsViewController.h"
+#include "screens/controllers/DateSelectionPopupController.h"
+#include "screens/controllers/PaymentsViewController.h"
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/ScreenTestFixture.h"
 

@@ -2,7 +2,7 @@
 // The payments list: the month it shows and how it changes, the paid and pending lists it asks
 // for, its sections, and the way to the payment details screen.
 
-#include "screens/PaymentDetailsViewController.h"
+#include "screens/controllers/PaymentDetailsViewController.h"
 #include "tests/screens/PaymentsScreenFixture.h"
 
 #include <gmock/gmock.h>

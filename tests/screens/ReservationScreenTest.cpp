@@ -3,8 +3,8 @@
 // reservation sent and kept in the shared item once taken, refusals, cancelling, and saving
 // without a client to pick.
 
-#include "screens/EquipmentDetailsViewController.h"
-#include "screens/ReservationViewController.h"
+#include "screens/controllers/EquipmentDetailsViewController.h"
+#include "screens/controllers/ReservationViewController.h"
 #include "tests/screens/EquipmentScreensFixture.h"
 
 #include <gmock/gmock.h>
@@ -63,7 +63,7 @@ protected:
     EquipmentDetailsViewController* details = nullptr;
 };
 
-TEST_F(ReservationScreenTest, NamesTheItemAndListsTheCentresClientsInTheBackendsOrder) {
+TEST_F(ReservationScreenTest, NamesTheItemAndListsTheCentersClientsInTheBackendsOrder) {
     ReservationViewController* screen = openReservation();
     ASSERT_TRUE(screen);
 

@@ -3,11 +3,11 @@
 // manager back to the login screen, whatever was open, with the alert that says why. A backend
 // that gives no token is spoken to as before.
 
-#include "screens/ClientsListControllers.h"
-#include "screens/EquipmentDetailsViewController.h"
-#include "screens/LoginViewController.h"
-#include "screens/MainMenuViewController.h"
-#include "screens/ReservationViewController.h"
+#include "screens/controllers/ClientsListControllers.h"
+#include "screens/controllers/EquipmentDetailsViewController.h"
+#include "screens/controllers/LoginViewController.h"
+#include "screens/controllers/MainMenuViewController.h"
+#include "screens/controllers/ReservationViewController.h"
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/ScreenTestFixture.h"
 

@@ -3,7 +3,7 @@
 // the user's input waits until the call has returned. The input is queued as the window system
 // queues it, so it takes the path a real click or key press takes.
 
-#include "screens/LoginViewController.h"
+#include "screens/controllers/LoginViewController.h"
 #include "screens/toolkit/ActivityIndicator.h"
 #include "screens/toolkit/ScreenWaiter.h"
 #include "services/RequestTimeout.h"

@@ -2,7 +2,7 @@
 // The frame hands its waiting to an installed AnswerWaiter and still returns only once the answer
 // has been handled.
 
-#include "services/AnswerWaiter.h"
+#include "platform/AnswerWaiter.h"
 #include "services/FlagExchange.h"
 #include "services/RequestFrame.h"
 #include "tests/support/TestBackend.h"

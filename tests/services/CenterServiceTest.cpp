@@ -11,7 +11,7 @@ namespace {
 
 using CenterServiceTest = ServiceTest;
 
-TEST_F(CenterServiceTest, CreationSendsTheGivenUserAndWritesTheNewIdIntoTheCentre) {
+TEST_F(CenterServiceTest, CreationSendsTheGivenUserAndWritesTheNewIdIntoTheCenter) {
     backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3, "idGestor": 77})");
     CenterRef center = sampleCenter(5);
     EXPECT_EQ(CenterService::createCenters(center, UserId(9)), center);
@@ -46,7 +46,7 @@ TEST_F(CenterServiceTest, CreationAnsweredWithTextLeavesTheIdAsItWas) {
     EXPECT_EQ(center->idCentro, 6);
 }
 
-TEST_F(CenterServiceTest, LookupReadsEveryMemberOfTheCentre) {
+TEST_F(CenterServiceTest, LookupReadsEveryMemberOfTheCenter) {
     Json answer = centerJson(5);
     answer["extra"] = Json::object({{"ignored", true}});
     backend.on("GET", "/api/centros/usuario/7").reply(200, answer.dump(2));

@@ -35,7 +35,7 @@ TEST_F(ScreenshotFixture, AccountCreation) {
     const struct {
         const char* field;
         const char* text;
-    } centre[] = {{"centerNameField", "Gimnasio Sol"},
+    } center[] = {{"centerNameField", "Gimnasio Sol"},
                   {"centerAddressField", "Calle Mayor 1"},
                   {"centerCityField", "Madrid"},
                   {"centerProvinceField", "Madrid"},
@@ -43,7 +43,7 @@ TEST_F(ScreenshotFixture, AccountCreation) {
                   {"centerZipCodeField", "28013"},
                   {"centerPhoneNumberField", "910 000 000"},
                   {"centerEmailField", "info@gimnasiosol.es"}};
-    for (const auto& entry : centre) driver().type(entry.field, QString::fromUtf8(entry.text));
+    for (const auto& entry : center) driver().type(entry.field, QString::fromUtf8(entry.text));
     driver().setSwitch("publicCenterField", true);
     save("account-creation-centre");
 

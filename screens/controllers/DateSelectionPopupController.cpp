@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "screens/controllers/DateSelectionPopupController.h"
+
+#include "screens/toolkit/ViewControllerRegistry.h"
+
+REGISTER_VIEW_CONTROLLER(DateSelectionPopupController)
+
+namespace {
+// A stepper's value truncated toward zero.
+std::int64_t whole(const Stepper* stepper) { return static_cast<std::int64_t>(stepper->value()); }
+}  // namespace
+
+void DateSelectionPopupController::viewDidLoad() {
+    // The presenter always sets both values; without them the steppers keep their own.
+    if (receivedMonth) {
+        monthStepper->setValue(static_cast<double>(*receivedMonth));
+        monthLabel->setText(QString::number(*receivedMonth));
+    }
+    if (receivedYear) {
+        yearStepper->setValue(static_cast<double>(*receivedYear));
+        yearLabel->setText(QString::number(*receivedYear));
+    }
+}
+
+void DateSelectionPopupController::monthStepperChanged() {
+    monthLabel->setText(QString::number(whole(monthStepper)));
+}
+
+void DateSelectionPopupController::yearStepperChanged() {
+    yearLabel->setText(QString::number(whole(yearStepper)));
+}
+
+void DateSelectionPopupController::submitButtonTapped() {
+    if (DateSelectionCustomDelegate* delegate = customDelegateForDataReturn()) {
+        delegate->sendDataBackToHomePageViewController(whole(monthStepper), whole(yearStepper));
+    }
+    dismiss(true);
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "screens/controllers/MainMenuViewController.h"
+
+#include "model/StoredSession.h"
+#include "screens/toolkit/NavigationController.h"
+#include "screens/toolkit/NavigationItem.h"
+#include "screens/toolkit/ViewControllerRegistry.h"
+
+REGISTER_VIEW_CONTROLLER(MainMenuViewController)
+
+void MainMenuViewController::viewDidLoad() {
+    if (CredentialsRef session = StoredSession::readUser()) {
+        usernameLabel->setText(QString::fromStdString(session->email));
+    } else if (StoredSession::isStored()) {
+        usernameLabel->clear();  // something is stored there, but it is no session
+    }
+}
+
+void MainMenuViewController::viewWillAppear(bool) {
+    navigationItem()->setHidesBackButton(true, true);
+}
+
+void MainMenuViewController::closeButtonTapped() {
+    navigationController()->popViewController(true);
+}

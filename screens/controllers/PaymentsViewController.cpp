@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "screens/controllers/PaymentsViewController.h"
+
+#include "screens/controllers/DateSelectionPopupController.h"
+#include "screens/controllers/DesktopServices.h"
+#include "screens/controllers/DialogHelper.h"
+#include "screens/controllers/LoadFailure.h"
+#include "screens/controllers/PaymentDetailsViewController.h"
+#include "screens/controllers/SegueSender.h"
+#include "screens/controllers/WriteFile.h"
+#include "screens/logic/CalendarNumbers.h"
+#include "screens/logic/CsvExport.h"
+#include "screens/logic/LoadedFees.h"
+#include "screens/logic/MoneyTexts.h"
+#include "screens/logic/PaymentReminder.h"
+#include "screens/logic/SignedInUser.h"
+#include "screens/toolkit/NavigationItem.h"
+#include "screens/toolkit/Segue.h"
+#include "screens/toolkit/Storyboard.h"
+#include "screens/toolkit/TableViewCell.h"
+#include "screens/toolkit/ViewControllerRegistry.h"
+#include "services/CenterService.h"
+#include "services/PaymentsService.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+REGISTER_VIEW_CONTROLLER(PaymentsViewController)
+
+namespace {
+std::vector<ClientId> clientsOf(const std::vector<PaymentRef>& payments) {
+    std::vector<ClientId> clients;
+    clients.reserve(payments.size());
+    for (const PaymentRef& payment : payments) clients.emplace_back(payment->idAbonado->idAbonado);
+    return clients;
+}
+}  // namespace
+
+void PaymentsViewController::viewDidLoad() {
+    tableView->setDataSource(this);
+    tableView->setDelegate(this);
+}
+
+void PaymentsViewController::viewWillAppear(bool) {
+    const bool pending = std::exchange(showPendingNext, false);
+    // From code: segmentChanged does not run.
+    segmentController->setSelectedSegmentIndex(pending ? pendingSegment : paidSegment);
+    if (!month) {
+        const Date now = std::chrono::system_clock::now();
+        year = dateNumber(now, DatePattern::year);
+        month = dateNumber(now, DatePattern::month);
+    }
+    navigationItem()->setRightBarButtonItem(
+        BarButtonItem(QStringLiteral("Sel. Fechas"), BarButtonItem::Style::plain, this,
+                      &PaymentsViewController::selectDateTapped));
+    navigationItem()->setTitle(QStringLiteral("Abonos %1/%2").arg(*month).arg(year.value_or(0)));
+    if (const auto signedIn = signedInUserId()) userId = signedIn;
+    // The centre is looked up anew at every appearance. Without a session there is no user to ask
+    // for: nothing is sent and the list shows nothing.
+    centerId.reset();
+    if (userId) lookUpCenter();
+    showPayments(pending ? pendingSegment : paidSegment);
+    loadMonthMoney();
+    showSegmentButtons();
+}
+
+bool PaymentsViewController::lookUpCenter() {
+    const std::optional<CenterRef> center = loadedOrAlert(CenterService::getCenter(*userId), this);
+    if (!center) return false;
+    centerId = CenterId((*center)->idCentro);
+    centerEmail = (*center)->emailContacto;
+    centerName = (*center)->nombreCentro;
+    return true;
+}
+
+void PaymentsViewController::segmentChanged() {
+    // A centre lookup that failed is tried again rather than kept.
+    const bool centerFound = userId && !centerId && lookUpCenter();
+    showPayments(segmentController->selectedSegmentIndex() == pendingSegment ? pendingSegment
+                                                                             : paidSegment);
+    if (centerFound) loadMonthMoney();
+    showSegmentButtons();
+}
+
+void PaymentsViewController::showSegmentButtons() {
+    remindButton->setVisible(segmentController->selectedSegmentIndex() == pendingSegment);
+}
+
+void PaymentsViewController::loadMonthMoney() {
+    summary.reset();
+    monthsOwed.clear();
+    if (userId && centerId) {
+        summary = loadedOrAlert(PaymentsService::getMonthSummary(
+                                    *centerId, *userId, month.value_or(0), year.value_or(0)),
+                                this);
+        if (const auto debts = loadedOrAlert(PaymentsService::getDebts(*centerId, *userId), this)) {
+            for (const ClientDebt& debt : *debts) {
+                monthsOwed[debt.idAbonado] = static_cast<std::int64_t>(debt.meses.size());
+            }
+        }
+    }
+    paidSummaryLabel->setText(summary ? QString::fromStdString(paidSummaryLine(*summary))
+                                      : QString());
+    pendingSummaryLabel->setText(summary ? QString::fromStdString(pendingSummaryLine(*summary))
+                                         : QString());
+    // Only the pending rows tell the months owed.
+    if (segmentController->selectedSegmentIndex() == pendingSegment) tableView->reloadData();
+}
+
+void PaymentsViewController::remindButtonTapped() {
+    std::vector<ClientRef> pending;
+    pending.reserve(payments.size());
+    for (const PaymentRef& payment : payments) pending.push_back(payment->idAbonado);
+    const PaymentReminder reminder =
+        paymentReminder(centerEmail, centerName, pending, month.value_or(0), year.value_or(0));
+    if (!reminder.link.empty() &&
+        !DesktopServices::openUrl(
+            QUrl::fromEncoded(QByteArray::fromStdString(reminder.link), QUrl::StrictMode))) {
+        // No mail program took the message: nobody has been reminded.
+        DialogHelper::displayErrorDialogWithoutAction(
+            QStringLiteral("Error"), QStringLiteral("No se ha podido abrir el programa de correo"),
+            QStringLiteral("Cerrar"), this);
+        return;
+    }
+    if (!reminder.withoutEmail.empty()) {
+        QStringList names;
+        for (const std::string& name : reminder.withoutEmail) names << QString::fromStdString(name);
+        DialogHelper::displayErrorDialogWithoutAction(
+            QStringLiteral("Recordar"),
+            QStringLiteral("Sin email: ") + names.join(QStringLiteral("; ")),
+            QStringLiteral("Cerrar"), this);
+    }
+}
+
+void PaymentsViewController::exportButtonTapped() {
+    const QString path = DesktopServices::chooseSaveFile(
+        this, QStringLiteral("Exportar pagos"),
+        QStringLiteral("pagos-%1-%2.csv").arg(month.value_or(0)).arg(year.value_or(0)),
+        QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    // Nothing is written of a month that could not be loaded whole.
+    if (userId && !centerId && !lookUpCenter()) return;
+    const auto paid = loadPayments(paidSegment);
+    const auto pending = paid ? loadPayments(pendingSegment) : std::nullopt;
+    const auto paidFees =
+        pending ? loadedOrAlert(loadFees(*userId, clientsOf(*paid)), this) : std::nullopt;
+    const auto pendingFees =
+        paidFees ? loadedOrAlert(loadFees(*userId, clientsOf(*pending)), this) : std::nullopt;
+    if (!pendingFees) return;
+    if (!writeFile(path, paymentsCsv(*paid, *paidFees, *pending, *pendingFees))) {
+        DialogHelper::displayErrorDialogWithoutAction(
+            QStringLiteral("Error"), QStringLiteral("No se ha podido guardar el archivo"),
+            QStringLiteral("Cerrar"), this);
+    }
+}
+
+std::optional<std::vector<PaymentRef>> PaymentsViewController::loadPayments(int segment) {
+    if (!userId || !centerId) return std::nullopt;
+    const std::int64_t m = month.value_or(0);
+    const std::int64_t y = year.value_or(0);
+    return loadedOrAlert(segment == pendingSegment
+                             ? PaymentsService::getPendingPayments(*centerId, *userId, m, y)
+                             : PaymentsService::getPaidPayments(*centerId, *userId, m, y),
+                         this);
+}
+
+void PaymentsViewController::showPayments(int segment) {
+    // The last list stays on screen while the new one loads.
+    std::optional<std::vector<PaymentRef>> loaded = loadPayments(segment);
+    sections.clear();  // the old clients then go with the old payments
+    payments = loaded ? std::move(*loaded) : std::vector<PaymentRef>{};
+    generateWordsDictionary();
+    QString emptyText = userId ? loadFailureListText() : QString();
+    if (loaded) {
+        emptyText = segment == pendingSegment ? QStringLiteral("No hay abonos pendientes este mes")
+                                              : QStringLiteral("No hay abonos pagados este mes");
+    }
+    tableView->setEmptyText(emptyText);
+    tableView->reloadData();
+}
+
+void PaymentsViewController::generateWordsDictionary() {
+    sections.generateWordsDictionary(payments);
+}
+
+void PaymentsViewController::selectDateTapped() {
+    if (!storyboard()) return;
+    auto* popup = qobject_cast<DateSelectionPopupController*>(
+        storyboard()->instantiateViewController(QStringLiteral("dateSelectionModalDialog")));
+    if (!popup) return;
+    popup->setCustomDelegateForDataReturn(this);
+    popup->receivedYear = year;
+    popup->receivedMonth = month;
+    present(popup, true);
+}
+
+void PaymentsViewController::sendDataBackToHomePageViewController(
+    std::optional<std::int64_t> month, std::optional<std::int64_t> year) {
+    this->month = month;
+    this->year = year;
+}
+
+int PaymentsViewController::numberOfSections(TableView&) { return sections.numberOfSections(); }
+
+QString PaymentsViewController::titleForHeaderInSection(TableView&, int section) {
+    return QString::fromStdString(sections.titleForHeaderInSection(section));
+}
+
+int PaymentsViewController::numberOfRowsInSection(TableView&, int section) {
+    return sections.numberOfRowsInSection(section);
+}
+
+TableViewCell* PaymentsViewController::cellForRowAt(TableView& table, const IndexPath& indexPath) {
+    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("paymentCell"));
+    if (ClientRef client = sections.clientAt(indexPath.section, indexPath.row)) {
+        std::string text = SurnameSections::rowText(*client);
+        if (segmentController->selectedSegmentIndex() == pendingSegment) {
+            const auto owed = monthsOwed.find(client->idAbonado);
+            text = owedRowText(text, owed == monthsOwed.end() ? 0 : owed->second);
+        }
+        cell->textLabel()->setText(QString::fromStdString(text));
+    }
+    return cell;
+}
+
+void PaymentsViewController::didSelectRowAt(TableView&, const IndexPath& indexPath) {
+    ClientRef client = sections.clientAt(indexPath.section, indexPath.row);
+    if (!client) return;
+    selectedPayment = nullptr;
+    if (segmentController->selectedSegmentIndex() != pendingSegment) {
+        selectedPayment = paymentOf(client);
+        if (!selectedPayment) return;
+    }
+    SegueSender<Client> sender(client);
+    performSegue(QStringLiteral("paymentDetailsSegue"), &sender);
+}
+
+PaymentRef PaymentsViewController::paymentOf(const ClientRef& client) const {
+    for (const PaymentRef& payment : payments) {
+        if (payment->idAbonado == client) return payment;
+    }
+    return nullptr;
+}
+
+void PaymentsViewController::prepare(Segue& segue, QObject* sender) {
+    if (segue.identifier() != QStringLiteral("paymentDetailsSegue")) return;
+    if (auto* details = qobject_cast<PaymentDetailsViewController*>(segue.destination())) {
+        details->client = SegueSender<Client>::recordOf(sender);
+        details->month = month;
+        details->year = year;
+        details->payment = std::exchange(selectedPayment, nullptr);
+        details->paymentVoided = [list = QPointer<PaymentsViewController>(this)] {
+            if (list) list->showPendingNext = true;
+        };
+    }
+}

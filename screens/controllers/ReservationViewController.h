@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// Reserves one equipment item for one of the centre's clients over a span of time: a picker of
+// the clients (narrowed by the search field above it), a start and an end (from the next half
+// hour, for an hour), and "Guardar". The reservation joins the item's reservas once the backend
+// has taken it; a refused one leaves the item as it was.
+
+#include "model/Client.h"
+#include "model/Equipment.h"
+#include "model/TypedId.h"
+#include "screens/logic/ClientSearch.h"
+#include "screens/toolkit/DatePicker.h"
+#include "screens/toolkit/PickerView.h"
+#include "screens/toolkit/PickerViewDataSource.h"
+#include "screens/toolkit/ViewController.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class ReservationViewController : public ViewController,
+                                  public PickerViewDataSource,
+                                  public PickerViewDelegate {
+    Q_OBJECT
+
+public:
+    Outlet<QLabel> titleLabel{this, "titleLabel"};
+    Outlet<PickerView> abonadoPickerLabel{this, "abonadoPickerLabel"};
+    Outlet<DatePicker> fromDatePicker{this, "fromDatePicker"};
+    Outlet<DatePicker> toDatePicker{this, "toDatePicker"};
+    Outlet<QLineEdit> searchField{this, "searchField"};
+
+    // The item to reserve: the instance the details screen and the list hold.
+    EquipmentRef receivedEquipment;
+    // The signed-in user, taken from the stored session on each appearance.
+    std::optional<UserId> userId;
+    // The centre's clients in the backend's order, loaded on each appearance; the picker's rows.
+    // Nothing until loaded, or when they could not be loaded.
+    std::optional<std::vector<ClientRef>> clientes;
+    // The clients the search shows, in the same order: the picker's rows (the search's own,
+    // until its next index).
+    std::vector<const ClientRef*> shownClientes;
+    ClientSearch search;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    int numberOfComponents(PickerView& pickerView) override;
+    int numberOfRowsInComponent(PickerView& pickerView, int component) override;
+    QString titleForRow(PickerView& pickerView, int row, int component) override;
+
+public slots:
+    void saveButtonTapped();
+    void cancelButtonTapped();
+    void searchChanged();
+};
