@@ -10,9 +10,10 @@ add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-re
 add_link_options(-fsanitize=address,undefined)
 
 # centro_fuzz_target(<name> <source> LIBRARIES <libs...> [NO_DICTIONARY])
-# Builds fuzz_<name> from <source>. It starts from the seeds fuzz_seeds writes for <name> and from
-# the edge and regression cases in fuzz/corpus/<name>/; it is run with the JSON dictionary unless
-# NO_DICTIONARY. scripts/fuzz runs every target listed in fuzz-targets.txt.
+# Builds fuzz_<name> from <source>: a file, or $<TARGET_OBJECTS:...> of an OBJECT library whose
+# program picks what it runs by its own name. It starts from the seeds fuzz_seeds writes for
+# <name> and from the edge and regression cases in fuzz/corpus/<name>/; it is run with the JSON
+# dictionary unless NO_DICTIONARY. scripts/fuzz runs every target listed in fuzz-targets.txt.
 function(centro_fuzz_target name source)
   cmake_parse_arguments(ARG "NO_DICTIONARY" "" "LIBRARIES" ${ARGN})
   set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
