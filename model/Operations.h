@@ -9,20 +9,36 @@
 // A request path matches when it has as many segments, each fixed one equal and each piece one
 // not empty.
 //
-// Adding an operation, in this order:
-//   1. Its entry below, and its address in `api::all`.
-//   2. centro-server: its store function (server/storage/), its rule in ServerOperations (one
-//      transaction, the access check), its request-body reader and answer form if new ones
-//      (server/http/RequestBodies, AnswerForms), and its route, one line in
-//      server/http/ApiRoutes.cpp. Until it is routed, the server tests that loop over the
-//      table fail.
-//   3. The application: its service function, building its request with FrameRequest::to or
-//      FrameRequest::with from the entry. Until it has its case, the services' request table
-//      test fails.
-//   4. The tests: its case in tests/services/OperationRequestsTest.cpp, its attempts in
-//      tests/server/AuthorisationMatrixTest.cpp (any operation on a centre's data), its body
-//      row in tests/server/BadRequestsTest.cpp (any operation with a body), and its own route
-//      test beside the others of its resource.
+// Adding an operation touches these files, in this order (a GET whose answer has a form and a
+// reader already: 12 files).
+//   1. model/Operations.h: its entry below, and its address in `api::all`.
+//   2. tests/model/OperationsTest.cpp: the number of operations the table holds.
+//   3. centro-server, from the bottom up:
+//      - its store function, server/storage/<Record>Store.h and .cpp;
+//      - its rule in server/ServerOperations.h and .cpp: one transaction, handing the store the
+//        acting user's Access (server/Access.h) so ownership is checked inside it;
+//      - only when its body or its answer is of a new kind: the body reader in
+//        server/http/RequestBodies.h and .cpp, the answer form in server/http/AnswerForms.h and
+//        .cpp;
+//      - its route, one line in server/http/ApiRoutes.cpp.
+//   4. The application: its service function in services/<Record>Service.h and .cpp, building
+//      its request with FrameRequest::to or FrameRequest::with from the entry; a new kind of
+//      answer needs its reader beside its record in model/.
+//   5. The tests that loop over the table, which fail until it has:
+//      - its case in tests/services/OperationCases.cpp (the request the application sends, a good
+//        answer, the call and its result);
+//      - its row in tests/server/support/OperationRequests.cpp: a good request on the centre
+//        with one of everything (tests/server/support/FullCenter.h, made by
+//        ServerTest::createFullCenter; a record of a new kind goes there too), served when its
+//        manager sends it and answered 404 to another manager. The authorisation matrix, the
+//        sessions test, the bad bodies test and the services' request test all send it or
+//        compare with it. A bad text for a member of a fixed form goes into `badTexts` of
+//        tests/server/BadRequestsTest.cpp, and an attempt mixing two managers' records into
+//        `mixed` of tests/server/AuthorisationMatrixTest.cpp.
+//   6. Its own route test beside the others of its resource (tests/server/<Resource>RoutesTest).
+//   7. Only for a new body reader or answer reader: its row in the table of
+//      fuzz/ReaderTargets.cpp and its seeds in fuzz/SeedCorpus.cpp (scripts/fuzz fails a target
+//      without seeds).
 
 #include <array>
 #include <cstdint>

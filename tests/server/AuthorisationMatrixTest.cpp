@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "model/Operations.h"
 
+#include "tests/server/support/OperationRequests.h"
 #include "tests/server/support/ServerFixture.h"
 #include "tests/server/support/Snapshot.h"
 
@@ -28,20 +27,11 @@ struct Attempt {
 
 TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
     // The first manager's centre, with something of every kind in it.
-    const Manager owner = createManager("primera@correo.example");
-    const std::int64_t client = createClient(owner, "Olga", "Ortiz");
-    const std::int64_t item = createEquipment(owner, "Remo");
-    ASSERT_EQ(api->post("/api/cuotas/crear", Forms::receipt(client, "25.0"), owner.user).status,
-              200);
-    const ApiAnswer reserved = api->post(
-        "/api/equipamiento/reservar",
-        Forms::reservation(item, client, "2024-06-01T10:00:00", "2024-06-01T11:00:00"), owner.user);
-    ASSERT_EQ(reserved.status, 200);
-    const ApiAnswer paid =
-        api->post("/api/pagos/crear", Forms::payment(client, 6, 2024), owner.user);
-    ASSERT_EQ(paid.status, 200);
-    const std::int64_t reservation = reserved.json().at("idReserva").get<std::int64_t>();
-    const std::int64_t payment = paid.json().at("idPagoAbonado").get<std::int64_t>();
+    const FullCenter full = createFullCenter("primera@correo.example");
+    ASSERT_FALSE(HasFailure());
+    const Manager& owner = full.manager;
+    const std::int64_t client = full.client;
+    const std::int64_t item = full.item;
 
     // The second manager's own centre, client and item.
     const Manager intruder = createManager("segundo@correo.example");
@@ -52,23 +42,20 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
     const nlohmann::json intruderBefore = snapshotOf(*api, intruder, 6, 2024);
     const auto rowsBefore = rowCounts(database->location());
 
-    nlohmann::json moved = Forms::client(intruder.centre, "Olga", "Robada", client);
-    const std::vector<Attempt> attempts = {
-        {api::getCenter, "", {owner.user}},
-        {api::createCenters, "for the manager", {}, Forms::center(owner.user, "X"), 403},
-        {api::getClientsCenter, "", {owner.centre}},
-        {api::getClientInformation, "", {client}},
-        {api::createClient, "", {}, Forms::client(owner.centre, "Intruso", "Intruso")},
-        {api::updateClient, "", {}, Forms::client(owner.centre, "Olga", "Cambiada", client)},
-        {api::updateClient, "moved to own centre", {}, moved},
-        {api::createReceipt, "", {}, Forms::receipt(client, "1.0")},
-        {api::getReceiptForUser, "", {client}},
-        {api::getEquipmentsForCenter, "", {owner.centre}},
-        {api::createEquipment, "", {}, Forms::equipment(owner.centre, "Intruso")},
-        {api::createReservationForEquipment,
-         "of item for its client",
+    // Every operation on a centre's data is tried as its manager would send it (logout touches
+    // none: SessionsTest holds it), and then with the intruder's own records mixed in.
+    std::vector<Attempt> attempts;
+    for (const OperationRequest& request : operationRequests(full)) {
+        if (request.operation->account() || request.operation == &api::logout) continue;
+        const bool forTheManager = request.operation == &api::createCenters;
+        attempts.push_back({*request.operation, forTheManager ? "for the manager" : "",
+                            request.pieces, request.body, forTheManager ? 403 : 404});
+    }
+    const std::vector<Attempt> mixed = {
+        {api::updateClient,
+         "moved to own centre",
          {},
-         Forms::reservation(item, client, "2024-07-01T10:00:00", "2024-07-01T11:00:00")},
+         Forms::client(intruder.centre, "Olga", "Robada", client)},
         {api::createReservationForEquipment,
          "of item for own client",
          {},
@@ -77,27 +64,12 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
          "of own item for its client",
          {},
          Forms::reservation(intruderItem, client, "2024-07-03T10:00:00", "2024-07-03T11:00:00")},
-        {api::cancelReservation, "", {reservation}},
-        {api::updateEquipment, "", {}, Forms::itemUpdate(item, owner.centre, "Robado", "X")},
         {api::updateEquipment,
          "moved to own centre",
          {},
          Forms::itemUpdate(item, intruder.centre, "Robado", "X")},
-        {api::deleteEquipment, "", {item}},
-        {api::getPendingPayments, "", {owner.centre, 6, 2024}},
-        {api::getPaidPayments, "", {owner.centre, 6, 2024}},
-        {api::createPayment, "", {}, Forms::payment(client, 7, 2024)},
-        {api::getMonthSummary, "", {owner.centre, 6, 2024}},
-        {api::getDebts, "", {owner.centre}},
-        {api::voidPayment, "", {payment}},
     };
-    // Every operation on a centre's data is tried (logout touches none: SessionsTest holds it).
-    for (const Operation* operation : api::all) {
-        const bool tried = std::ranges::any_of(
-            attempts, [&](const Attempt& attempt) { return &attempt.operation == operation; });
-        EXPECT_TRUE(tried || operation->account() || operation == &api::logout)
-            << operation->name << " is not tried";
-    }
+    for (const Attempt& attempt : mixed) attempts.push_back(attempt);
 
     constexpr std::int64_t nobody = 987654321;
     for (const std::int64_t actor : {intruder.user, nobody}) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "model/Operations.h"
 
+#include "tests/server/support/OperationRequests.h"
 #include "tests/server/support/ServerFixture.h"
 #include "tests/server/support/Snapshot.h"
 
@@ -19,9 +21,10 @@ protected:
     void SetUp() override {
         ServerTest::SetUp();
         if (!IsSkipped() && !HasFatalFailure()) {
-            manager = createManager("malos@correo.example");
-            client = createClient(manager, "Bea", "Bueno");
-            item = createEquipment(manager, "Remo");
+            full = createFullCenter("malos@correo.example");
+            ASSERT_FALSE(HasFailure());
+            manager = full.manager;
+            client = full.client;
         }
     }
 
@@ -32,18 +35,37 @@ protected:
             << what << ": " << answer.text;
     }
 
+    FullCenter full;
     Manager manager;
     std::int64_t client = 0;
-    std::int64_t item = 0;
 };
 
-// An operation of the table that takes a body.
-struct WriteRoute {
-    const Operation& operation;
-    nlohmann::json validBody;
-    // Members whose value must be a text of a fixed form; a text that breaks it is refused.
-    std::vector<std::pair<const char*, const char*>> badTexts;
-    std::int64_t actor = 0;  // the idUsuario header when not the manager's
+// Members whose value must be a text of a fixed form, by operation; a text that breaks it is
+// refused.
+const std::map<const Operation*, std::vector<std::pair<const char*, const char*>>> badTexts = {
+    {&api::createUser, {{"fechaNacimiento", "12/05/1990"}, {"fechaNacimiento", "1990-13-01"}}},
+    {&api::createClient,
+     {{"fechaNacimiento", "2000-02-30"}, {"fechaNacimiento", "2000-01-01T00:00:00"}}},
+    {&api::updateClient, {{"fechaNacimiento", ""}}},
+    {&api::createReceipt,
+     {{"idAbonado", "7a"},
+      {"idAbonado", " 7"},
+      {"idAbonado", "99999999999999999999"},
+      {"importe", "treinta"},
+      {"importe", "inf"},
+      {"importe", "nan"},
+      {"importe", ""},
+      {"importe", "1e308"},
+      {"importe", "-1e10"}}},
+    {&api::createEquipment, {{"idCentroDeportivo", "+1"}, {"idCentroDeportivo", "1.0"}}},
+    {&api::createReservationForEquipment,
+     {{"reservaDesde", "2024-01-01 10:00:00"},
+      {"reservaDesde", "2024-01-01T10:00"},
+      {"reservaHasta", "2024-01-01T25:00:00"},
+      {"reservaHasta", "2024-01-01T11:00:00Z"}}},
+    {&api::updateEquipment,
+     {{"idEquipamiento", "+1"}, {"idEquipamiento", ""}, {"idCentroDeportivo", "1 "}}},
+    {&api::createPayment, {{"mes", "marzo"}, {"anio", "2024.0"}}},
 };
 
 // A value of another JSON type than the member's own.
@@ -58,73 +80,29 @@ nlohmann::json wrongType(const nlohmann::json& value) {
 }
 
 TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
-    const ApiAnswer fresh = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
-    ASSERT_EQ(fresh.status, 200);
-    const std::int64_t freshUser = fresh.json().at("idUsuario").get<std::int64_t>();
-    const std::vector<WriteRoute> routes = {
-        {api::createUser,
-         Forms::user(),
-         {{"fechaNacimiento", "12/05/1990"}, {"fechaNacimiento", "1990-13-01"}}},
-        {api::login, Forms::credentials("malos@correo.example", "clave-uno-1"), {}},
-        {api::createCredentials,
-         Forms::credentials("otro@correo.example", "clave-otra"),
-         {},
-         freshUser},
-        {api::createCenters, Forms::center(manager.user, "Otro"), {}},
-        {api::createClient,
-         Forms::client(manager.centre, "Nuevo", "Nuevo"),
-         {{"fechaNacimiento", "2000-02-30"}, {"fechaNacimiento", "2000-01-01T00:00:00"}}},
-        {api::updateClient,
-         Forms::client(manager.centre, "Bea", "Otra", client),
-         {{"fechaNacimiento", ""}}},
-        {api::createReceipt,
-         Forms::receipt(client, "99.0"),
-         {{"idAbonado", "7a"},
-          {"idAbonado", " 7"},
-          {"idAbonado", "99999999999999999999"},
-          {"importe", "treinta"},
-          {"importe", "inf"},
-          {"importe", "nan"},
-          {"importe", ""},
-          {"importe", "1e308"},
-          {"importe", "-1e10"}}},
-        {api::createEquipment,
-         Forms::equipment(manager.centre, "Nuevo"),
-         {{"idCentroDeportivo", "+1"}, {"idCentroDeportivo", "1.0"}}},
-        {api::createReservationForEquipment,
-         Forms::reservation(item, client, "2024-01-01T10:00:00", "2024-01-01T11:00:00"),
-         {{"reservaDesde", "2024-01-01 10:00:00"},
-          {"reservaDesde", "2024-01-01T10:00"},
-          {"reservaHasta", "2024-01-01T25:00:00"},
-          {"reservaHasta", "2024-01-01T11:00:00Z"}}},
-        {api::updateEquipment,
-         Forms::itemUpdate(item, manager.centre, "Remo", "Dos plazas"),
-         {{"idEquipamiento", "+1"}, {"idEquipamiento", ""}, {"idCentroDeportivo", "1 "}}},
-        {api::createPayment,
-         Forms::payment(client, 1, 2024),
-         {{"mes", "marzo"}, {"anio", "2024.0"}}},
-        // Last: its valid body ends the manager's session.
-        {api::logout, nlohmann::json::object(), {}},
-    };
-    // Every operation that takes a body has its row.
-    for (const Operation* operation : api::all) {
-        const bool listed = std::ranges::any_of(
-            routes, [&](const WriteRoute& route) { return &route.operation == operation; });
-        const bool bodiless =
-            operation->method == HttpMethod::get || operation->method == HttpMethod::del;
-        EXPECT_TRUE(listed || bodiless) << operation->name << " has no row";
-    }
+    // Every operation that takes a body, the logout last: its valid body ends the manager's
+    // session.
+    std::vector<OperationRequest> routes = operationRequests(full);
+    std::erase_if(routes, [](const OperationRequest& route) {
+        const bool bodiless = route.operation->method == HttpMethod::get ||
+                              route.operation->method == HttpMethod::del;
+        EXPECT_EQ(route.body.is_null(), bodiless) << route.operation->name;
+        return bodiless;
+    });
+    std::ranges::stable_partition(
+        routes, [](const OperationRequest& route) { return route.operation != &api::logout; });
 
-    const nlohmann::json before = snapshotOf(*api, manager, 1, 2024);
+    const nlohmann::json before = snapshotOf(*api, manager, 7, 2024);
     const auto rowsBefore = rowCounts(database->location());
-    const auto headersFor = [&](const WriteRoute& route) {
-        return api->headersFor(route.actor ? route.actor : manager.user);
+    // The account operations too go with the manager's header and session: they ignore them.
+    const auto headersFor = [&](const OperationRequest& route) {
+        return api->headersFor(route.user ? route.user : manager.user);
     };
 
-    for (const WriteRoute& route : routes) {
-        const std::string name(route.operation.name);
-        const std::string method(methodName(route.operation.method));
-        const std::string path(route.operation.path);
+    for (const OperationRequest& route : routes) {
+        const std::string name(route.operation->name);
+        const std::string method(methodName(route.operation->method));
+        const std::string path(route.operation->path);
         const httplib::Headers headers = headersFor(route);
         const auto refused = [&](const std::string& body, const std::string& what) {
             expectRefused(api->send(method, path, body, headers), 400, name + ", " + what);
@@ -135,29 +113,31 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
         refused("[]", "an array");
         refused("\"texto\"", "a bare string");
         refused("null", "null");
-        for (const auto& [key, value] : route.validBody.items()) {
-            nlohmann::json missing = route.validBody;
+        for (const auto& [key, value] : route.body.items()) {
+            nlohmann::json missing = route.body;
             missing.erase(key);
             refused(missing.dump(2), "without " + key);
-            nlohmann::json nulled = route.validBody;
+            nlohmann::json nulled = route.body;
             nulled[key] = nullptr;
             refused(nulled.dump(2), key + " null");
             if (value.is_string()) {
-                nlohmann::json withNul = route.validBody;
+                nlohmann::json withNul = route.body;
                 withNul[key] = std::string("a\0b", 3);
                 refused(withNul.dump(2), key + " holding U+0000");
             }
-            nlohmann::json retyped = route.validBody;
+            nlohmann::json retyped = route.body;
             retyped[key] = wrongType(value);
             refused(retyped.dump(2), key + " of another type");
             if (value.is_number_integer()) {
-                nlohmann::json fractional = route.validBody;
+                nlohmann::json fractional = route.body;
                 fractional[key] = 1.5;
                 refused(fractional.dump(2), key + " fractional");
             }
         }
-        for (const auto& [key, text] : route.badTexts) {
-            nlohmann::json broken = route.validBody;
+        const auto texts = badTexts.find(route.operation);
+        if (texts == badTexts.end()) continue;
+        for (const auto& [key, text] : texts->second) {
+            nlohmann::json broken = route.body;
             broken[key] = text;
             refused(broken.dump(2), std::string(key) + " = \"" + text + "\"");
         }
@@ -166,24 +146,23 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
     for (const nlohmann::json& inner :
          {nlohmann::json::object(), nlohmann::json{{"idAbonado", std::to_string(client)}},
           nlohmann::json{{"idAbonado", nullptr}}}) {
-        nlohmann::json body = Forms::payment(client, 1, 2024);
+        nlohmann::json body = Forms::payment(client, 7, 2024);
         body["idAbonado"] = inner;
-        expectRefused(api->send("POST", "/api/pagos/crear", body.dump(2),
-                                headersFor({api::createPayment, nullptr, {}})),
-                      400, "payment client " + inner.dump());
+        expectRefused(
+            api->send("POST", "/api/pagos/crear", body.dump(2), api->headersFor(manager.user)), 400,
+            "payment client " + inner.dump());
     }
 
-    EXPECT_EQ(snapshotOf(*api, manager, 1, 2024), before);
+    EXPECT_EQ(snapshotOf(*api, manager, 7, 2024), before);
     EXPECT_EQ(rowCounts(database->location()), rowsBefore);
 
     // The valid bodies are accepted, so the refusals above came from the faults alone.
-    for (const WriteRoute& route : routes) {
-        const ApiAnswer answer = api->send(std::string(methodName(route.operation.method)),
-                                           std::string(route.operation.path),
-                                           route.validBody.dump(2), headersFor(route));
-        const bool expectedRefusal = &route.operation == &api::createCenters;  // 409
+    for (const OperationRequest& route : routes) {
+        const ApiAnswer answer = api->send(std::string(methodName(route.operation->method)),
+                                           route.path(), route.bodyText(), headersFor(route));
+        const bool expectedRefusal = route.operation == &api::createCenters;  // 409
         EXPECT_EQ(answer.status, expectedRefusal ? 409 : 200)
-            << route.operation.name << ": " << answer.text;
+            << route.operation->name << ": " << answer.text;
     }
 }
 

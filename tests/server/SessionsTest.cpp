@@ -18,6 +18,7 @@
 #include "server/domain/UnixTime.h"
 #include "server/storage/EmailKey.h"
 #include "server/storage/OpenDatabase.h"
+#include "tests/server/support/OperationRequests.h"
 #include "tests/server/support/ServerFixture.h"
 #include "tests/server/support/Snapshot.h"
 
@@ -71,19 +72,6 @@ protected:
     }
 };
 
-// One request of every operation on a centre's data, as its manager would send it.
-struct Request {
-    const Operation& operation;
-    std::vector<std::int64_t> ids;
-    nlohmann::json body = nullptr;
-};
-
-ApiAnswer sendAs(ApiClient& api, const Request& request, httplib::Headers headers) {
-    return api.send(std::string(methodName(request.operation.method)),
-                    request.operation.pathWith(request.ids),
-                    request.body.is_null() ? "" : request.body.dump(2), headers);
-}
-
 TEST_P(SessionsTest, SignInAndCredentialCreationAnswerTheUserAndANewToken) {
     const ApiAnswer user = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
     const auto id = user.json().at("idUsuario").get<std::int64_t>();
@@ -111,19 +99,10 @@ TEST_P(SessionsTest, SignInAndCredentialCreationAnswerTheUserAndANewToken) {
 }
 
 TEST_P(SessionsTest, WithoutALiveSessionOfTheUserEveryOperationIs401AndChangesNothing) {
-    const Manager owner = createManager("dueno@correo.example", "clave-dueno");
+    const FullCenter full = createFullCenter("dueno@correo.example", "clave-dueno");
+    ASSERT_FALSE(HasFailure());
+    const Manager& owner = full.manager;
     const Manager other = createManager("otro@correo.example");
-    const std::int64_t client = createClient(owner, "Olga", "Ortiz");
-    const std::int64_t item = createEquipment(owner, "Remo");
-    const ApiAnswer reserved = api->post(
-        "/api/equipamiento/reservar",
-        Forms::reservation(item, client, "2024-06-01T10:00:00", "2024-06-01T11:00:00"), owner.user);
-    ASSERT_EQ(reserved.status, 200) << reserved.text;
-    const ApiAnswer paid =
-        api->post("/api/pagos/crear", Forms::payment(client, 6, 2024), owner.user);
-    ASSERT_EQ(paid.status, 200) << paid.text;
-    const std::int64_t reservation = reserved.json().at("idReserva").get<std::int64_t>();
-    const std::int64_t payment = paid.json().at("idPagoAbonado").get<std::int64_t>();
     const std::string ownToken = *api->token(owner.user);
 
     // Two more sessions of the owner: one to log out, one left unused for 30 days.
@@ -136,36 +115,10 @@ TEST_P(SessionsTest, WithoutALiveSessionOfTheUserEveryOperationIs401AndChangesNo
     ageSession(unused, SessionRules::lifetimeSeconds);
     api->useToken(owner.user, ownToken);
 
-    const std::vector<Request> requests = {
-        {api::logout, {}, nlohmann::json::object()},
-        {api::createCenters, {}, Forms::center(owner.user, "Otro")},
-        {api::getCenter, {owner.user}},
-        {api::getClientsCenter, {owner.centre}},
-        {api::getClientInformation, {client}},
-        {api::createClient, {}, Forms::client(owner.centre, "Nuevo", "Nuevo")},
-        {api::updateClient, {}, Forms::client(owner.centre, "Olga", "Cambiada", client)},
-        {api::createReceipt, {}, Forms::receipt(client, "9.0")},
-        {api::getReceiptForUser, {client}},
-        {api::getEquipmentsForCenter, {owner.centre}},
-        {api::createEquipment, {}, Forms::equipment(owner.centre, "Nuevo")},
-        {api::createReservationForEquipment,
-         {},
-         Forms::reservation(item, client, "2024-07-01T10:00:00", "2024-07-01T11:00:00")},
-        {api::cancelReservation, {reservation}},
-        {api::updateEquipment, {}, Forms::itemUpdate(item, owner.centre, "Otro", "")},
-        {api::deleteEquipment, {item}},
-        {api::getPendingPayments, {owner.centre, 6, 2024}},
-        {api::getPaidPayments, {owner.centre, 6, 2024}},
-        {api::createPayment, {}, Forms::payment(client, 6, 2024)},
-        {api::getMonthSummary, {owner.centre, 6, 2024}},
-        {api::getDebts, {owner.centre}},
-        {api::voidPayment, {payment}},
-    };
-    for (const Operation* operation : api::all) {
-        const bool tried = std::ranges::any_of(
-            requests, [&](const Request& request) { return &request.operation == operation; });
-        EXPECT_TRUE(tried || operation->account()) << operation->name << " is not tried";
-    }
+    // Every operation on a centre's data, as its manager would send it.
+    std::vector<OperationRequest> requests = operationRequests(full);
+    std::erase_if(requests,
+                  [](const OperationRequest& request) { return request.operation->account(); });
 
     const nlohmann::json before = snapshotOf(*api, owner, 6, 2024);
     const auto rowsBefore = rowCounts(database->location());
@@ -183,11 +136,12 @@ TEST_P(SessionsTest, WithoutALiveSessionOfTheUserEveryOperationIs401AndChangesNo
         {"a token unused for 30 days", "Bearer " + unused},
     };
     for (const auto& c : cases) {
-        for (const Request& request : requests) {
+        for (const OperationRequest& request : requests) {
             httplib::Headers headers = {{"Content-Type", "application/json"}, {"idUsuario", user}};
             if (c.authorization) headers.emplace("Authorization", *c.authorization);
-            const ApiAnswer answer = sendAs(*api, request, headers);
-            const std::string what = std::string(request.operation.name) + " with " + c.what;
+            const ApiAnswer answer = api->send(std::string(methodName(request.operation->method)),
+                                               request.path(), request.bodyText(), headers);
+            const std::string what = std::string(request.operation->name) + " with " + c.what;
             EXPECT_EQ(answer.status, 401) << what << ": " << answer.text;
             EXPECT_TRUE(answer.json().at("error").is_string()) << what;
         }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // Every operation of the operations table, run against the loopback backend: the request it
-// sends (method, path, headers in order, body). An operation of the table without its case in
-// tests/services/OperationCases.cpp fails. How each one fails is the fault matrix's.
+// sends (method, path, headers in order, body), and a body of the very members, of the very JSON
+// types, of the good request the server tests send (tests/server/support/OperationRequests.cpp).
+// An operation of the table without its case in tests/services/OperationCases.cpp fails. How
+// each one fails is the fault matrix's.
 
 #include <gmock/gmock.h>
 
@@ -12,6 +14,7 @@
 
 #include "model/Operations.h"
 #include "model/StoredSession.h"
+#include "tests/server/support/OperationRequests.h"
 #include "tests/services/OperationCases.h"
 #include "tests/services/ServiceTestSupport.h"
 #include "tests/support/ScratchConfigHome.h"
@@ -67,6 +70,27 @@ protected:
                 EXPECT_THAT(request.body, ::testing::StartsWith("{\n    \""));
             }
         }
+        EXPECT_EQ(membersOf(request.body), membersOf(serverTestsRequest().bodyText()));
+    }
+
+    // The names and JSON types of a body's members; "" for none.
+    static std::string membersOf(const std::string& body) {
+        if (body.empty()) return "";
+        const nlohmann::json json = nlohmann::json::parse(body);
+        std::string members;
+        for (const auto& [key, value] : json.items())
+            members += key + ": " + value.type_name() + "\n";
+        return members;
+    }
+
+    // The server tests' good request of the operation.
+    OperationRequest serverTestsRequest() const {
+        const std::vector<OperationRequest> all = operationRequests(FullCenter{});
+        const auto found = std::ranges::find(all, &entry, &OperationRequest::operation);
+        if (found != all.end()) return *found;
+        OperationRequest none;  // operationRequests has failed the test already
+        none.operation = &entry;
+        return none;
     }
 
     ScratchConfigHome configHome;  // the stored session of this test alone

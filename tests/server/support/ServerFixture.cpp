@@ -76,3 +76,31 @@ std::int64_t ServerTest::createEquipment(const Manager& manager, const std::stri
     EXPECT_EQ(answer.status, 200) << answer.text;
     return answer.status == 200 ? answer.json().at("idEquipamiento").get<std::int64_t>() : 0;
 }
+
+FullCenter ServerTest::createFullCenter(const std::string& email, const std::string& password) {
+    FullCenter full{
+        .manager = createManager(email, password), .email = email, .password = password};
+    const Manager& manager = full.manager;
+    full.client = createClient(manager, "Olga", "Ortiz");
+    full.item = createEquipment(manager, "Remo");
+    EXPECT_EQ(
+        api->post("/api/cuotas/crear", Forms::receipt(full.client, "25.0"), manager.user).status,
+        200);
+    const auto idOf = [](const ApiAnswer& answer, const char* member) -> std::int64_t {
+        EXPECT_EQ(answer.status, 200) << answer.text;
+        return answer.status == 200 ? answer.json().at(member).get<std::int64_t>() : 0;
+    };
+    full.reservation =
+        idOf(api->post("/api/equipamiento/reservar",
+                       Forms::reservation(full.item, full.client, "2024-06-01T10:00:00",
+                                          "2024-06-01T11:00:00"),
+                       manager.user),
+             "idReserva");
+    full.payment = idOf(
+        api->post("/api/pagos/crear",
+                  Forms::payment(full.client, FullCenter::mes, FullCenter::anio), manager.user),
+        "idPagoAbonado");
+    full.userWithoutCredentials =
+        idOf(api->post("/api/usuarios/crear", Forms::user(), std::nullopt), "idUsuario");
+    return full;
+}

@@ -11,15 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/support/ApiClient.h"
+#include "tests/server/support/FullCenter.h"
 #include "tests/server/support/ServerProcess.h"
 #include "tests/server/support/TestDatabase.h"
 #include "tests/support/WireSamples.h"
-
-// A manager with its centre, as the account creation screen leaves it.
-struct Manager {
-    std::int64_t user = 0;
-    std::int64_t centre = 0;
-};
 
 class ServerTest : public ::testing::TestWithParam<Engine> {
 protected:
@@ -40,6 +35,9 @@ protected:
     std::int64_t createClient(const Manager& manager, const std::string& nombre,
                               const std::string& apellidos);
     std::int64_t createEquipment(const Manager& manager, const std::string& nombre);
+    // Each of its requests answered 200; a test failure otherwise.
+    FullCenter createFullCenter(const std::string& email,
+                                const std::string& password = "clave-uno-1");
 
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<ServerProcess> server;

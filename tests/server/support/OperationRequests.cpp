@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "tests/server/support/OperationRequests.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/WireSamples.h"
+
+std::vector<OperationRequest> operationRequests(const FullCenter& centre) {
+    const std::int64_t user = centre.manager.user;
+    const std::int64_t id = centre.manager.centre;
+    const std::int64_t client = centre.client;
+    const std::int64_t item = centre.item;
+    const std::int64_t mes = FullCenter::mes;
+    const std::int64_t anio = FullCenter::anio;
+    const std::vector<OperationRequest> rows = {
+        {&api::login, {}, Forms::credentials(centre.email, centre.password)},
+        {&api::createCredentials,
+         {},
+         Forms::credentials("nuevo@correo.example", "clave-nueva"),
+         centre.userWithoutCredentials},
+        {&api::createUser, {}, Forms::user()},
+        {&api::logout, {}, nlohmann::json::object(), user},
+
+        {&api::createCenters, {}, Forms::center(user, "Otro"), user},
+        {&api::getCenter, {user}, nullptr, user},
+
+        {&api::getClientsCenter, {id}, nullptr, user},
+        {&api::getClientInformation, {client}, nullptr, user},
+        {&api::createClient, {}, Forms::client(id, "Nuevo", "Nuevo"), user},
+        {&api::updateClient, {}, Forms::client(id, "Olga", "Cambiada", client), user},
+
+        {&api::createReceipt, {}, Forms::receipt(client, "9.0"), user},
+        {&api::getReceiptForUser, {client}, nullptr, user},
+
+        {&api::getEquipmentsForCenter, {id}, nullptr, user},
+        {&api::createEquipment, {}, Forms::equipment(id, "Nuevo"), user},
+        {&api::createReservationForEquipment,
+         {},
+         Forms::reservation(item, client, "2024-07-01T10:00:00", "2024-07-01T11:00:00"),
+         user},
+        {&api::cancelReservation, {centre.reservation}, nullptr, user},
+        {&api::updateEquipment, {}, Forms::itemUpdate(item, id, "Remo", "Dos plazas"), user},
+        {&api::deleteEquipment, {item}, nullptr, user},
+
+        {&api::getPendingPayments, {id, mes, anio}, nullptr, user},
+        {&api::getPaidPayments, {id, mes, anio}, nullptr, user},
+        {&api::createPayment, {}, Forms::payment(client, mes + 1, anio), user},
+        {&api::getMonthSummary, {id, mes, anio}, nullptr, user},
+        {&api::getDebts, {id}, nullptr, user},
+        {&api::voidPayment, {centre.payment}, nullptr, user},
+    };
+    std::vector<OperationRequest> requests;
+    for (const Operation* operation : api::all) {
+        const auto row = std::ranges::find(rows, operation, &OperationRequest::operation);
+        EXPECT_NE(row, rows.end()) << operation->name << " has no request in OperationRequests.cpp";
+        if (row != rows.end()) requests.push_back(*row);
+    }
+    return requests;
+}
