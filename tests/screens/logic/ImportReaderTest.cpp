@@ -53,7 +53,7 @@ const struct {
      "\"\"Sol\"\"\"\nEva;\"\";\"\"\"\"\n",
      {"2: nombre=Ana direccion=Mayor; 5\n2º B ciudad=Villa \"Sol\"", "4: nombre=Eva ciudad=\""}},
     {"the separator is guessed outside quotes",
-     "Nombre,\"Notas; varias\",Apellidos\nAna,\"a; b\",Ruiz\n",
+     "Nombre,\"Notas; varias; otras; más\",Apellidos\nAna,\"a; b\",Ruiz\n",
      {"2: nombre=Ana apellidos=Ruiz"}},
     {"dates and amounts in every form, and those that are none",
      "Nombre;Fecha de nacimiento;Importe\n"
@@ -104,10 +104,14 @@ TEST(ImportReaderTest, ARowCarriesEveryFieldAndItsProblemsInWords) {
 }
 
 TEST(ImportReaderTest, TheRowsFollowAMatchTheManagerChanged) {
-    const ImportFile read = readImportFile("Nombre;Apellidos;Socio\nAna;Ruiz;ana@example.es\n");
-    EXPECT_THAT(read.match, ElementsAreArray(ImportMatch{ImportField::nombre,
-                                                         ImportField::apellidos, std::nullopt}));
-    const ImportMatch changed = {std::nullopt, ImportField::nombre, ImportField::email};
+    const ImportFile read = readImportFile(
+        "Nombre;Apellidos;Socio;Correo;Email\nAna;Ruiz;ana@example.es;a@example.es;b@example.es\n");
+    EXPECT_THAT(read.match,
+                ElementsAreArray(ImportMatch{ImportField::nombre, ImportField::apellidos,
+                                             std::nullopt, ImportField::email, std::nullopt}));
+    // A field given to two columns takes the first one's value.
+    const ImportMatch changed = {std::nullopt, ImportField::nombre, ImportField::email,
+                                 std::nullopt, ImportField::nombre};
     const std::vector<ImportRow> rows = importRows(read, changed);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(described(rows[0]), "2: nombre=Ruiz email=ana@example.es");
