@@ -20,6 +20,7 @@
 #include "model/Receipt.h"
 #include "model/Reservation.h"
 #include "platform/DateText.h"
+#include "screens/logic/CsvExport.h"
 #include "tests/support/WireSamples.h"
 
 namespace {
@@ -131,6 +132,10 @@ std::map<std::string, std::vector<std::string>> seeds() {
          {Reservation(3, 0, 41, dayAndTime(value::reservaDesde), dayAndTime(value::reservaHasta))
               .jsonRepresentation()}},
         {"payment_body", {Payment::make(0, knownClient, 3, 2019)->jsonRepresentation()}},
+        {"import_csv",
+         {clientsCsv(
+             std::vector<ClientRef>{knownClient, samples::sampleClient("Álvarez", "Luis")},
+             std::vector<ReceiptRef>{std::make_shared<Receipt>(12, 30.0, "Mensual"), nullptr})}},
     };
     for (const Operation* operation : api::all) all["route_path"].push_back(pathSeed(*operation));
     return all;
