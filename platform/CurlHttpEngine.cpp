@@ -179,7 +179,9 @@ private:
         curl_multi_poll(multi, wakeFd < 0 ? nullptr : &waked, wakeFd < 0 ? 0 : 1, timeoutMs,
                         nullptr);
         std::uint64_t count = 0;
-        if (waked.revents & CURL_WAIT_POLLIN) (void)read(wakeFd, &count, sizeof count);
+        if (waked.revents & CURL_WAIT_POLLIN) {
+            [[maybe_unused]] const ssize_t drained = read(wakeFd, &count, sizeof count);
+        }
     }
 
     void run() {

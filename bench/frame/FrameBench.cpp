@@ -119,7 +119,7 @@ private:
 
     void wake() {
         const std::uint64_t one = 1;
-        (void)write(wakeFd, &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
     }
 
     void run() {
@@ -128,7 +128,7 @@ private:
             pollfd woken{wakeFd, POLLIN, 0};
             poll(&woken, 1, -1);
             std::uint64_t count = 0;
-            (void)read(wakeFd, &count, sizeof count);
+            [[maybe_unused]] const ssize_t drained = read(wakeFd, &count, sizeof count);
             if (stopping.load()) return;
             if (AnswerSignal* done = handed.exchange(nullptr, std::memory_order_acquire)) {
                 succeeded = bare.exchange();

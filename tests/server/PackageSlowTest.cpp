@@ -3,10 +3,15 @@
 // unpacked into a scratch root: what they hold, their control data, and the programs running
 // from there.
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,6 +32,51 @@ std::string contents(const fs::path& path) {
 
 bool onPath(const std::string& program) {
     return ServerProcess::runProgram("sh", {"-c", "command -v " + program}).exitStatus == 0;
+}
+
+// What a binutils program prints about a file.
+std::string binutils(const std::string& program, const std::vector<std::string>& arguments) {
+    const ServerProcess::Run run = ServerProcess::runProgram(program, arguments);
+    EXPECT_EQ(run.exitStatus, 0) << program << ": " << run.error;
+    return run.output;
+}
+
+// One line of `readelf --dyn-syms -W`: Num: Value Size Type Bind Vis Ndx Name.
+struct DynamicSymbol {
+    std::string value;
+    std::string type;
+    std::string section;  // "UND": imported
+    std::string name;     // without its version
+};
+
+std::vector<DynamicSymbol> dynamicSymbols(const std::string& file) {
+    std::vector<DynamicSymbol> symbols;
+    std::istringstream lines(binutils("readelf", {"--dyn-syms", "-W", file}));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string number, size, bind, visibility;
+        DynamicSymbol symbol;
+        if (!(fields >> number >> symbol.value >> size >> symbol.type >> bind >> visibility >>
+              symbol.section >> symbol.name) ||
+            !number.ends_with(":"))
+            continue;
+        symbol.name = symbol.name.substr(0, symbol.name.find('@'));
+        symbols.push_back(symbol);
+    }
+    return symbols;
+}
+
+// Whether the C library's start-up files, linked into every program, are marked for Intel CET.
+// Without them the linker marks no program, whatever its own code: Debian 12's are not.
+bool startupFilesCarryCet() {
+    for (const char* startup : {"Scrt1.o", "crti.o"}) {
+        const ServerProcess::Run where = ServerProcess::runProgram(
+            CENTRO_C_COMPILER, {std::string("-print-file-name=") + startup});
+        const std::string path = where.output.substr(0, where.output.find('\n'));
+        const std::string notes = binutils("readelf", {"-nW", path});
+        if (notes.find("IBT, SHSTK") == std::string::npos) return false;
+    }
+    return true;
 }
 
 // CPack takes several seconds and ctest runs each test case in a process of its own, so one
@@ -71,6 +121,7 @@ public:
     void theUnpackedProgramsRun();
     void desktopEntryAndMetainfoAreValid();
     void serviceUnitIsSound();
+    void programsAreHardened();
 
 protected:
     std::string field(const std::string& package, const std::string& name) {
@@ -92,6 +143,7 @@ TEST_F(PackageTest, PackagesHoldWhatTheyShipAndTheirProgramsRun) {
              {"programs", &PackageTest::theUnpackedProgramsRun},
              {"desktop entry and metainfo", &PackageTest::desktopEntryAndMetainfoAreValid},
              {"service unit", &PackageTest::serviceUnitIsSound},
+             {"hardening", &PackageTest::programsAreHardened},
          }) {
         SCOPED_TRACE(name);
         (this->*step)();
@@ -268,6 +320,74 @@ void PackageTest::serviceUnitIsSound() {
     const ServerProcess::Run verify =
         ServerProcess::runProgram("systemd-analyze", {"verify", copy});
     EXPECT_EQ(verify.exitStatus, 0) << verify.output << verify.error;
+}
+
+// Debian's hardening flags, as the packaged files show them.
+void PackageTest::programsAreHardened() {
+    struct Binary {
+        const char* path;
+        bool program;
+    };
+    const bool cetMarkable = startupFilesCarryCet();
+    for (const Binary& binary :
+         std::vector<Binary>{{"usr/bin/centro", true},
+                             {"usr/bin/centro-server", true},
+                             {"usr/lib/centro/libcentro-http.so", false},
+                             {"usr/lib/centro/libcentro-secret.so", false}}) {
+        SCOPED_TRACE(binary.path);
+        const std::string file = root + "/" + binary.path;
+        // PIE: a position-independent program is a shared object with an interpreter.
+        EXPECT_THAT(binutils("readelf", {"-hW", file}), ::testing::ContainsRegex("Type: +DYN"));
+        const std::string segments = binutils("readelf", {"-lW", file});
+        if (binary.program) {
+            EXPECT_THAT(segments, ::testing::HasSubstr(" INTERP "));
+        }
+        // Full RELRO: relocations all done at start-up, then read-only.
+        EXPECT_THAT(segments, ::testing::HasSubstr(" GNU_RELRO "));
+        EXPECT_THAT(binutils("readelf", {"-dW", file}),
+                    ::testing::ContainsRegex("\\(FLAGS\\) +BIND_NOW"));
+
+        const std::vector<DynamicSymbol> symbols = dynamicSymbols(file);
+        std::set<std::string> imported;
+        for (const DynamicSymbol& symbol : symbols) {
+            if (symbol.section == "UND") imported.insert(symbol.name);
+        }
+        EXPECT_TRUE(imported.contains("__stack_chk_fail"));
+        // Fortified: the checked variants stand for the calls they guard. The printing family
+        // is always replaced; copies only where the compiler cannot prove them safe.
+        if (CENTRO_FORTIFIED) {
+            for (const char* unchecked : {"printf", "fprintf", "sprintf", "snprintf", "vsnprintf",
+                                          "vfprintf", "vsprintf"}) {
+                EXPECT_FALSE(imported.contains(unchecked)) << unchecked;
+            }
+            if (binary.program) {
+                EXPECT_TRUE(std::ranges::any_of(imported, [](const std::string& name) {
+                    return name.starts_with("__") && name.ends_with("_chk");
+                })) << "no fortified call imported";
+            }
+        }
+#if defined(__x86_64__)
+        // CET: the marking when the platform's start-up files allow it; otherwise the code itself,
+        // whose functions begin with the branch target instruction.
+        if (cetMarkable) {
+            EXPECT_THAT(binutils("readelf", {"-nW", file}),
+                        ::testing::ContainsRegex("x86 feature: IBT, SHSTK"));
+            continue;
+        }
+        int checked = 0;  // a few suffice
+        for (const DynamicSymbol& symbol : symbols) {
+            if (checked == 8) break;
+            if (symbol.section == "UND" || symbol.type != "FUNC") continue;
+            ++checked;
+            const std::uint64_t start = std::stoull(symbol.value, nullptr, 16);
+            const std::string code = binutils(
+                "objdump", {"-d", "--no-show-raw-insn", "--start-address=" + std::to_string(start),
+                            "--stop-address=" + std::to_string(start + 4), file});
+            EXPECT_THAT(code, ::testing::HasSubstr("endbr64")) << symbol.name;
+        }
+        EXPECT_GT(checked, 0) << "no function exported to look at";
+#endif
+    }
 }
 
 }  // namespace
