@@ -27,20 +27,25 @@ CredentialsRef CredentialsService::login(CredentialsRef credentials, bool* throt
                                   });
 }
 
-CredentialsRef CredentialsService::createCredentials(CredentialsRef credentials) {
+CredentialsRef CredentialsService::createCredentials(CredentialsRef credentials,
+                                                     std::string setupToken, bool* setupRefused) {
     const AnswerHandling<CredentialsRef> handling = {
         .answered =
-            [](CredentialsRef& result, const HttpResponse& response) {
+            [setupRefused](CredentialsRef& result, const HttpResponse& response) {
                 if (response.status == 200) result->token = sessionTokenIn(response.body);
+                if (setupRefused && response.status == 401) *setupRefused = true;
             },
         .failed = idZero,
     };
     return RequestFrame::exchange(
         FrameRequest::with(api::createCredentials, credentials->jsonRepresentation())
-            .actingUser(UserId(credentials->idUsuario)),
+            .actingUser(UserId(credentials->idUsuario))
+            .withSession(std::move(setupToken)),
         credentials, handling);
 }
 
-bool CredentialsService::logout(UserId idUser) {
-    return flagExchange(FrameRequest::with(api::logout, "{}").actingUser(idUser));
+bool CredentialsService::logout(UserId idUser, std::optional<std::string> session) {
+    FrameRequest request = FrameRequest::with(api::logout, "{}").actingUser(idUser);
+    if (session) request.withSession(std::move(*session));
+    return flagExchange(request);
 }

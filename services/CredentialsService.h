@@ -5,6 +5,9 @@
 #include "model/Credentials.h"
 #include "model/TypedId.h"
 
+#include <optional>
+#include <string>
+
 class CredentialsService {
 public:
     // POST /api/credenciales/login with the record's body and no idUsuario header. On 200 the
@@ -15,12 +18,16 @@ public:
     static CredentialsRef login(CredentialsRef credentials, bool* throttled = nullptr);
 
     // POST /api/credenciales/crear with the record's body and the idUsuario header carrying the
-    // record's id, so the backend knows whose credentials these are. On 200 the record keeps its
-    // id and takes the answer's "token", if any (whatever else the body holds, it is not
-    // complained about); on any failure its id becomes 0. Returns the same record.
-    static CredentialsRef createCredentials(CredentialsRef credentials);
+    // record's id, so the backend knows whose credentials these are, and, when a setup token is
+    // given (the one user creation answered), Authorization: Bearer <setup token>. On 200 the
+    // record keeps its id and takes the answer's "token", if any (whatever else the body holds,
+    // it is not complained about); on any failure its id becomes 0. An answer 401 (the setup
+    // token missing, expired or used already) also sets `setupRefused`, when given. Returns the
+    // same record.
+    static CredentialsRef createCredentials(CredentialsRef credentials, std::string setupToken = {},
+                                            bool* setupRefused = nullptr);
 
-    // POST /api/credenciales/logout with the body {}: ends the stored session on the backend.
-    // True on 200.
-    static bool logout(UserId idUser);
+    // POST /api/credenciales/logout with the body {}: ends a session on the backend, the stored
+    // one unless another is given. True on 200.
+    static bool logout(UserId idUser, std::optional<std::string> session = std::nullopt);
 };

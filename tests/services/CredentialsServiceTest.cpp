@@ -145,4 +145,34 @@ TEST_F(CredentialsServiceTest, CreationOutcomes) {
     }
 }
 
+TEST_F(CredentialsServiceTest, CreationCarriesTheSetupTokenAndTellsItsRefusal) {
+    const struct {
+        int status;
+        bool refused;
+    } cases[] = {{200, false}, {401, true}, {409, false}, {500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        backend.on("POST", "/api/credenciales/crear").reply(c.status, R"({"error": "x"})");
+        const std::size_t before = backend.requests().size();
+        bool setupRefused = false;
+        CredentialsRef result =
+            CredentialsService::createCredentials(typed(31), "alta-31", &setupRefused);
+        EXPECT_EQ(setupRefused, c.refused);
+        EXPECT_EQ(result->idUsuario, c.status == 200 ? 31 : 0);
+        const RecordedRequest request = backend.requests().at(before);
+        EXPECT_THAT(request.headerNames(), ElementsAre("Host", "Content-Type", "idUsuario",
+                                                       "Authorization", "Content-Length"));
+        EXPECT_EQ(request.header("Authorization"), "Bearer alta-31");
+    }
+}
+
+TEST_F(CredentialsServiceTest, LogoutEndsTheSessionGivenWithTheEmptyBody) {
+    backend.on("POST", "/api/credenciales/logout").reply(200, "{}");
+    EXPECT_TRUE(CredentialsService::logout(UserId(31), "sesion-31"));
+    const RecordedRequest request = backend.requests().at(0);
+    EXPECT_EQ(request.header("idUsuario"), "31");
+    EXPECT_EQ(request.header("Authorization"), "Bearer sesion-31");
+    EXPECT_EQ(nlohmann::json::parse(request.body), nlohmann::json::object());
+}
+
 }  // namespace

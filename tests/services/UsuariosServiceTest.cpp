@@ -2,6 +2,8 @@
 #include "services/UsuariosService.h"
 #include "tests/services/ServiceTestSupport.h"
 
+#include <string>
+
 namespace {
 
 using UsuariosServiceTest = ServiceTest;
@@ -31,6 +33,26 @@ TEST_F(UsuariosServiceTest, AnswerWithoutAnIntegralIdGivesIdZero) {
         user->idUsuario = 4;
         UsuariosService::createUser(user);
         EXPECT_EQ(user->idUsuario, 0);
+    }
+}
+
+TEST_F(UsuariosServiceTest, TheAnswersSetupTokenIsHandedToTheCaller) {
+    const struct {
+        int status;
+        const char* body;
+        const char* token;
+    } cases[] = {
+        {200, R"({"idUsuario": 15, "token": "alta-15"})", "alta-15"},
+        {200, R"({"idUsuario": 15})", ""},  // a backend without setup tokens
+        {200, R"({"idUsuario": 15, "token": 7})", ""},
+        {500, R"({"idUsuario": 15, "token": "alta-15"})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        backend.on("POST", "/api/usuarios/crear").reply(c.status, c.body);
+        std::string setupToken = "of an earlier user";
+        UsuariosService::createUser(sampleUser(), &setupToken);
+        EXPECT_EQ(setupToken, c.token);
     }
 }
 
