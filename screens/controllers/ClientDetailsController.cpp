@@ -2,10 +2,12 @@
 #include "screens/controllers/ClientDetailsController.h"
 
 #include "model/AmountText.h"
+#include "model/FieldLimits.h"
 #include "model/Receipt.h"
 #include "screens/controllers/DialogHelper.h"
 #include "screens/controllers/FormValidator.h"
 #include "screens/controllers/LoadFailure.h"
+#include "screens/controllers/TextLimits.h"
 #include "screens/logic/FeeAmountText.h"
 #include "screens/logic/SignedInUser.h"
 #include "screens/toolkit/NavigationController.h"
@@ -26,6 +28,15 @@ std::string fieldText(QLineEdit* field) {
 }  // namespace
 
 void ClientDetailsController::viewDidLoad() {
+    limitTextFields(this, {{nombre, fieldlimits::name},
+                           {apellidos, fieldlimits::surnames},
+                           {direccion, fieldlimits::address},
+                           {ciudad, fieldlimits::place},
+                           {provincia, fieldlimits::place},
+                           {pais, fieldlimits::place},
+                           {numeroTelefono, fieldlimits::phone},
+                           {email, fieldlimits::email},
+                           {codigoPostal, fieldlimits::postalCode}});
     userId = signedInUserId();
     if (client) {
         nombre->setText(fromText(client->nombre));

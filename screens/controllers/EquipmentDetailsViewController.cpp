@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/controllers/EquipmentDetailsViewController.h"
 
+#include "model/FieldLimits.h"
 #include "screens/controllers/DialogHelper.h"
 #include "screens/controllers/LoadFailure.h"
 #include "screens/controllers/ReservationViewController.h"
 #include "screens/controllers/SegueSender.h"
+#include "screens/controllers/TextLimits.h"
 #include "screens/logic/SignedInUser.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
@@ -28,6 +30,8 @@ const std::string kUnknownClient = "abonado no disponible";
 }  // namespace
 
 void EquipmentDetailsViewController::viewDidLoad() {
+    limitTextFields(this, {{equipmentNameField, fieldlimits::itemName},
+                           {equipmentDescriptionField, fieldlimits::itemText}});
     reservationsTable->setDataSource(this);
     reservationsTable->setDelegate(this);
 }

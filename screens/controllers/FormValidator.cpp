@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/controllers/FormValidator.h"
 
+#include "model/FieldLimits.h"
 #include "screens/controllers/DialogHelper.h"
 
 #include <unicode/regex.h>
@@ -30,7 +31,7 @@ const icu::RegexPattern* emailPattern() {
 bool FormValidator::validateRequiredTextFieldAndDisplayAlert(QLineEdit* textField,
                                                              const QString& fieldName,
                                                              ViewController* callerController) {
-    if (textField && !textField->text().isEmpty()) return true;
+    if (textField && !fieldlimits::isBlank(textField->text().toStdString())) return true;
     DialogHelper::displayErrorDialogWithoutAction(
         kErrorTitle, QStringLiteral("El campo ") + fieldName + QStringLiteral(" es requerido"),
         kCloseButton, callerController);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The checks of form input, each showing the standard alert over the calling screen when the
-// input fails: a required text field must not be empty, an e-mail address must have the usual
+// input fails: a required text field must not be blank, an e-mail address must have the usual
 // form, and a phone number holds only digits and blanks after an optional leading "+".
 
 #include <QString>
@@ -11,8 +11,10 @@ class ViewController;
 
 class FormValidator {
 public:
-    // True when the field's text is not empty (an absent field counts as empty; nothing is
-    // trimmed). Otherwise shows "El campo <fieldName> es requerido" and returns false.
+    // True when the field's text is not blank: something beside spaces, tabs and line breaks
+    // (fieldlimits::isBlank, the backend's own test; an absent field counts as blank). The text
+    // itself is sent as typed. Otherwise shows "El campo <fieldName> es requerido" and returns
+    // false.
     static bool validateRequiredTextFieldAndDisplayAlert(QLineEdit* textField,
                                                          const QString& fieldName,
                                                          ViewController* callerController);

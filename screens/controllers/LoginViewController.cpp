@@ -2,10 +2,12 @@
 #include "screens/controllers/LoginViewController.h"
 
 #include "model/Credentials.h"
+#include "model/FieldLimits.h"
 #include "model/StoredSession.h"
 #include "screens/controllers/DialogHelper.h"
 #include "screens/controllers/SegueSender.h"
 #include "screens/controllers/SessionExpiry.h"
+#include "screens/controllers/TextLimits.h"
 #include "screens/controllers/UserAccountCreationViewController.h"
 #include "screens/toolkit/Segue.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
@@ -15,6 +17,8 @@
 REGISTER_VIEW_CONTROLLER(LoginViewController)
 
 void LoginViewController::viewDidLoad() {
+    limitTextFields(
+        this, {{usernameField, fieldlimits::email}, {passwordField, fieldlimits::longestPassword}});
     usernameField->clear();
     passwordField->clear();
     if (CredentialsRef session = StoredSession::read()) {

@@ -2,6 +2,7 @@
 #include "screens/controllers/MainMenuViewController.h"
 
 #include "model/StoredSession.h"
+#include "screens/logic/SignOut.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
@@ -21,5 +22,6 @@ void MainMenuViewController::viewWillAppear(bool) {
 }
 
 void MainMenuViewController::closeButtonTapped() {
+    signOut();
     navigationController()->popViewController(true);
 }

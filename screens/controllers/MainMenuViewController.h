@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main menu: who is signed in, and the static cells (from the storyboard) leading to the
-// clients, equipment and payments lists. Its close button returns to the login screen without
-// signing out.
+// clients, equipment and payments lists. Its close button ("Cerrar", also Escape) signs out
+// (screens/logic/SignOut.h) and returns to the login screen, its fields as they were.
 
 #include "screens/toolkit/ViewController.h"
 

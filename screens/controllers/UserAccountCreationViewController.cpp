@@ -3,11 +3,14 @@
 
 #include "model/Center.h"
 #include "model/Credentials.h"
+#include "model/FieldLimits.h"
 #include "model/PasswordRule.h"
 #include "model/StoredSession.h"
 #include "model/User.h"
 #include "screens/controllers/DialogHelper.h"
 #include "screens/controllers/FormValidator.h"
+#include "screens/controllers/TextLimits.h"
+#include "screens/logic/SignOut.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
@@ -15,6 +18,7 @@
 #include "services/CredentialsService.h"
 #include "services/UsuariosService.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -53,15 +57,38 @@ std::optional<std::int64_t> postalCode(const QString& typed) {
     if (error != std::errc() || stop != digits.data() + digits.size()) return std::nullopt;
     return negative ? -value : value;
 }
+
+// A centre's text takes at most the centre's limit, and no more than the same member of a
+// person does.
+constexpr std::size_t centerLimit(std::size_t member = fieldlimits::centerText) {
+    return std::min(fieldlimits::centerText, member);
+}
 }  // namespace
 
 void UserAccountCreationViewController::viewDidLoad() {
     centerTypeField->setDataSource(this);
     centerTypeField->setDelegate(this);
+    limitTextFields(this, {{nameField, fieldlimits::name},
+                           {surnameField, fieldlimits::surnames},
+                           {zipCodeFeld, fieldlimits::postalCode},
+                           {cityField, fieldlimits::place},
+                           {provinceField, fieldlimits::place},
+                           {stateField, fieldlimits::place},
+                           {centerNameField, centerLimit()},
+                           {centerAddressField, centerLimit(fieldlimits::address)},
+                           {centerCityField, centerLimit(fieldlimits::place)},
+                           {centerProvinceField, centerLimit(fieldlimits::place)},
+                           {centerCountryField, centerLimit(fieldlimits::place)},
+                           {centerZipCodeField, centerLimit(fieldlimits::postalCode)},
+                           {centerPhoneNumberField, centerLimit(fieldlimits::phone)},
+                           {centerEmailField, centerLimit(fieldlimits::email)},
+                           {userEmailField, fieldlimits::email},
+                           {userPassword1Field, fieldlimits::longestPassword},
+                           {userPassword2Field, fieldlimits::longestPassword}});
     if (createdCredentials) {
         userEmailField->setText(QString::fromStdString(createdCredentials->email));
-        freeze(personalDataViewContainer);
-        freeze(userAccountView);
+        setEditable(personalDataViewContainer, false);
+        setEditable(userAccountView, false);
     }
 }
 
@@ -79,11 +106,12 @@ void UserAccountCreationViewController::viewWillAppear(bool) {
 void UserAccountCreationViewController::createCenterFor(CredentialsRef signedIn) {
     createdUserId = signedIn->idUsuario;
     createdCredentials = std::move(signedIn);
+    signedIn_ = true;
 }
 
-void UserAccountCreationViewController::freeze(QWidget* group) {
-    for (QLineEdit* field : group->findChildren<QLineEdit*>()) field->setEnabled(false);
-    for (DatePicker* picker : group->findChildren<DatePicker*>()) picker->setEnabled(false);
+void UserAccountCreationViewController::setEditable(QWidget* group, bool editable) {
+    for (QLineEdit* field : group->findChildren<QLineEdit*>()) field->setEnabled(editable);
+    for (DatePicker* picker : group->findChildren<DatePicker*>()) picker->setEnabled(editable);
 }
 
 void UserAccountCreationViewController::touchesBegan() { endEditing(true); }
@@ -182,26 +210,23 @@ bool UserAccountCreationViewController::createAccount() {
         QStringLiteral("Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde.");
 
     // A retry goes on from the step that failed, with what the earlier steps created.
-    if (!createdUserId) {
-        auto user = std::make_shared<User>(text(nameField), text(surnameField),
-                                           bornDateField->date(), text(stateField));
-        user->codigoPostal = postalCode(zipCodeFeld->text()).value_or(0);
-        user->ciudad = text(cityField);
-        user->provincia = text(provinceField);
-        UserRef created = UsuariosService::createUser(user);
-        if (!created || created->idUsuario == 0) return refused(credentialsRefused);
-        createdUserId = created->idUsuario;
-        freeze(personalDataViewContainer);
+    if (!createdCredentials) {
+        const bool resumed = createdUserId.has_value();
+        if (!createdUserId && !createUser()) return refused(credentialsRefused);
+        bool setupRefused = false;
+        createdCredentials = createCredentials(setupRefused);
+        if (!createdCredentials && setupRefused) {
+            // The user's setup token has expired (or was used): that user can no longer get
+            // credentials, so the creation starts again from a new one.
+            createdUserId.reset();
+            setupToken.clear();
+            setEditable(personalDataViewContainer, true);
+            if (resumed && createUser()) createdCredentials = createCredentials(setupRefused);
+        }
+        if (!createdCredentials) return refused(credentialsRefused);
+        setEditable(userAccountView, false);
     }
     const std::int64_t idUsuario = *createdUserId;
-
-    if (!createdCredentials) {
-        CredentialsRef credentials = CredentialsService::createCredentials(
-            Credentials::make(idUsuario, text(userEmailField), text(userPassword1Field)));
-        if (!credentials || credentials->idUsuario == 0) return refused(credentialsRefused);
-        createdCredentials = credentials;
-        freeze(userAccountView);
-    }
 
     const int typeRow = centerTypeField->selectedRowInComponent(0);
     auto center = std::make_shared<Center>(
@@ -220,6 +245,34 @@ bool UserAccountCreationViewController::createAccount() {
     return true;
 }
 
+bool UserAccountCreationViewController::createUser() {
+    auto user = std::make_shared<User>(text(nameField), text(surnameField), bornDateField->date(),
+                                       text(stateField));
+    user->codigoPostal = postalCode(zipCodeFeld->text()).value_or(0);
+    user->ciudad = text(cityField);
+    user->provincia = text(provinceField);
+    UserRef created = UsuariosService::createUser(user, &setupToken);
+    if (!created || created->idUsuario == 0) return false;
+    createdUserId = created->idUsuario;
+    setEditable(personalDataViewContainer, false);
+    return true;
+}
+
+CredentialsRef UserAccountCreationViewController::createCredentials(bool& setupRefused) {
+    setupRefused = false;
+    CredentialsRef credentials = CredentialsService::createCredentials(
+        Credentials::make(*createdUserId, text(userEmailField), text(userPassword1Field)),
+        setupToken, &setupRefused);
+    if (!credentials || credentials->idUsuario == 0) return nullptr;
+    setupToken.clear();  // used: it is good for one credential creation
+    return credentials;
+}
+
 void UserAccountCreationViewController::cancelButtonTapped() {
+    if (signedIn_) {
+        signOut();  // the manager without a centre, signed in, leaves
+    } else if (createdCredentials) {
+        endUnstoredSession(*createdCredentials);  // the session the credentials started
+    }
     navigationController()->popViewController(true);
 }

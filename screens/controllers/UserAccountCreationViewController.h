@@ -3,8 +3,11 @@
 // Account creation in one go: personal data, the centre's data and the login credentials, in
 // three groups switched by a segmented control. "Crear" validates the whole form, then creates
 // the user, the credentials and the centre in that order; the session is stored only once all
-// three exist. After a step failed, "Crear" goes on from that step with what was created (whose
-// fields no longer change). A manager who signed in without a centre gets the centre's group.
+// three exist. The credentials are created with the one-time setup token the user's creation
+// answered. After a step failed, "Crear" goes on from that step with what was created (whose
+// fields no longer change); when the user's setup token has expired meanwhile, it starts again
+// from a new user. A manager who signed in without a centre gets the centre's group; leaving
+// then signs out.
 
 #include "model/Credentials.h"
 #include "screens/toolkit/ActivityIndicator.h"
@@ -20,6 +23,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class UserAccountCreationViewController : public ViewController,
                                           public PickerViewDataSource,
@@ -74,8 +78,10 @@ public:
     // the credentials exist, only the centre is created.
     void createCenterFor(CredentialsRef signedIn);
 
-    // What earlier taps of "Crear" created.
+    // What earlier taps of "Crear" created, and the created user's setup token while its
+    // credentials are not.
     std::optional<std::int64_t> createdUserId;
+    std::string setupToken;
     CredentialsRef createdCredentials;
 
 public slots:
@@ -88,6 +94,13 @@ private:
     // Creates what earlier taps have not: the user, the credentials, then the centre, and stores
     // the session. False, with the refusal's alert up, when the backend refuses a step.
     bool createAccount();
-    // The group's fields can no longer be edited: what they hold was created.
-    static void freeze(QWidget* group);
+    // The user of the personal group, with its setup token; false when the backend refused it.
+    bool createUser();
+    // The credentials of the account group for the created user, or nothing when the backend
+    // refused them; `setupRefused` tells a refused setup token (401) from other failures.
+    CredentialsRef createCredentials(bool& setupRefused);
+    // Whether the group's fields can be edited: not once what they hold was created.
+    static void setEditable(QWidget* group, bool editable);
+
+    bool signedIn_ = false;  // opened by createCenterFor: the stored session is this manager's
 };

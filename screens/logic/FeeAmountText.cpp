@@ -46,6 +46,7 @@ std::optional<double> readFeeAmount(std::string_view text) {
     double amount = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), amount);
     if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-    if (!isFeeAmountInRange(amount)) return std::nullopt;
+    // A fee is what a client pays, never what the centre owes: no negative amount.
+    if (!isFeeAmountInRange(amount) || amount < 0) return std::nullopt;
     return amount;
 }

@@ -263,6 +263,80 @@ TEST_F(AccountCreationScreenTest, TheCenterGoesOutInTheSessionTheCredentialCreat
     EXPECT_EQ(session->token, "sesion-nueva");
 }
 
+TEST_F(AccountCreationScreenTest, TheUsersSetupTokenGoesWithTheCredentialCreationAlone) {
+    scriptSuccess();
+    backend.on("POST", "/api/usuarios/crear")
+        .reply(200, R"({"idUsuario": 15, "token": "alta-15"})");
+    backend.on("POST", "/api/credenciales/crear")
+        .reply(200, R"({"idUsuario": 15, "token": "sesion-15"})");
+    openAccountCreation();
+    fillValidForm();
+    EXPECT_FALSE(tapCreate());
+
+    const auto requests = backend.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_FALSE(requests[0].header("Authorization"));
+    EXPECT_EQ(requests[1].path, "/api/credenciales/crear");
+    EXPECT_EQ(requests[1].header("idUsuario"), "15");
+    EXPECT_EQ(requests[1].header("Authorization"), "Bearer alta-15");
+    EXPECT_EQ(requests[2].header("Authorization"), "Bearer sesion-15");
+    EXPECT_EQ(StoredSession::read()->token, "sesion-15");
+}
+
+TEST_F(AccountCreationScreenTest, ACreationResumedAfterItsSetupTokenExpiredStartsAgainFromTheUser) {
+    scriptSuccess();
+    backend.on("POST", "/api/usuarios/crear")
+        .reply(200, R"({"idUsuario": 15, "token": "alta-15"})")
+        .thenReply(200, R"({"idUsuario": 16, "token": "alta-16"})");
+    // Refused at first, then, an hour later, for the expired setup token; then created.
+    backend.on("POST", "/api/credenciales/crear")
+        .reply(500)
+        .thenReply(401, R"({"error": "setup token expired"})")
+        .thenReply(200, R"({"idUsuario": 16, "token": "sesion-16"})");
+    openAccountCreation();
+    fillValidForm();
+    ASSERT_TRUE(isErrorAlert(
+        tapCreate(), "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde.",
+        "Cerrar"));
+    driver().closeAlert();
+    const std::size_t firstTry = backend.requests().size();
+
+    EXPECT_FALSE(tapCreate());
+    EXPECT_THAT(requestLines(firstTry),
+                ElementsAre("POST /api/credenciales/crear", "POST /api/usuarios/crear",
+                            "POST /api/credenciales/crear", "POST /api/centros/crear"));
+    const auto requests = backend.requests();
+    EXPECT_EQ(requests[firstTry].header("Authorization"), "Bearer alta-15");
+    EXPECT_EQ(requests[firstTry].header("idUsuario"), "15");
+    EXPECT_EQ(json::parse(requests[firstTry + 1].body), Forms::user());
+    EXPECT_EQ(requests[firstTry + 2].header("Authorization"), "Bearer alta-16");
+    EXPECT_EQ(requests[firstTry + 2].header("idUsuario"), "16");
+    EXPECT_EQ(json::parse(requests[firstTry + 3].body)["idGestor"], 16);
+    EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
+    EXPECT_TRUE(storedSessionIs(16, value::emailGestor, value::password));
+}
+
+TEST_F(AccountCreationScreenTest, ASetupTokenRefusedAtOnceLeavesTheNextTryToANewUser) {
+    scriptSuccess();
+    backend.on("POST", "/api/usuarios/crear")
+        .reply(200, R"({"idUsuario": 15, "token": "alta-15"})");
+    backend.on("POST", "/api/credenciales/crear").reply(401).thenReply(200);
+    openAccountCreation();
+    fillValidForm();
+    ASSERT_TRUE(isErrorAlert(
+        tapCreate(), "Hubo un error creando sus credenciales. Intentelo de nuevo mas tarde.",
+        "Cerrar"));
+    EXPECT_THAT(requestLines(),
+                ElementsAre("POST /api/usuarios/crear", "POST /api/credenciales/crear"));
+    driver().closeAlert();
+    // The personal data can be changed again: they go out with the next user.
+    EXPECT_TRUE(driver().widget<QLineEdit>("nameField")->isEnabled());
+    EXPECT_FALSE(tapCreate());
+    EXPECT_THAT(requestLines(2),
+                ElementsAre("POST /api/usuarios/crear", "POST /api/credenciales/crear",
+                            "POST /api/centros/crear"));
+}
+
 TEST_F(AccountCreationScreenTest,
        OptionalFieldsMaySayNothingAndThePrivateFlagIsTheSwitchsOpposite) {
     const struct {

@@ -186,7 +186,7 @@ TEST_F(ClientDetailsControllerTest, TheFirstEmptyRequiredFieldShowsItsAlertAndNo
 
 TEST_F(ClientDetailsControllerTest, APhoneNumberOfOtherSignsIsRefusedAfterTheRequiredFields) {
     openCreateMode();
-    for (const char* phone : {"611-222-333", "+34 611 222 333x", "34+611", " ", "++34 611"}) {
+    for (const char* phone : {"611-222-333", "+34 611 222 333x", "34+611", "+ ", "++34 611"}) {
         SCOPED_TRACE(phone);
         fillRequired("Luis", "Bravo", QString::fromUtf8(phone), "30");
         const std::size_t before = backend.requests().size();
@@ -208,7 +208,7 @@ TEST_F(ClientDetailsControllerTest,
     backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
     backend.on("POST", "/api/cuotas/crear").reply(200);
     openCreateMode();
-    fillRequired(" ", "Bravo Díaz", "611222333", "30");
+    fillRequired(" Luis ", "Bravo Díaz", "611222333", "30");
     driver().type("ciudad", "Toledo");
     driver().setDate("fechaNacimiento", *parseDate("2001-02-03", DatePattern::day));
     const std::size_t before = backend.requests().size();
@@ -220,7 +220,7 @@ TEST_F(ClientDetailsControllerTest,
                             "GET /api/abonados/centro/3"));
     expectSent("POST", "/api/abonados/crear", 7,
                formBody(0,
-                        {{"nombre", " "},
+                        {{"nombre", " Luis "},
                          {"apellidos", "Bravo Díaz"},
                          {"ciudad", "Toledo"},
                          {"numeroTelefono", "611222333"}},
@@ -245,7 +245,7 @@ TEST_F(ClientDetailsControllerTest, AnAmountWithAnExponentIsSentInPlainDecimals)
 TEST_F(ClientDetailsControllerTest, AnAmountThatIsNotANumberIsRefusedBeforeAnythingIsSent) {
     backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
     openCreateMode();
-    for (const char* amount : {"30,5,0", "treinta", " 30", "30 €", "1e999"}) {
+    for (const char* amount : {"30,5,0", "treinta", " 30", "30 €", "1e999", "-5"}) {
         SCOPED_TRACE(amount);
         fillRequired("Luis", "Bravo", "611222333", QString::fromUtf8(amount));
         const std::size_t before = backend.requests().size();
@@ -346,15 +346,18 @@ TEST_F(ClientDetailsControllerTest,
     EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
 }
 
-TEST_F(ClientDetailsControllerTest, TextsLongerThanAFieldsUsualLimitAreShownAndSavedWhole) {
-    const std::string surnames(40000, 'Z');
-    const std::string street = "Calle " + std::string(50000, 'x');
+TEST_F(ClientDetailsControllerTest, TextsAsLongAsTheirMembersTakeAreShownAndSavedWhole) {
+    // Two bytes a character: the fields count characters, as the backend does.
+    std::string surnames;
+    for (int i = 0; i < 150; ++i) surnames += "Ñ";
+    const std::string street = "Calle " + std::string(194, 'x');
     json shown = clientJson(12, surnames, "Ana");
     shown["direccion"] = street;
     backend.on("GET", "/api/abonados/centro/3").reply(200, json::array({shown}).dump());
     backend.on("PUT", "/api/abonados/actualizar").reply(200);
     openUpdateMode();
-    EXPECT_EQ(driver().text("apellidos").size(), surnames.size());
+    EXPECT_EQ(driver().text("apellidos").toStdString(), surnames);
+    EXPECT_EQ(driver().text("direccion").toStdString(), street);
     driver().type("numeroTelefono", "611222333");
 
     driver().tapRightBarButton();

@@ -27,12 +27,26 @@ protected:
     std::optional<ScreenDriver> driver;
 };
 
-TEST_F(FormValidatorTest, ARequiredFieldPassesWithAnyTextEvenOneBlank) {
-    for (const char* typed : {" ", "Ana", "  x  "}) {
+TEST_F(FormValidatorTest, ARequiredFieldPassesWithAnyTextThatIsNotBlank) {
+    for (const char* typed : {"Ana", "  x  ", "\tñ\n", "."}) {
+        SCOPED_TRACE(typed);
         field->setText(QString::fromUtf8(typed));
         EXPECT_TRUE(FormValidator::validateRequiredTextFieldAndDisplayAlert(
             field, "Nombre del usuario", screen));
         EXPECT_FALSE(driver->alert());
+        EXPECT_EQ(field->text(), QString::fromUtf8(typed));  // checked, not trimmed
+    }
+}
+
+TEST_F(FormValidatorTest, ABlankRequiredFieldIsAsEmptyAsAnEmptyOne) {
+    for (const char* typed : {" ", "   ", "\t", " \t \r\n"}) {
+        SCOPED_TRACE(typed);
+        field->setText(QString::fromUtf8(typed));
+        EXPECT_FALSE(FormValidator::validateRequiredTextFieldAndDisplayAlert(
+            field, "Nombre del usuario", screen));
+        ASSERT_TRUE(
+            isErrorAlert(driver->alert(), "El campo Nombre del usuario es requerido", "Cerrar"));
+        driver->closeAlert();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -234,7 +235,8 @@ struct TestBackend::Server {
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
-    std::map<std::pair<std::string, std::string>, Answer> scripts;
+    // The answers of each method and path, in turn; the last one stays.
+    std::map<std::pair<std::string, std::string>, std::deque<Answer>> scripts;
     std::vector<RecordedRequest> received;
     std::size_t connections = 0;
     bool stopping = false;
@@ -287,7 +289,10 @@ struct TestBackend::Server {
         answer.status = 404;
         std::unique_lock lock(mutex);
         auto script = scripts.find({recorded.method, recorded.path});
-        if (script != scripts.end()) answer = script->second;
+        if (script != scripts.end()) {
+            answer = script->second.front();
+            if (script->second.size() > 1) script->second.pop_front();
+        }
         received.push_back(std::move(recorded));
         changed.notify_all();
         if (answer.delay.count() > 0)
@@ -337,40 +342,48 @@ TestBackend::Script::Script(TestBackend* backend, std::string method, std::strin
 
 TestBackend::Script& TestBackend::Script::reply(int status, std::string body) {
     std::lock_guard lock(backend->server->mutex);
-    Answer& answer = backend->server->scripts[{method, path}];
+    Answer& answer = backend->server->scripts[{method, path}].back();
     answer.action = Action::reply;
     answer.status = status;
     answer.body = std::make_shared<const std::string>(std::move(body));
     return *this;
 }
 
+TestBackend::Script& TestBackend::Script::thenReply(int status, std::string body) {
+    {
+        std::lock_guard lock(backend->server->mutex);
+        backend->server->scripts[{method, path}].emplace_back();
+    }
+    return reply(status, std::move(body));
+}
+
 TestBackend::Script& TestBackend::Script::after(std::chrono::milliseconds delay) {
     std::lock_guard lock(backend->server->mutex);
-    backend->server->scripts[{method, path}].delay = delay;
+    backend->server->scripts[{method, path}].back().delay = delay;
     return *this;
 }
 
 TestBackend::Script& TestBackend::Script::closeWithoutAnswer() {
     std::lock_guard lock(backend->server->mutex);
-    backend->server->scripts[{method, path}].action = Action::close;
+    backend->server->scripts[{method, path}].back().action = Action::close;
     return *this;
 }
 
 TestBackend::Script& TestBackend::Script::neverAnswer() {
     std::lock_guard lock(backend->server->mutex);
-    backend->server->scripts[{method, path}].action = Action::hold;
+    backend->server->scripts[{method, path}].back().action = Action::hold;
     return *this;
 }
 
 TestBackend::Script& TestBackend::Script::resetHalfway() {
     std::lock_guard lock(backend->server->mutex);
-    backend->server->scripts[{method, path}].action = Action::reset;
+    backend->server->scripts[{method, path}].back().action = Action::reset;
     return *this;
 }
 
 TestBackend::Script& TestBackend::Script::drip(std::chrono::milliseconds interval) {
     std::lock_guard lock(backend->server->mutex);
-    Answer& answer = backend->server->scripts[{method, path}];
+    Answer& answer = backend->server->scripts[{method, path}].back();
     answer.action = Action::drip;
     answer.dripInterval = interval;
     return *this;
@@ -383,7 +396,7 @@ TestBackend::~TestBackend() = default;
 TestBackend::Script TestBackend::on(std::string method, std::string path) {
     {
         std::lock_guard lock(server->mutex);
-        server->scripts[{method, path}] = Answer{};
+        server->scripts[{method, path}] = {Answer{}};
     }
     return Script(this, std::move(method), std::move(path));
 }

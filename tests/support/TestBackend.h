@@ -15,7 +15,7 @@
 //   request.method, request.path, request.headers (in arrival order), request.body
 //
 // A method and path without a script are answered 404 with an empty body; on() alone answers 200
-// with an empty body. Scripting a method and path again replaces its answer. Every request is
+// with an empty body. Scripting a method and path again replaces its answers. Every request is
 // recorded, scripted or not.
 //
 // Note on closeWithoutAnswer(): when it hits a kept-alive connection that already carried an
@@ -51,6 +51,11 @@ public:
     public:
         // Answers with this status and body (Content-Type: application/json).
         Script& reply(int status, std::string body = {});
+        // Once what was scripted so far has answered one request, answers the later ones with
+        // this status and body; the calls after it (after(), closeWithoutAnswer(), ...) script
+        // this later answer.
+        //   backend.on("POST", "/api/credenciales/crear").reply(401).thenReply(200, body);
+        Script& thenReply(int status, std::string body = {});
         // Waits this long before answering (or before closing).
         Script& after(std::chrono::milliseconds delay);
         // Reads the request, then closes the connection without sending anything.

@@ -19,7 +19,7 @@ TEST(FeeAmountTextTest, DecimalNumbersWithAPointOrACommaAndAnOptionalExponentAre
         {"3e1", 30.0},
         {"2.5E-1", 0.25},
         {"+30", 30.0},
-        {"-2.5", -2.5},
+        {"-0", 0.0},
         {".5", 0.5},
         {"30.", 30.0},
         {"0", 0.0},
@@ -32,9 +32,8 @@ TEST(FeeAmountTextTest, DecimalNumbersWithAPointOrACommaAndAnOptionalExponentAre
         {",5", 0.5},
         {"30,", 30.0},
         {"2,5e1", 25.0},
-        // The largest amounts a fee may have, either way.
+        // The largest amount a fee may have.
         {"1e9", 1e9},
-        {"-1000000000", -1e9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -76,6 +75,10 @@ TEST(FeeAmountTextTest, AnythingElseIsNoAmount) {
         "30.5.1",
         "1e2.5",
         "1e999",
+        // No fee is negative.
+        "-2.5",
+        "-0.01",
+        "-1000000000",
         // Amounts beyond what a fee may be, whose sums would not stay numbers.
         "1000000000.5",
         "-1e10",
