@@ -2,7 +2,9 @@
 #include "services/RequestFrame.h"
 
 #include "model/StoredSession.h"
+#include "platform/RandomUuid.h"
 #include "services/BackendBaseUrl.h"
+#include "services/SaveKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +32,7 @@ FrameRequest request(const Operation& operation) {
     FrameRequest request;
     request.method = methodName(operation.method);
     request.signedInOperation = operation.userHeader == UserHeader::actor;
+    request.keyed = takesIdempotencyKey(operation);
     return request;
 }
 
@@ -83,14 +86,22 @@ FrameRequest FrameRequest::timeoutAfter(std::chrono::milliseconds interval) && {
 
 namespace request_frame_detail {
 
-bool send(const FrameRequest& request, HttpSession::Completion completion) {
+std::string idempotencyKey(const FrameRequest& request) {
+    if (!request.keyed) return {};
+    if (SaveKeys* keys = SaveKeys::inUse())
+        return keys->keyFor(request.method, request.path, request.body);
+    return randomUuid();
+}
+
+bool send(const FrameRequest& request, const std::string& key,
+          const HttpSession::Completion& completion) {
     std::optional<std::string> base = backendBaseUrl();
     if (!base) return false;
     HttpRequest http;
     http.url = std::move(*base);
     http.url += request.path;
     http.method = request.method;
-    http.headers.reserve(3);
+    http.headers.reserve(4);
     http.headers.push_back({"Content-Type", "application/json"});
     if (request.idUsuario)
         http.headers.push_back({"idUsuario", std::to_string(*request.idUsuario)});
@@ -98,9 +109,10 @@ bool send(const FrameRequest& request, HttpSession::Completion completion) {
                               : request.signedInOperation ? StoredSession::token()
                                                           : std::string();
     if (!token.empty()) http.headers.push_back({"Authorization", "Bearer " + token});
+    if (!key.empty()) http.headers.push_back({"Idempotency-Key", key});
     if (request.method != "GET") http.body = request.body;
     http.timeout = request.timeout;
-    HttpSession::shared().start(std::move(http), std::move(completion));
+    HttpSession::shared().start(std::move(http), completion);
     return true;
 }
 

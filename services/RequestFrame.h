@@ -56,9 +56,11 @@ struct PathPiece {
 };
 
 // The request of one exchange. The URL is the backend base URL followed by the path; the headers
-// are Content-Type: application/json, then, when a user is set, idUsuario: <id>, and then, for an
+// are Content-Type: application/json, then, when a user is set, idUsuario: <id>, then, for an
 // operation of a signed-in manager while a session token is stored (or one is given),
-// Authorization: Bearer <token>. Without a token the request is sent exactly as before sessions.
+// Authorization: Bearer <token>, and last, for a write that takes one (takesIdempotencyKey,
+// services/SaveKeys.h), Idempotency-Key: <key>, the key coming from the SaveKeys in use or made
+// for this exchange. Without a token the request is sent exactly as before sessions.
 struct FrameRequest {
     // The operation's method and its path with these pieces, in the pattern's order; no body.
     // Throws std::invalid_argument when the pattern has another number of pieces.
@@ -84,6 +86,7 @@ struct FrameRequest {
     bool signedInOperation = false;      // acts for the signed-in manager: carries its session
     std::optional<std::string> session;  // given instead of the stored session
     std::string body;                    // the pretty-printed JSON of one record; empty for GET
+    bool keyed = false;                  // carries an Idempotency-Key
     std::chrono::milliseconds timeout = standardRequestTimeout();
 };
 
@@ -105,9 +108,14 @@ struct AnswerHandling {
 
 namespace request_frame_detail {
 enum class BodyRead { read, otherShape, notJson };
-// Hands the request to the session; `completion` then runs once on the session's thread.
-// Returns false, and never runs `completion`, when the backend base URL is refused.
-bool send(const FrameRequest& request, HttpSession::Completion completion);
+// The Idempotency-Key of the request's exchange, the same for its resend; empty when it takes
+// none.
+std::string idempotencyKey(const FrameRequest& request);
+// Hands the request, with `key` unless empty, to the session; `completion` then runs once on
+// the session's thread. Returns false, and never runs `completion`, when the backend base URL is
+// refused.
+bool send(const FrameRequest& request, const std::string& key,
+          const HttpSession::Completion& completion);
 // Reads a 200 body as JSON, fragments allowed: passes its top value to `reader` and checks that
 // nothing but white space follows it. A body that is not JSON prints "JSON Error " and the
 // reader's description as one line on stdout.
@@ -207,7 +215,17 @@ private:
         AnswerSignal done;
         std::atomic<bool> answered{false};
         AnswerWaiter* const waiter = answerWaiter();
-        bool sent = request_frame_detail::send(request, [&](std::optional<HttpResponse> response) {
+        const std::string key = request_frame_detail::idempotencyKey(request);
+        bool resent = false;
+        HttpSession::Completion completion;
+        completion = [&](std::optional<HttpResponse> response) {
+            // A keyed write that got no answer (the connection failed, was reset or closed, or
+            // timed out, before a whole answer arrived) is sent once more with the same key: the
+            // backend answers it as the first if that one was made, and makes it otherwise.
+            if (!response && !key.empty() && !resent) {
+                resent = true;
+                if (request_frame_detail::send(request, key, completion)) return;
+            }
             if (response && handling.answered) handling.answered(result, *response);
             if (response && response->status == 401 && request.signedInOperation)
                 request_frame_detail::noteSessionRefused();
@@ -222,8 +240,8 @@ private:
             if (waiter) waiter->answerArrived();
             // The last touch of anything the caller owns: the caller returns only after this.
             done.release();
-        });
-        if (!sent) {
+        };
+        if (!request_frame_detail::send(request, key, completion)) {
             if (handling.failed) handling.failed(result);
             return result;
         }

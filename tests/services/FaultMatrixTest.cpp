@@ -3,7 +3,9 @@
 // fail. In each cell the operation gives the result it must (its failure result, or its success
 // where it does not read the body), prints one "JSON Error " line for each 200 body that is not
 // JSON and that it reads and nothing else, takes no longer than its timeout and a second, and
-// leaves the frame ready: the same operation answered well right after succeeds.
+// leaves the frame ready: the same operation answered well right after succeeds. A keyed write
+// whose answer was lost is sent once more (tests/services/WriteOnceTest.cpp), so it may take
+// twice its timeout and a second.
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,6 +19,7 @@
 
 #include "model/Operations.h"
 #include "services/RequestTimeout.h"
+#include "services/SaveKeys.h"
 #include "tests/services/OperationCases.h"
 #include "tests/services/ServiceTestSupport.h"
 
@@ -47,6 +50,12 @@ struct Fault {
     milliseconds timeout = shortTimeout;
     bool refused = false;  // nothing listens at the backend's address
 };
+
+// The faults in which no whole answer arrives, after which a keyed write is sent once more: such
+// a write may take its timeout twice.
+bool answerLost(const Fault& fault) {
+    return fault.outcome == Outcome::noAnswer && fault.name.rfind("Status", 0) != 0;
+}
 
 // JSON that no operation reads: an object with one member, a text of 50 MB.
 std::string fiftyMegabytes() { return "{\"relleno\": \"" + std::string(50 << 20, 'x') + "\"}"; }
@@ -157,6 +166,8 @@ TEST_P(FaultMatrix, GivesItsResultInTimeAndLeavesTheFrameReady) {
     }
 
     setStandardRequestTimeout(fault.timeout);
+    const milliseconds allowed =
+        takesIdempotencyKey(entry) && answerLost(fault) ? 2 * fault.timeout : fault.timeout;
     std::vector<std::string> bodies = fault.bodies;
     if (bodies.empty()) bodies.push_back(operation->goodAnswer);
     for (const std::string& body : bodies) {
@@ -165,10 +176,10 @@ TEST_P(FaultMatrix, GivesItsResultInTimeAndLeavesTheFrameReady) {
         if (fault.refused) {
             const RefusingPort nobody;
             ::setenv("CENTRO_BACKEND_URL", nobody.url().c_str(), 1);
-            call(*operation, expected, jsonErrors, fault.timeout);
+            call(*operation, expected, jsonErrors, allowed);
             backend.useAsBackend();
         } else {
-            call(*operation, expected, jsonErrors, fault.timeout);
+            call(*operation, expected, jsonErrors, allowed);
         }
     }
 

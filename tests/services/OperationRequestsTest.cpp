@@ -14,6 +14,7 @@
 
 #include "model/Operations.h"
 #include "model/StoredSession.h"
+#include "services/SaveKeys.h"
 #include "tests/server/support/OperationRequests.h"
 #include "tests/services/OperationCases.h"
 #include "tests/services/ServiceTestSupport.h"
@@ -55,6 +56,7 @@ protected:
         std::vector<std::string> expectedHeaders = {"Host", "Content-Type"};
         if (operation.idUsuario) expectedHeaders.push_back("idUsuario");
         if (authorization) expectedHeaders.push_back("Authorization");
+        if (takesIdempotencyKey(entry)) expectedHeaders.push_back("Idempotency-Key");
         if (request.method != "GET") expectedHeaders.push_back("Content-Length");
         EXPECT_EQ(request.headerNames(), expectedHeaders);
         EXPECT_EQ(request.header("Content-Type"), "application/json");
@@ -62,6 +64,12 @@ protected:
             request.header("idUsuario"),
             operation.idUsuario ? std::optional<std::string>(*operation.idUsuario) : std::nullopt);
         EXPECT_EQ(request.header("Authorization"), authorization);
+        // A random UUID: 36 characters, hexadecimal digits in five groups, version 4.
+        if (takesIdempotencyKey(entry)) {
+            EXPECT_THAT(request.header("Idempotency-Key").value_or(""),
+                        ::testing::MatchesRegex(
+                            "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+        }
         EXPECT_EQ(request.body, body);
         if (request.method == "POST" || request.method == "PUT") {
             // One JSON object, one member per line.

@@ -107,8 +107,8 @@ TEST_F(RequestFrameTest, PutCarriesItsMethodBodyAndUser) {
 
     const RecordedRequest request = backend.requests().at(0);
     EXPECT_EQ(request.method, "PUT");
-    EXPECT_THAT(request.headerNames(),
-                ElementsAre("Host", "Content-Type", "idUsuario", "Content-Length"));
+    EXPECT_THAT(request.headerNames(), ElementsAre("Host", "Content-Type", "idUsuario",
+                                                   "Idempotency-Key", "Content-Length"));
     EXPECT_EQ(request.header("idUsuario"), "-3");
     EXPECT_EQ(request.body, "{\n    \"a\": 1\n}");
 }
