@@ -103,6 +103,7 @@ void ClientDetailsController::lookUpCenter() {
 }
 
 void ClientDetailsController::createButtonTapped() {
+    const SaveKeys::InUse keyed(saveKeys);
     if (!validateForm()) return;
     if (!userId) return;  // no signed-in user to act as: nothing is sent
     // Checked before anything is sent, so that no client is stored without its fee.

@@ -10,6 +10,7 @@
 #include "model/TypedId.h"
 #include "screens/toolkit/DatePicker.h"
 #include "screens/toolkit/ViewController.h"
+#include "services/SaveKeys.h"
 
 #include <QLineEdit>
 
@@ -60,4 +61,6 @@ private:
     // Each shows its alert when the backend did not take it.
     bool sendUpdate(const ClientRef& changed);
     bool sendFee(const ReceiptRef& fee);
+    // The keys of this screen's writes: a save of an unchanged form repeats them.
+    SaveKeys saveKeys;
 };

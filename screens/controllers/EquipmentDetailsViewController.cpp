@@ -135,6 +135,7 @@ ReservationRef EquipmentDetailsViewController::listedAs(const Reservation& made)
 }
 
 void EquipmentDetailsViewController::cancelReservation(ReservationRef reservation) {
+    const SaveKeys::InUse keyed(saveKeys);
     if (reservation->idReserva == 0) {
         // Made on this visit: its id comes with the item as the backend has it now. When it is
         // no longer there, the rows show what is left.
@@ -208,6 +209,7 @@ bool EquipmentDetailsViewController::nameGiven() {
 }
 
 void EquipmentDetailsViewController::saveItem() {
+    const SaveKeys::InUse keyed(saveKeys);
     if (!nameGiven()) return;
     auto changed = std::make_shared<Equipment>(
         receivedEquipment->idEquipamiento, receivedEquipment->idCentroDeportivo,
@@ -225,6 +227,7 @@ void EquipmentDetailsViewController::saveItem() {
 }
 
 void EquipmentDetailsViewController::createItem() {
+    const SaveKeys::InUse keyed(saveKeys);
     if (!nameGiven()) return;
     const UserId user = userId.value_or(UserId(0));
     // Without the centre nothing is sent.
@@ -249,6 +252,7 @@ void EquipmentDetailsViewController::deleteButtonTapped() {
 }
 
 void EquipmentDetailsViewController::removeItem() {
+    const SaveKeys::InUse keyed(saveKeys);
     switch (EquipmentsService::deleteEquipment(userId.value_or(UserId(0)), receivedEquipment)) {
         case EquipmentRemoval::removed: navigationController()->popViewController(true); return;
         case EquipmentRemoval::hasPendingReservations:

@@ -15,6 +15,7 @@
 #include "screens/toolkit/TableView.h"
 #include "screens/toolkit/TableViewDataSource.h"
 #include "screens/toolkit/ViewController.h"
+#include "services/SaveKeys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,4 +87,6 @@ private:
 
     bool editing_ = false;
     std::vector<ReservationLineGroup> groups_;
+    // The keys of this screen's writes: a save of an unchanged form repeats them.
+    SaveKeys saveKeys;
 };

@@ -52,6 +52,7 @@ void PaymentDetailsViewController::viewDidLoad() {
 }
 
 void PaymentDetailsViewController::saveButtonTapped() {
+    const SaveKeys::InUse keyed(saveKeys);
     if (payment) return;             // view mode registers nothing
     if (!userId || !client) return;  // nothing to act as, or no one to register: nothing is sent
     // The picker's date decides the month and year, not the ones the screen was opened with.
@@ -80,6 +81,7 @@ void PaymentDetailsViewController::voidButtonTapped() {
 }
 
 void PaymentDetailsViewController::voidPayment() {
+    const SaveKeys::InUse keyed(saveKeys);
     if (PaymentsService::voidPayment(*userId, payment)) {
         if (paymentVoided) paymentVoided();
         navigationController()->popViewController(true);

@@ -11,6 +11,7 @@
 #include "model/TypedId.h"
 #include "screens/toolkit/DatePicker.h"
 #include "screens/toolkit/ViewController.h"
+#include "services/SaveKeys.h"
 
 #include <QLabel>
 
@@ -46,4 +47,6 @@ public slots:
 
 private:
     void voidPayment();
+    // The keys of this screen's writes: a save of an unchanged form repeats them.
+    SaveKeys saveKeys;
 };

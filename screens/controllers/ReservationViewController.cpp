@@ -70,6 +70,7 @@ QString ReservationViewController::titleForRow(PickerView&, int row, int) {
 }
 
 void ReservationViewController::saveButtonTapped() {
+    const SaveKeys::InUse keyed(saveKeys);
     if (!receivedEquipment) return;
     const int row = abonadoPickerLabel->selectedRowInComponent(0);
     if (row < 0 || row >= static_cast<int>(shownClientes.size())) {

@@ -13,6 +13,7 @@
 #include "screens/toolkit/PickerView.h"
 #include "screens/toolkit/PickerViewDataSource.h"
 #include "screens/toolkit/ViewController.h"
+#include "services/SaveKeys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,4 +57,8 @@ public slots:
     void saveButtonTapped();
     void cancelButtonTapped();
     void searchChanged();
+
+private:
+    // The keys of this screen's writes: a save of an unchanged form repeats them.
+    SaveKeys saveKeys;
 };

@@ -202,6 +202,7 @@ void UserAccountCreationViewController::createButtonTapped() {
 }
 
 bool UserAccountCreationViewController::createAccount() {
+    const SaveKeys::InUse keyed(saveKeys);
     const auto refused = [this](const QString& message) {
         showError(message, this);
         return false;

@@ -17,6 +17,7 @@
 #include "screens/toolkit/SegmentedControl.h"
 #include "screens/toolkit/Switch.h"
 #include "screens/toolkit/ViewController.h"
+#include "services/SaveKeys.h"
 
 #include <QLineEdit>
 #include <QStringList>
@@ -103,4 +104,6 @@ private:
     static void setEditable(QWidget* group, bool editable);
 
     bool signedIn_ = false;  // opened by createCenterFor: the stored session is this manager's
+    // The keys of this screen's writes: a save of an unchanged form repeats them.
+    SaveKeys saveKeys;
 };

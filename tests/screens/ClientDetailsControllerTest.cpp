@@ -313,6 +313,58 @@ TEST_F(ClientDetailsControllerTest,
     EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
 }
 
+// The backend held its answer past the timeout, to the first send and to the frame's resend, and
+// then woke having stored the client: "Guardar" again sends the same key, gets the first answer
+// (the client's id), sends the fee for that client and returns to the list.
+TEST_F(ClientDetailsControllerTest, ASaveRetriedAfterAHeldAnswerIsOneClientWithItsFee) {
+    const ShortRequestTimeout timeout;
+    // Held; the next answer held too (its 200 replaced by neverAnswer); then the first's answer.
+    backend.on("POST", "/api/abonados/crear")
+        .neverAnswer()
+        .thenReply(200)
+        .neverAnswer()
+        .thenReply(200, R"({"idAbonado": 57})");
+    backend.on("POST", "/api/cuotas/crear").reply(200);
+    openCreateMode();
+    fillRequired();
+    driver().tapRightBarButton();
+    ASSERT_TRUE(isErrorAlert(
+        driver().alert(), "No se pudo crear el cliente. Intentelo de nuevo mas tarde", "Aceptar"));
+    driver().closeAlert();
+    EXPECT_EQ(keysSent("POST", "/api/abonados/crear").size(), 2u);
+    EXPECT_TRUE(keysSent("POST", "/api/cuotas/crear").empty());
+    driver().tapRightBarButton();
+
+    const std::vector<std::string> keys = keysSent("POST", "/api/abonados/crear");
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].size(), 36u);
+    EXPECT_THAT(keys, ::testing::Each(keys[0]));
+    const std::vector<std::string> feeKeys = keysSent("POST", "/api/cuotas/crear");
+    ASSERT_EQ(feeKeys.size(), 1u);
+    EXPECT_NE(feeKeys[0], keys[0]);
+    expectSent("POST", "/api/cuotas/crear", 7, Forms::receipt(57, "30.0"));
+    EXPECT_FALSE(driver().alert());
+    EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
+}
+
+// A form changed after a failed save is another save: its write gets a key of its own.
+TEST_F(ClientDetailsControllerTest, AChangedFormIsSavedWithANewKey) {
+    backend.on("POST", "/api/abonados/crear").reply(500);
+    openCreateMode();
+    fillRequired();
+    for (const char* ciudad : {"", "", "Getafe", "Getafe"}) {
+        driver().type("ciudad", ciudad);
+        driver().tapRightBarButton();
+        ASSERT_TRUE(driver().alert());
+        driver().closeAlert();
+    }
+    const std::vector<std::string> keys = keysSent("POST", "/api/abonados/crear");
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_NE(keys[2], keys[0]);
+    EXPECT_EQ(keys[3], keys[2]);
+}
+
 TEST_F(ClientDetailsControllerTest,
        UpdateSendsEveryFieldOfTheFormWithTheIdAndCurrentCenterThenTheChangedFee) {
     backend.on("PUT", "/api/abonados/actualizar").reply(200);

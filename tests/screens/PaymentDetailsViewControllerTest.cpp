@@ -130,6 +130,32 @@ TEST_F(PaymentDetailsViewControllerTest, ARefusedPaymentShowsTheAlertAndALaterSa
     EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
 }
 
+// The backend held its answer past the timeout, to the first send and to the frame's resend, and
+// then woke having registered the payment: "Guardar" again sends the same key, gets the first
+// answer (200) and returns to the list, as any registration does.
+TEST_F(PaymentDetailsViewControllerTest, ASaveRetriedAfterAHeldAnswerIsOnePaymentAndSaysSaved) {
+    const ShortRequestTimeout timeout;
+    // Held; the next answer held too (its 200 replaced by neverAnswer); then the first's answer.
+    backend.on("POST", "/api/pagos/crear")
+        .neverAnswer()
+        .thenReply(200)
+        .neverAnswer()
+        .thenReply(200);
+    openDetails();
+    driver().tapRightBarButton();
+    ASSERT_TRUE(isErrorAlert(driver().alert(), "No se ha podido registrar el pago", "Cerrar"));
+    driver().closeAlert();
+    EXPECT_EQ(keysSent("POST", "/api/pagos/crear").size(), 2u);
+    driver().tapRightBarButton();
+
+    const std::vector<std::string> keys = keysSent("POST", "/api/pagos/crear");
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].size(), 36u);
+    EXPECT_THAT(keys, ::testing::Each(keys[0]));
+    EXPECT_FALSE(driver().alert());
+    EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
+}
+
 TEST_F(PaymentDetailsViewControllerTest, CancelReturnsWithoutSending) {
     openDetails();
     driver().tapLeftBarButton();

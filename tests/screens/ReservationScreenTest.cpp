@@ -111,6 +111,34 @@ TEST_F(ReservationScreenTest, ASavedReservationIsSentUnchangedAndEndsTheDetailsT
     EXPECT_EQ(details->receivedEquipment, list()->equipments.at(0));
 }
 
+// The backend held its answer past the timeout, to the first send and to the frame's resend, and
+// then woke having made the reservation: "Guardar" again sends the same key, gets the first
+// answer (200), and the reservation is on the item's screen at once.
+TEST_F(ReservationScreenTest, ASaveRetriedAfterAHeldAnswerIsOneReservationAndSaysSaved) {
+    const ShortRequestTimeout timeout;
+    // Held; the next answer held too (its 200 replaced by neverAnswer); then the first's answer.
+    backend.on("POST", kReservePath).neverAnswer().thenReply(200).neverAnswer().thenReply(200);
+    ASSERT_TRUE(openReservation());
+    driver().selectPickerRow("abonadoPickerLabel", 1);
+    chooseSpan("2019-05-04T20:00:00", "2019-05-04T21:00:00");
+
+    driver().tapRightBarButton();
+    ASSERT_TRUE(isErrorAlert(driver().alert(), "No se ha podido registrar la reserva", "Cerrar"));
+    driver().closeAlert();
+    EXPECT_EQ(keysSent("POST", kReservePath).size(), 2u);
+    driver().tapRightBarButton();
+
+    const std::vector<std::string> keys = keysSent("POST", kReservePath);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].size(), 36u);
+    EXPECT_THAT(keys, ::testing::Each(keys[0]));
+    EXPECT_FALSE(driver().alert());
+    ASSERT_EQ(driver().topScreen(), details);
+    EXPECT_EQ(reservationLines(),
+              (QStringList{"Anteriores", "sáb 04/05 17:30 - 18:00: García López, Ana",
+                           "sáb 04/05 20:00 - 21:00: García López, Ana"}));
+}
+
 TEST_F(ReservationScreenTest, AReservationJustMadeCanBeCancelledOnTheDetailsAtOnce) {
     backend.on("POST", kReservePath).reply(200, R"({"idReserva": 9})");
     ASSERT_TRUE(openReservation());

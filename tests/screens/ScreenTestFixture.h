@@ -16,6 +16,7 @@
 #include "model/StoredSession.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/Storyboard.h"
+#include "services/RequestTimeout.h"
 #include "tests/screens/ScreenDriver.h"
 #include "tests/support/ScratchConfigHome.h"
 #include "tests/support/TestBackend.h"
@@ -24,12 +25,26 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Shortens the request timeout while it lives, so that a backend holding its answer past the
+// timeout (as a paused server does) costs a test little time.
+class ShortRequestTimeout {
+public:
+    explicit ShortRequestTimeout(
+        std::chrono::milliseconds timeout = std::chrono::milliseconds(250)) {
+        setStandardRequestTimeout(timeout);
+    }
+    ~ShortRequestTimeout() { setStandardRequestTimeout(std::chrono::seconds(30)); }
+    ShortRequestTimeout(const ShortRequestTimeout&) = delete;
+    ShortRequestTimeout& operator=(const ShortRequestTimeout&) = delete;
+};
 
 class ScreenTestFixture : public ::testing::Test {
 public:
@@ -82,6 +97,17 @@ protected:
         for (std::size_t i = from; i < requests.size(); ++i)
             lines.push_back(requests[i].method + " " + requests[i].path);
         return lines;
+    }
+
+    // The Idempotency-Key of every request sent with this method and path, in arrival order
+    // ("" for one without).
+    std::vector<std::string> keysSent(const std::string& method, const std::string& path) const {
+        std::vector<std::string> keys;
+        for (const RecordedRequest& request : backend.requests()) {
+            if (request.method == method && request.path == path)
+                keys.push_back(request.header("Idempotency-Key").value_or(""));
+        }
+        return keys;
     }
 
     // Checks the last request sent with this method and path: the acting user in its idUsuario
