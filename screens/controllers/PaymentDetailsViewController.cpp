@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/controllers/PaymentDetailsViewController.h"
 
-#include "model/AmountText.h"
 #include "screens/controllers/DialogHelper.h"
 #include "screens/controllers/LoadFailure.h"
 #include "screens/logic/CalendarNumbers.h"
+#include "screens/logic/MoneyTexts.h"
 #include "screens/logic/SignedInUser.h"
 #include "screens/logic/SurnameSections.h"
 #include "screens/toolkit/NavigationController.h"
@@ -40,7 +40,7 @@ void PaymentDetailsViewController::viewDidLoad() {
         const Loaded<ReceiptRef> fee =
             ReceiptsService::getReceiptForUser(*userId, ClientId(client->idAbonado));
         if (fee) {
-            amountField->setText(QString::fromStdString(amountText((*fee)->importe)));
+            amountField->setText(QString::fromStdString(euroAmount((*fee)->importe)));
         } else if (!fee.notFound()) {
             showLoadFailure(this, fee.status());
         }

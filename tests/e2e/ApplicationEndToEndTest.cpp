@@ -338,7 +338,7 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCenterFromAccountToPayment) {
     driver->tapRow(QStringLiteral("tableView"), {1, 0});
     ASSERT_TRUE(driver->topScreenAs<PaymentDetailsViewController>());
     EXPECT_EQ(driver->text(QStringLiteral("clientField")), rowOf(kMartin));
-    EXPECT_EQ(driver->text(QStringLiteral("amountField")), "30.0");
+    EXPECT_EQ(driver->text(QStringLiteral("amountField")), "30,00 €");
     ASSERT_EQ(driver->rightBarButtonTitle(), "Guardar");
     driver->tapRightBarButton();
     expectNoAlert();

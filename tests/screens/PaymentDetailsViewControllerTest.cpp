@@ -56,7 +56,8 @@ TEST_F(PaymentDetailsViewControllerTest, ItShowsTheClientItsFeeAndTheFirstOfTheL
     PaymentDetailsViewController* details = openDetails();
     ASSERT_TRUE(details);
     EXPECT_EQ(driver().text("clientField"), "García, Ana");
-    EXPECT_EQ(driver().text("amountField"), "42.0");
+    EXPECT_EQ(driver().text("amountFieldLabel"), "Importe");
+    EXPECT_EQ(driver().text("amountField"), "42,00 €");
     EXPECT_EQ(driver().widget<DatePicker>("amountDateField")->date(),
               *parseDate("2019-03-01", DatePattern::day));
     EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
@@ -166,7 +167,7 @@ TEST_F(PaymentDetailsViewControllerTest, CancelReturnsWithoutSending) {
 TEST_F(PaymentDetailsViewControllerTest, APaymentInViewModeShowsItsMonthAndOffersTheVoid) {
     ASSERT_TRUE(openPaid());
     EXPECT_EQ(driver().text("clientField"), "García, Ana");
-    EXPECT_EQ(driver().text("amountField"), "42.0");
+    EXPECT_EQ(driver().text("amountField"), "42,00 €");
     auto* month = driver().widget<DatePicker>("amountDateField");
     EXPECT_EQ(month->date(), *parseDate("2019-03-01", DatePattern::day));
     // Read-only, not disabled: a screen reader still reads it.

@@ -12,11 +12,10 @@ TEST(MoneyTextsTest, EurosAreWrittenAsInSpainWithGroupingFromFourDigits) {
     const struct {
         double amount;
         const char* text;
-    } cases[] = {{0, "0,00 €"},
-                 {5.5, "5,50 €"},
-                 {765, "765,00 €"},
-                 {1035, "1.035,00 €"},
-                 {1234567.891, "1.234.567,89 €"},
+    } cases[] = {{0, "0,00 €"},           {5.5, "5,50 €"},
+                 {45.5, "45,50 €"},       {0.1 + 0.2, "0,30 €"},
+                 {999.995, "1.000,00 €"}, {765, "765,00 €"},
+                 {1035, "1.035,00 €"},    {1234567.891, "1.234.567,89 €"},
                  {-30, "-30,00 €"}};
     for (const auto& amount : cases) {
         EXPECT_EQ(euroAmount(amount.amount), amount.text) << amount.amount;
