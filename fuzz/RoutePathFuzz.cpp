@@ -5,8 +5,8 @@
 //
 // No path may match two operations of one method, and every id read from the path or the header
 // must be the very number its text writes.
+#include "model/DecimalId.h"
 #include "model/Operations.h"
-#include "server/http/DecimalId.h"
 #include "server/http/RouteAdaptor.h"
 #include "server/http/Router.h"
 #include "server/http/TargetPath.h"

@@ -9,6 +9,8 @@
 
 #include <simdjson.h>
 
+#include "model/JsonKeys.h"
+
 class Center;
 using CenterRef = std::shared_ptr<Center>;
 
@@ -42,3 +44,27 @@ public:
 // Reads the centre object of a lookup answer: all twelve members present with their JSON
 // types; other members are ignored. Anything else gives no centre.
 std::optional<CenterRef> readCenter(simdjson::ondemand::value value);
+
+// The creation body leaves the id out; the lookup answer carries every key.
+struct CenterForms {
+    enum : jsonkeys::Forms { body = 1, answer = 2 };
+};
+
+// clang-format off
+template <class R = Center>
+struct CenterKeys : CenterForms {
+    static constexpr auto table = jsonkeys::table(
+        jsonkeys::key("idCentro", &R::idCentro, answer),
+        jsonkeys::key("idGestor", &R::idGestor, body | answer),
+        jsonkeys::key("nombreCentro", &R::nombreCentro, body | answer),
+        jsonkeys::key("tipoCentro", &R::tipoCentro, body | answer),
+        jsonkeys::key("direccion", &R::direccion, body | answer),
+        jsonkeys::key("ciudad", &R::ciudad, body | answer),
+        jsonkeys::key("provincia", &R::provincia, body | answer),
+        jsonkeys::key("pais", &R::pais, body | answer),
+        jsonkeys::key("codigoPostal", &R::codigoPostal, body | answer),
+        jsonkeys::key("privado", &R::privado, body | answer),
+        jsonkeys::key("numeroTelefono", &R::numeroTelefono, body | answer),
+        jsonkeys::key("emailContacto", &R::emailContacto, body | answer));
+};
+// clang-format on

@@ -13,6 +13,7 @@
 
 #include <simdjson.h>
 
+#include "model/JsonKeys.h"
 #include "model/Text.h"
 #include "platform/DateText.h"
 
@@ -58,3 +59,37 @@ std::optional<std::vector<ClientRef>> readClients(simdjson::ondemand::value valu
 // otherwise left at their starting value; every other member, "provincia" included, ignored.
 // Within a read of payments the client goes into that read's pool.
 std::optional<ClientRef> readEmbeddedClient(simdjson::ondemand::value value);
+
+// The body and the client object carry every key. The client embedded in a payment takes the
+// keys of inPayment when present and needs those of requiredInPayment; the payment's body names
+// its client by the keys of paymentBody.
+struct ClientForms {
+    enum : jsonkeys::Forms {
+        body = 1,
+        answer = 2,
+        inPayment = 4,
+        requiredInPayment = 8,
+        paymentBody = 16
+    };
+    static constexpr jsonkeys::Forms everywhere = body | answer | inPayment;
+    static constexpr jsonkeys::Forms needed = everywhere | requiredInPayment;
+};
+
+// clang-format off
+template <class R = Client>
+struct ClientKeys : ClientForms {
+    static constexpr auto table = jsonkeys::table(
+        jsonkeys::key("idAbonado", &R::idAbonado, everywhere | paymentBody),
+        jsonkeys::key("idCentroDeportivo", &R::idCentroDeportivo, everywhere),
+        jsonkeys::key("nombre", &R::nombre, needed),
+        jsonkeys::key("apellidos", &R::apellidos, needed),
+        jsonkeys::key("direccion", &R::direccion, everywhere),
+        jsonkeys::key("ciudad", &R::ciudad, everywhere),
+        jsonkeys::key("provincia", &R::provincia, body | answer),
+        jsonkeys::key("pais", &R::pais, everywhere),
+        jsonkeys::key("codigoPostal", &R::codigoPostal, everywhere),
+        jsonkeys::key("email", &R::email, everywhere),
+        jsonkeys::key("numeroTelefono", &R::numeroTelefono, needed),
+        jsonkeys::key<jsonkeys::Day>("fechaNacimiento", &R::fechaNacimiento, needed));
+};
+// clang-format on

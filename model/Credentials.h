@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/JsonKeys.h"
+
 class Credentials;
 using CredentialsRef = std::shared_ptr<Credentials>;
 
@@ -34,4 +36,18 @@ public:
     // not a JSON object, "email" or "idUsuario" missing or not text, "idUsuario" not decimal.
     // `heldPassword`, when given, tells whether the archive held "password".
     static CredentialsRef decodeArchive(std::string_view bytes, bool* heldPassword = nullptr);
+};
+
+// The body of a sign-in or a credential creation: never the id. The stored session's archive:
+// the e-mail address and the id as a decimal text, never the password.
+struct CredentialsForms {
+    enum : jsonkeys::Forms { body = 1, sessionArchive = 2 };
+};
+
+template <class R = Credentials>
+struct CredentialsKeys : CredentialsForms {
+    static constexpr auto table = jsonkeys::table(
+        jsonkeys::key<jsonkeys::DecimalText>("idUsuario", &R::idUsuario, sessionArchive),
+        jsonkeys::key("email", &R::email, body | sessionArchive),
+        jsonkeys::key("password", &R::password, body));
 };

@@ -11,6 +11,7 @@
 
 #include <simdjson.h>
 
+#include "model/JsonKeys.h"
 #include "model/Reservation.h"
 
 class Equipment;
@@ -38,3 +39,23 @@ public:
 // The equipment list: an array of item objects, each with its "reservas" array, both in the
 // backend's order. One bad element anywhere gives no list at all.
 std::optional<std::vector<EquipmentRef>> readEquipments(simdjson::ondemand::value value);
+
+// The creation body: the centre's id as a decimal string, name and description; the update
+// body adds the item's id, also as a decimal string, and the server answers an update with the
+// same keys (ids as numbers). The list carries every key, with the item's reservations.
+struct EquipmentForms {
+    enum : jsonkeys::Forms { body = 1, answer = 2, update = 4 };
+};
+
+template <class R = Equipment>
+struct EquipmentKeys : EquipmentForms {
+    static constexpr auto table = jsonkeys::table(
+        jsonkeys::key<jsonkeys::DecimalText>("idEquipamiento", &R::idEquipamiento, answer | update),
+        jsonkeys::key<jsonkeys::DecimalText>("idCentroDeportivo", &R::idCentroDeportivo,
+                                             body | answer | update),
+        jsonkeys::key("nombreEquipamiento", &R::nombreEquipamiento, body | answer | update),
+        jsonkeys::key("descripcionEquipamiento", &R::descripcionEquipamiento,
+                      body | answer | update),
+        jsonkeys::key<jsonkeys::ListOf<ReservationKeys, readReservation>>("reservas", &R::reservas,
+                                                                          answer));
+};

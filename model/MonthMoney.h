@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <simdjson.h>
+
+#include "model/JsonKeys.h"
 
 // The month's paid fees and those still pending, counted and added.
 struct MonthSummary {
@@ -33,3 +36,33 @@ std::optional<MonthSummary> readMonthSummary(simdjson::ondemand::value value);
 
 // [{"idAbonado": id, "meses": [{"mes": m, "anio": y}, …]}, …]; one bad element gives no list.
 std::optional<std::vector<ClientDebt>> readClientDebts(simdjson::ondemand::value value);
+
+// One owed month of a debt: {"mes": m, "anio": y}.
+std::optional<OwedMonth> readOwedMonth(simdjson::ondemand::value value);
+
+// The backend writes these three and the application reads them; every key in every form.
+struct MoneyForms {
+    enum : jsonkeys::Forms { answer = 1 };
+};
+
+template <class R = MonthSummary>
+struct MonthSummaryKeys : MoneyForms {
+    static constexpr auto table =
+        jsonkeys::table(jsonkeys::key("pagados", &R::pagados, answer),
+                        jsonkeys::key("importePagado", &R::importePagado, answer),
+                        jsonkeys::key("pendientes", &R::pendientes, answer),
+                        jsonkeys::key("importePendiente", &R::importePendiente, answer));
+};
+
+template <class R = OwedMonth>
+struct OwedMonthKeys : MoneyForms {
+    static constexpr auto table = jsonkeys::table(jsonkeys::key("mes", &R::mes, answer),
+                                                  jsonkeys::key("anio", &R::anio, answer));
+};
+
+template <class R = ClientDebt>
+struct ClientDebtKeys : MoneyForms {
+    static constexpr auto table = jsonkeys::table(
+        jsonkeys::key("idAbonado", &R::idAbonado, answer),
+        jsonkeys::key<jsonkeys::ListOf<OwedMonthKeys, readOwedMonth>>("meses", &R::meses, answer));
+};

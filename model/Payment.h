@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <simdjson.h>
 
 #include "model/Client.h"
+#include "model/JsonKeys.h"
 
 class Payment;
 using PaymentRef = std::shared_ptr<Payment>;
@@ -39,3 +42,51 @@ std::optional<std::vector<PaymentRef>> readPaidPayments(simdjson::ondemand::valu
 
 // The pending list: as the paid list, but "idPagoAbonado" is not read and every payment has 0.
 std::optional<std::vector<PaymentRef>> readPendingPayments(simdjson::ondemand::value value);
+
+// The client of a payment: embedded whole in the lists, only its id (the client's paymentBody
+// keys) in the registration body, which the server reads as the client's id alone. A payment
+// whose client was taken away still writes a whole body, with client id 0.
+struct EmbeddedClient {
+    static bool read(jsonkeys::Value& value, ClientRef& out) {
+        std::optional<ClientRef> client = readEmbeddedClient(value);
+        if (!client) return false;
+        out = std::move(*client);
+        return true;
+    }
+    static void write(JsonWriter& writer, const ClientRef& client) {
+        static const Client none;
+        writer.startObject();
+        jsonkeys::writeMembers<ClientKeys<>::table, ClientForms::paymentBody>(
+            writer, client ? *client : none);
+        writer.endObject();
+    }
+    static std::string readBody(jsonkeys::Value& value, std::int64_t& idAbonado) {
+        Client client;
+        const std::string fault =
+            jsonkeys::readBodyObject<ClientKeys<>::table, ClientForms::paymentBody>(value, client);
+        if (!fault.empty()) return "an object whose " + fault;
+        idAbonado = client.idAbonado;
+        return {};
+    }
+    template <class Entry>
+    static void writeAnswer(JsonWriter& writer, const Entry& client) {
+        jsonkeys::writeAnswer<ClientKeys<Entry>::table, ClientForms::answer>(writer, client);
+    }
+};
+
+// The registration body writes month and year as strings and leaves the payment's id out; the
+// paid list carries every key, the pending list every key but the payment's id, which it
+// leaves unread whatever it holds.
+struct PaymentForms {
+    enum : jsonkeys::Forms { body = 1, paid = 2, pending = 4 };
+    static constexpr jsonkeys::Forms everywhere = body | paid | pending;
+};
+
+template <class R = Payment>
+struct PaymentKeys : PaymentForms {
+    static constexpr auto table =
+        jsonkeys::table(jsonkeys::key<EmbeddedClient>("idAbonado", &R::idAbonado, everywhere),
+                        jsonkeys::key<jsonkeys::DecimalText>("mes", &R::mes, everywhere),
+                        jsonkeys::key<jsonkeys::DecimalText>("anio", &R::anio, everywhere),
+                        jsonkeys::key("idPagoAbonado", &R::idPagoAbonado, paid));
+};

@@ -9,6 +9,8 @@
 
 #include <simdjson.h>
 
+#include "model/JsonKeys.h"
+
 class Receipt;
 using ReceiptRef = std::shared_ptr<Receipt>;
 
@@ -29,3 +31,18 @@ public:
 // The object's own "idAbonado" is not read: the fee comes back with idAbonado 0 and the caller
 // keeps the client id it asked for.
 std::optional<ReceiptRef> readReceipt(simdjson::ondemand::value value);
+
+// The creation body writes all three as strings, and the server's answer carries the same
+// three (the amount as a number). The fee object the application reads back: the amount and
+// the period, not the "idAbonado", since the caller keeps the client id it asked for.
+struct ReceiptForms {
+    enum : jsonkeys::Forms { body = 1, answer = 2 };
+};
+
+template <class R = Receipt>
+struct ReceiptKeys : ReceiptForms {
+    static constexpr auto table = jsonkeys::table(
+        jsonkeys::key<jsonkeys::DecimalText>("idAbonado", &R::idAbonado, body),
+        jsonkeys::key<jsonkeys::AmountString>("importe", &R::importe, body | answer),
+        jsonkeys::key("periodicidad", &R::periodicidad, body | answer));
+};

@@ -8,6 +8,8 @@
 
 #include <simdjson.h>
 
+#include "model/JsonKeys.h"
+
 #include "platform/DateText.h"
 
 class Reservation;
@@ -32,3 +34,19 @@ public:
 // A reservation object of the equipment list: "reservaDesde", "reservaHasta" (date-time texts),
 // "idEquipamiento", "idReserva", "idAbonado" (integers); other members ignored.
 std::optional<ReservationRef> readReservation(simdjson::ondemand::value value);
+
+// The creation body writes the ids as decimal strings and leaves the reservation's own id out;
+// the equipment list carries every key, ids as numbers.
+struct ReservationForms {
+    enum : jsonkeys::Forms { body = 1, answer = 2 };
+};
+
+template <class R = Reservation>
+struct ReservationKeys : ReservationForms {
+    static constexpr auto table = jsonkeys::table(
+        jsonkeys::key("idReserva", &R::idReserva, answer),
+        jsonkeys::key<jsonkeys::DecimalText>("idEquipamiento", &R::idEquipamiento, body | answer),
+        jsonkeys::key<jsonkeys::DecimalText>("idAbonado", &R::idAbonado, body | answer),
+        jsonkeys::key<jsonkeys::DayAndTime>("reservaDesde", &R::reservaDesde, body | answer),
+        jsonkeys::key<jsonkeys::DayAndTime>("reservaHasta", &R::reservaHasta, body | answer));
+};

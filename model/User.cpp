@@ -11,24 +11,6 @@ User::User(std::string nombre, std::string apellidos, Date fechaNacimiento, std:
       fechaNacimiento(fechaNacimiento),
       pais(std::move(pais)) {}
 
-namespace {
-
-using namespace jsonkeys;
-
-// The creation body; the user is never read back, and its id is never sent.
-enum : Forms { body = 1 };
-
-// clang-format off
-constexpr auto userKeys = table(
-    key("nombre", &User::nombre, body),
-    key("apellidos", &User::apellidos, body),
-    key<Day>("fechaNacimiento", &User::fechaNacimiento, body),
-    key("codigoPostal", &User::codigoPostal, body),
-    key("ciudad", &User::ciudad, body),
-    key("provincia", &User::provincia, body),
-    key("pais", &User::pais, body));
-// clang-format on
-
-}  // namespace
-
-std::string User::jsonRepresentation() const { return write<userKeys, body>(*this); }
+std::string User::jsonRepresentation() const {
+    return jsonkeys::write<UserKeys<>::table, UserForms::body>(*this);
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "model/JsonKeys.h"
 #include "platform/DateText.h"
 
 class User {
@@ -26,3 +27,22 @@ public:
 };
 
 using UserRef = std::shared_ptr<User>;
+
+// The creation body; the user is never read back, and its id is never sent.
+struct UserForms {
+    enum : jsonkeys::Forms { body = 1 };
+};
+
+// clang-format off
+template <class R = User>
+struct UserKeys : UserForms {
+    static constexpr auto table = jsonkeys::table(
+        jsonkeys::key("nombre", &R::nombre, body),
+        jsonkeys::key("apellidos", &R::apellidos, body),
+        jsonkeys::key<jsonkeys::Day>("fechaNacimiento", &R::fechaNacimiento, body),
+        jsonkeys::key("codigoPostal", &R::codigoPostal, body),
+        jsonkeys::key("ciudad", &R::ciudad, body),
+        jsonkeys::key("provincia", &R::provincia, body),
+        jsonkeys::key("pais", &R::pais, body));
+};
+// clang-format on

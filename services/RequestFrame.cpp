@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "services/RequestFrame.h"
 
+#include "model/JsonGrammar.h"
 #include "model/StoredSession.h"
 #include "platform/RandomUuid.h"
 #include "services/BackendBaseUrl.h"
 #include "services/SaveKeys.h"
-
-#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdio>
@@ -144,9 +143,8 @@ BodyRead readBody(std::string& body, const std::function<bool(simdjson::ondemand
     const simdjson::error_code error = validator.parse(body.data(), body.size()).error();
     if (!error) return BodyRead::otherShape;
     // simdjson also refuses JSON it cannot hold (an integer beyond 64 bits, nesting deeper than
-    // 1024 levels); for those a reader without such limits decides.
-    if ((error == simdjson::NUMBER_ERROR || error == simdjson::DEPTH_ERROR) &&
-        nlohmann::json::accept(body))
+    // 1024 levels); for those the grammar alone decides.
+    if ((error == simdjson::NUMBER_ERROR || error == simdjson::DEPTH_ERROR) && isJsonText(body))
         return BodyRead::otherShape;
     std::printf("JSON Error %s\n", simdjson::error_message(error));
     std::fflush(stdout);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The server's own records for what the client's records hold as points in time: the server
-// keeps and answers dates exactly as the client wrote them, so these hold the texts. Centres,
-// fees, month summaries and debts are the client's own records.
+// keeps and answers dates exactly as the client wrote them, so these hold the texts. Their
+// members carry the names of the client's records, whose key tables (model/) read and write
+// them. Centers, fees, month summaries and debts are the client's own records.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@ struct UserEntry {
 struct CredentialsEntry {
     std::string email;
     std::string password;
+    std::int64_t idUsuario = 0;  // not in a body: the user is known by the header or the e-mail
 };
 
 // A client's members, its texts held as Text.
@@ -79,4 +81,5 @@ struct PaymentRequest {
     std::int64_t idAbonado = 0;
     std::int64_t mes = 0;
     std::int64_t anio = 0;
+    std::int64_t idPagoAbonado = 0;  // not in the body: a payment to register has none yet
 };

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The answers in exactly the forms the client reads: ids always as JSON numbers, dates as the
-// texts stored, fees with a numeric "importe". Each record is written from one table of its
-// keys and members, straight into the answer's text.
+// texts stored, fees with a numeric "importe". Each record is written from the client's key
+// table of its record (model/), straight into the answer's text.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/Center.h"
+#include "model/JsonWriter.h"
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "server/SessionRules.h"
 #include "server/domain/Entries.h"
 #include "server/domain/Outcome.h"
-#include "server/http/JsonWriter.h"
 
 // {"<key>": id}, the answer of every creation that reports an id.
 std::string idAnswer(const char* key, std::int64_t id);
@@ -24,7 +24,7 @@ std::string doneAnswer(const Done&);
 // {"idUsuario": id, "token": the session's token}, the answer of sign-in and credential creation.
 std::string signedInAnswer(const SignedIn& signedIn);
 
-std::string centreAnswer(const Center& centre);
+std::string centerAnswer(const Center& center);
 std::string clientAnswer(const ClientEntry& client);
 // {"idAbonado", "importe" as a number, "periodicidad"}
 std::string feeAnswer(const Receipt& fee);

@@ -19,7 +19,7 @@ void addApiRoutes(Router& router, ServerOperations& operations, bool trustUserHe
     routes.add(api::createUser, &Ops::createUser, readUserBody, idForm("idUsuario"));
 
     routes.add(api::createCenters, &Ops::createCenters, readCenterBody, idForm("idCentro"));
-    routes.add(api::getCenter, &Ops::getCenter, centreAnswer);
+    routes.add(api::getCenter, &Ops::getCenter, centerAnswer);
 
     routes.addList(api::getClientsCenter, &Ops::getClientsCenter, writeClient);
     routes.add(api::getClientInformation, &Ops::getClientInformation, clientAnswer);

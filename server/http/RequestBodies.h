@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// The request bodies in exactly the forms the client writes them. Each reader gives the parsed
-// form or the 400 refusal naming the first fault; members the form does not list are ignored.
+// The request bodies in exactly the forms the client writes them, read through the client's key
+// tables (model/). Each reader gives the parsed form or the 400 refusal naming the first fault;
+// members the form does not list are ignored, a member named twice is a fault.
 
 #include <cstdint>
 #include <string_view>
@@ -28,3 +29,6 @@ Outcome<ReservationEntry> readReservationBody(std::string_view body);
 
 // {"idAbonado": {"idAbonado": 12}, "mes": "3", "anio": "2019"}
 Outcome<PaymentRequest> readPaymentBody(std::string_view body);
+
+// Any JSON object, its members unread: the logout's body.
+Outcome<Done> readAnyObjectBody(std::string_view body);

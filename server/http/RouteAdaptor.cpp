@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "server/http/DecimalId.h"
+#include "model/DecimalId.h"
 
 namespace route_adaptor_detail {
 

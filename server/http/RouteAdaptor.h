@@ -110,7 +110,7 @@ public:
                 (ops.*run)(*call.user, Id(ids[0]), [&](const Row& row) { write(writer, row); });
             if (!listed.ok()) return refusalAnswer(listed.error());
             writer.endArray();
-            return ServerAnswer{200, writer.text(), {}};
+            return ServerAnswer{200, std::move(writer).text(), {}};
         });
     }
 

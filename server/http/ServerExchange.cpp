@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "server/http/ServerExchange.h"
 
-#include "server/http/JsonWriter.h"
+#include "model/JsonWriter.h"
 
 int statusOf(Refusal::Kind kind) {
     switch (kind) {
@@ -23,7 +23,7 @@ ServerAnswer errorAnswer(int status, std::string_view message, int retryAfterSec
     writer.key("error");
     writer.value(message);
     writer.endObject();
-    ServerAnswer answer{status, writer.text(), {}};
+    ServerAnswer answer{status, std::move(writer).text(), {}};
     if (status == 401) {
         answer.headers.emplace_back("WWW-Authenticate", "Bearer");
     }

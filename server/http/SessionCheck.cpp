@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "server/http/JsonBody.h"
+#include "server/http/RequestBodies.h"
 #include "server/http/RouteAdaptor.h"
 
 std::optional<std::string_view> bearerToken(std::optional<std::string_view> authorization) {
@@ -41,7 +41,7 @@ Router::Check sessionCheck(SessionRules& sessions, bool trustUserHeader) {
 Router::Handler logoutRoute(SessionRules& sessions) {
     return [&sessions](const ServerRequest& request,
                        std::span<const std::string_view>) -> ServerAnswer {
-        const Outcome<JsonBody> body = JsonBody::parse(request.body);
+        const Outcome<Done> body = readAnyObjectBody(request.body);
         if (!body.ok()) {
             return refusalAnswer(body.error());
         }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "server/http/DecimalId.h"
+#include "model/DecimalId.h"
 
 #include <charconv>
 
