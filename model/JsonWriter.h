@@ -7,7 +7,8 @@
 // A string that needs no escaping (no quote, backslash, control character or byte beyond
 // ASCII, which is what almost every name and id text is) is found eight bytes at a time and
 // copied whole. Other strings are escaped as JSON requires; bytes that are not UTF-8 are
-// written as U+FFFD, so a text is always produced.
+// written as U+FFFD, so a text is always produced. Containers nest at most 62 levels deep
+// (deeper throws std::length_error); no form comes near.
 
 #include <cstdint>
 #include <string>
