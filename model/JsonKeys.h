@@ -371,7 +371,7 @@ inline std::string memberFault(std::string_view name, std::string_view what) {
 // not fit, a key of the form appears twice or a required one is missing; the record may then be
 // half filled.
 template <const auto& table, Forms form, Forms required = form, class Record>
-bool read(Value& value, Record& record) {
+[[gnu::always_inline]] inline bool read(Value& value, Record& record) {
     using F = detail::Form<table, form>;
     static constexpr jsonread::Names<F::size> names{F::names()};
     static constexpr std::uint32_t requiredBits = F::bitsAlsoIn(required);

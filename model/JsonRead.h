@@ -90,8 +90,13 @@ private:
 // an object, a member fails, or a named member appears twice.
 // A backend writes every object of a list with its members in the same order, so each reader
 // remembers on which name each position matched last time and tries that name first.
+// Inlined into each record's reader: the tables live in headers, so their readers are no
+// longer private to one file, and the compiler would otherwise call one shared copy per form,
+// which costs a few per cent on a long list.
 template <std::size_t N, class Read>
-std::optional<std::uint32_t> readMembers(Value& value, const Names<N>& names, Read&& read) {
+[[gnu::always_inline]] inline std::optional<std::uint32_t> readMembers(Value& value,
+                                                                       const Names<N>& names,
+                                                                       Read&& read) {
     static_assert(N <= 32);
     thread_local std::array<std::uint8_t, 32> lastOrder{};  // every entry below N
     simdjson::ondemand::object object;
