@@ -16,7 +16,9 @@ constexpr std::uint64_t everyByte(std::uint8_t byte) { return 0x0101010101010101
 // borrow runs upwards), so only the lowest mark is exact, which is the one used.
 std::uint64_t needsEscaping(std::uint64_t word) {
     const std::uint64_t high = everyByte(0x80);
-    const auto zeroByte = [high](std::uint64_t w) { return (w - everyByte(0x01)) & ~w & high; };
+    const auto zeroByte = [](std::uint64_t w) {
+        return (w - everyByte(0x01)) & ~w & everyByte(0x80);
+    };
     const std::uint64_t control = (word - everyByte(0x20)) & ~word & high;
     return control | zeroByte(word ^ everyByte('"')) | zeroByte(word ^ everyByte('\\')) |
            (word & high);
