@@ -82,9 +82,13 @@ Outcome<std::int64_t> EquipmentStore::reserve(SqlSession& sql, std::string_view 
     if (clientCenter.value() != itemCenter.value()) {
         return Refusal::forbidden("the client is not of the item's centre");
     }
-    // Reservations of one item are checked and added one at a time.
-    sql.query("SELECT id FROM equipment WHERE id = $1" + std::string(rowLockClause),
-              {reservation.idEquipamiento});
+    // Reservations of one item are checked and added one at a time; an item removed since it
+    // was found above is gone once its lock is had.
+    if (sql.query("SELECT id FROM equipment WHERE id = $1" + std::string(rowLockClause),
+                  {reservation.idEquipamiento})
+            .empty()) {
+        return Refusal::notFound("no such equipment item");
+    }
     const SqlRows overlapping = sql.query(
         "SELECT 1 FROM reservations WHERE equipment_id = $1 AND desde_key < $3"
         " AND $2 < hasta_key LIMIT 1",
@@ -106,7 +110,10 @@ Outcome<Done> EquipmentStore::cancel(SqlSession& sql, const Ownership& owner,
     if (!center.ok()) {
         return center.error();
     }
-    sql.query("DELETE FROM reservations WHERE id = $1", {reservationId});
+    // Of two cancellations at once, the second finds the reservation gone.
+    if (sql.query("DELETE FROM reservations WHERE id = $1 RETURNING id", {reservationId}).empty()) {
+        return Refusal::notFound("no such reservation");
+    }
     return Done{};
 }
 
@@ -119,8 +126,12 @@ Outcome<EquipmentEntry> EquipmentStore::update(SqlSession& sql, const Ownership&
     if (item.idCentroDeportivo != center.value()) {
         return Refusal::forbidden("an item stays in its centre");
     }
-    sql.query("UPDATE equipment SET nombre = $2, descripcion = $3 WHERE id = $1",
-              {item.idEquipamiento, item.nombreEquipamiento, item.descripcionEquipamiento});
+    // An item removed since it was found above is not written.
+    if (sql.query("UPDATE equipment SET nombre = $2, descripcion = $3 WHERE id = $1 RETURNING id",
+                  {item.idEquipamiento, item.nombreEquipamiento, item.descripcionEquipamiento})
+            .empty()) {
+        return Refusal::notFound("no such equipment item");
+    }
     return EquipmentEntry{item.idEquipamiento,
                           item.idCentroDeportivo,
                           item.nombreEquipamiento,
@@ -135,8 +146,12 @@ Outcome<Done> EquipmentStore::remove(SqlSession& sql, std::string_view rowLockCl
     if (!center.ok()) {
         return center.error();
     }
-    // No reservation joins the item while it is checked and removed.
-    sql.query("SELECT id FROM equipment WHERE id = $1" + std::string(rowLockClause), {itemId});
+    // No reservation joins the item while it is checked and removed; of two removals at once,
+    // the second finds it gone.
+    if (sql.query("SELECT id FROM equipment WHERE id = $1" + std::string(rowLockClause), {itemId})
+            .empty()) {
+        return Refusal::notFound("no such equipment item");
+    }
     const SqlRows pending =
         sql.query("SELECT 1 FROM reservations WHERE equipment_id = $1 AND hasta_key > $2 LIMIT 1",
                   {itemId, timeKey(now)});
