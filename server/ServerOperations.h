@@ -11,6 +11,7 @@
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "model/TypedId.h"
+#include "server/IdempotencyKeys.h"
 #include "server/SessionRules.h"
 #include "server/domain/Entries.h"
 #include "server/domain/Outcome.h"
@@ -18,7 +19,8 @@
 
 class ServerOperations {
 public:
-    explicit ServerOperations(Database& database) : database_(database), sessions_(database) {}
+    explicit ServerOperations(Database& database)
+        : database_(database), sessions_(database), idempotencyKeys_(database) {}
 
     // The user and a new session for a right pair (see SessionRules).
     Outcome<SignedIn> login(const CredentialsEntry& credentials);
@@ -64,8 +66,11 @@ public:
 
     // The session check every operation but the account ones passes first.
     SessionRules& sessions() { return sessions_; }
+    // The keys that make a write land once.
+    IdempotencyKeys& idempotencyKeys() { return idempotencyKeys_; }
 
 private:
     Database& database_;
     SessionRules sessions_;
+    IdempotencyKeys idempotencyKeys_;
 };

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "server/Sha256.h"
+
 std::optional<std::string> newSessionToken() {
     if (sodium_init() < 0) {
         return std::nullopt;
@@ -19,12 +21,4 @@ std::optional<std::string> newSessionToken() {
     return text;
 }
 
-std::string sessionTokenDigest(std::string_view token) {
-    std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
-    crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(token.data()),
-                       token.size());
-    std::string hex(digest.size() * 2 + 1, '\0');
-    sodium_bin2hex(hex.data(), hex.size(), digest.data(), digest.size());
-    hex.resize(digest.size() * 2);
-    return hex;
-}
+std::string sessionTokenDigest(std::string_view token) { return sha256Hex(token); }

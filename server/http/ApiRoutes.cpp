@@ -2,12 +2,14 @@
 #include "server/http/ApiRoutes.h"
 
 #include "server/http/AnswerForms.h"
+#include "server/http/IdempotencyStep.h"
 #include "server/http/RequestBodies.h"
 #include "server/http/RouteAdaptor.h"
 #include "server/http/SessionCheck.h"
 
 void addApiRoutes(Router& router, ServerOperations& operations, bool trustUserHeader) {
     router.requireSession(sessionCheck(operations.sessions(), trustUserHeader));
+    router.runThrough(idempotencyStep(operations.idempotencyKeys()));
     using Ops = ServerOperations;
     RouteAdaptor routes(router, operations);
 

@@ -257,6 +257,7 @@ private:
         request_.path = path_;
         request_.idUsuario = header("idUsuario");
         request_.authorization = header("Authorization");
+        request_.idempotencyKey = header("Idempotency-Key");
         request_.body = message.body();
         keepAlive_ = message.keep_alive();
         // While the worker has the connection, nothing else touches it but the flag that asks

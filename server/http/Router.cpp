@@ -22,6 +22,10 @@ ServerAnswer Router::dispatch(const ServerRequest& request) const {
                     return refusalAnswer(*refused);
                 }
             }
+            if (step_) {
+                return step_(*route.operation, request,
+                             [&] { return route.handler(request, *pieces); });
+            }
             return route.handler(request, *pieces);
         }
     }

@@ -28,6 +28,12 @@ public:
     // Runs the check before the handler of every operation but the account ones.
     void requireSession(Check check) { sessionCheck_ = std::move(check); }
 
+    // Gives the answer of an operation's request, which `run` gives by running its handler.
+    using Step = std::function<ServerAnswer(const Operation&, const ServerRequest&,
+                                            const std::function<ServerAnswer()>& run)>;
+    // Runs every request that passed the session check through the step.
+    void runThrough(Step step) { step_ = std::move(step); }
+
     // The answer of the operation whose method and pattern match, or 404 with the JSON error
     // "no such resource" when none does. A request the session check refuses reaches no handler.
     ServerAnswer dispatch(const ServerRequest& request) const;
@@ -39,4 +45,5 @@ private:
     };
     std::vector<Route> routes_;
     Check sessionCheck_;
+    Step step_;
 };

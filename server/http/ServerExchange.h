@@ -16,6 +16,7 @@ struct ServerRequest {
     // The headers the routes read, when sent.
     std::optional<std::string_view> idUsuario;
     std::optional<std::string_view> authorization;
+    std::optional<std::string_view> idempotencyKey;
     std::string_view body;
 };
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 36> schema = {
+constexpr std::array<std::string_view, 38> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -119,6 +119,13 @@ constexpr std::array<std::string_view, 36> schema = {
     " UPDATE clients SET fee_importe = NEW.importe WHERE id = NEW.client_id; END",
     "CREATE TRIGGER fee_removed AFTER DELETE ON fees"
     " BEGIN UPDATE clients SET fee_importe = NULL WHERE id = OLD.client_id; END",
+    // Version 8: the idempotency keys of each user's writes, with the request they were first
+    // sent with and its answer (no status while it runs); times in seconds since the Unix epoch.
+    "CREATE TABLE idempotency_keys (user_id INTEGER NOT NULL, idempotency_key TEXT NOT NULL,"
+    " method TEXT NOT NULL, path TEXT NOT NULL, body_digest TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL, status INTEGER, answer TEXT, PRIMARY KEY (user_id, "
+    "idempotency_key))",
+    "CREATE INDEX idempotency_keys_by_age ON idempotency_keys (created_at)",
 };
 
 void logFailure(std::string_view what) {

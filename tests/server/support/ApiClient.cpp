@@ -7,7 +7,7 @@ ApiAnswer answerOf(const httplib::Result& result) {
     if (!result) {
         return {};
     }
-    return {result->status, result->body};
+    return {result->status, result->body, result->headers};
 }
 
 }  // namespace

@@ -18,8 +18,14 @@
 struct ApiAnswer {
     int status = -1;  // -1 when no answer came
     std::string text;
+    httplib::Headers headers;
     // The body read as JSON; discarded when it is not JSON.
     nlohmann::json json() const { return nlohmann::json::parse(text, nullptr, false); }
+    // The header's value; empty when it was not sent.
+    std::string header(const std::string& name) const {
+        const auto found = headers.find(name);
+        return found == headers.end() ? std::string() : found->second;
+    }
 };
 
 // The session token of each user, shared by the clients made with it.
