@@ -187,7 +187,7 @@ Outcome<std::int64_t> ServerOperations::createPayment(UserId actor, const Paymen
     }
     return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
         return PaymentStore::create(sql, Access(sql, actor.value), payment.idAbonado, payment.mes,
-                                    payment.anio);
+                                    payment.anio, payment.importe);
     });
 }
 

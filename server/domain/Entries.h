@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,12 +75,17 @@ struct PaymentEntry {
     ClientEntry idAbonado;           // the client, embedded whole
     std::int64_t mes = 0;
     std::int64_t anio = 0;
+    // In cents: the amount paid, or in the pending list the amount due (the client's fee now,
+    // 0 for a client without a fee).
+    std::int64_t importe = 0;
 };
 
-// A payment to register: the client's id, the month and the year.
+// A payment to register: the client's id, the month and the year, and the amount paid in cents
+// when the request names one (else the client's fee at that moment).
 struct PaymentRequest {
     std::int64_t idAbonado = 0;
     std::int64_t mes = 0;
     std::int64_t anio = 0;
     std::int64_t idPagoAbonado = 0;  // not in the body: a payment to register has none yet
+    std::optional<std::int64_t> importe;
 };

@@ -17,21 +17,31 @@ namespace {
 // A client "c" of a query whose $4 is the key of the month was there that month.
 constexpr std::string_view thereInMonth = "(c.created_month IS NULL OR c.created_month <= $4)";
 
+// The fee of a client "c" in cents, 0 without a fee. The fee is kept as the number its form
+// gave; this is where it becomes money.
+constexpr std::string_view feeCents = "COALESCE(CAST(ROUND(c.fee_importe * 100) AS BIGINT), 0)";
+
+// Sums are cast back to BIGINT: PostgreSQL adds BIGINTs up into a NUMERIC.
+double amountOfCents(std::int64_t cents) { return static_cast<double>(cents) / 100; }
+
 }  // namespace
 
 Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, const Ownership& owner,
                                            std::int64_t clientId, std::int64_t mes,
-                                           std::int64_t anio) {
+                                           std::int64_t anio, std::optional<std::int64_t> cents) {
     const Outcome<std::int64_t> center = owner.client(clientId);
     if (!center.ok()) {
         return center.error();
     }
     // The unique key of client and month among the payments not voided decides, also between
     // concurrent requests.
+    const SqlValue amount = cents ? SqlValue(*cents) : SqlValue(std::monostate{});
     const SqlRows rows = sql.query(
-        "INSERT INTO payments (client_id, mes, anio) VALUES ($1, $2, $3)"
-        " ON CONFLICT DO NOTHING RETURNING id",
-        {clientId, mes, anio});
+        "INSERT INTO payments (client_id, mes, anio, importe_cents) SELECT $1, $2, $3, "
+        "COALESCE($4, " +
+            std::string(feeCents) +
+            ") FROM clients c WHERE c.id = $1 ON CONFLICT DO NOTHING RETURNING id",
+        {clientId, mes, anio, amount});
     if (rows.empty()) {
         return Refusal::conflict("the client has already paid that month");
     }
@@ -61,15 +71,17 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, const Own
     if (auto refused = owner.center(centerId)) {
         return *refused;
     }
-    const SqlRows rows = sql.query("SELECT p.id, " + std::string(ClientStore::columns) +
-                                       " FROM payments p JOIN clients c ON c.id = p.client_id"
-                                       " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3"
-                                       " AND p.voided_at IS NULL ORDER BY p.id",
-                                   {centerId, mes, anio});
+    const SqlRows rows =
+        sql.query("SELECT p.id, p.importe_cents, " + std::string(ClientStore::columns) +
+                      " FROM payments p JOIN clients c ON c.id = p.client_id"
+                      " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3"
+                      " AND p.voided_at IS NULL ORDER BY p.id",
+                  {centerId, mes, anio});
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
     for (const SqlRow& row : rows) {
-        payments.push_back({row.integer(0), ClientStore::readClient(row, 1), mes, anio});
+        payments.push_back(
+            {row.integer(0), ClientStore::readClient(row, 2), mes, anio, row.integer(1)});
     }
     return payments;
 }
@@ -81,7 +93,7 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, const 
         return *refused;
     }
     const SqlRows rows =
-        sql.query("SELECT " + std::string(ClientStore::columns) +
+        sql.query("SELECT " + std::string(feeCents) + ", " + std::string(ClientStore::columns) +
                       " FROM clients c WHERE c.centre_id = $1 AND " + std::string(thereInMonth) +
                       " AND NOT EXISTS (SELECT 1 FROM payments p"
                       " WHERE p.client_id = c.id AND p.mes = $2 AND p.anio = $3"
@@ -90,7 +102,7 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, const 
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
     for (const SqlRow& row : rows) {
-        payments.push_back({0, ClientStore::readClient(row), mes, anio});
+        payments.push_back({0, ClientStore::readClient(row, 1), mes, anio, row.integer(0)});
     }
     return payments;
 }
@@ -112,19 +124,26 @@ Outcome<MonthSummary> PaymentStore::summary(SqlSession& sql, const Ownership& ow
         "SELECT CASE WHEN EXISTS (SELECT 1 FROM payments p WHERE p.client_id = c.id"
         " AND p.mes = $2 AND p.anio = $3 AND p.voided_at IS NULL) THEN 1"
         " WHEN " +
-            std::string(thereInMonth) +
-            " THEN 0 END, COUNT(*), COALESCE(SUM(c.fee_importe), 0)"
-            " FROM clients c WHERE c.centre_id = $1 GROUP BY 1",
+            std::string(thereInMonth) + " THEN 0 END, COUNT(*), CAST(SUM(" + std::string(feeCents) +
+            ") AS BIGINT) FROM clients c WHERE c.centre_id = $1 GROUP BY 1",
         {centerId, mes, anio, CalendarMonth{mes, anio}.key()}, [&](const SqlRowView& row) {
             if (std::holds_alternative<std::monostate>(row.value(0))) return;
             if (row.integer(0) == 1) {
                 summary.pagados = row.integer(1);
-                summary.importePagado = row.real(2);
             } else {
                 summary.pendientes = row.integer(1);
-                summary.importePendiente = row.real(2);
+                summary.importePendiente = amountOfCents(row.integer(2));
             }
         });
+    // What the month's payments keep, whatever the fees are now.
+    if (summary.pagados > 0) {
+        const SqlRows paid = sql.query(
+            "SELECT CAST(COALESCE(SUM(p.importe_cents), 0) AS BIGINT) FROM payments p"
+            " JOIN clients c ON c.id = p.client_id"
+            " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3 AND p.voided_at IS NULL",
+            {centerId, mes, anio});
+        summary.importePagado = amountOfCents(paid.at(0).integer(0));
+    }
     return summary;
 }
 

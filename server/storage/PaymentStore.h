@@ -4,6 +4,7 @@
 // answers for the acting user's rights in that same transaction.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/MonthMoney.h"
@@ -16,9 +17,11 @@
 class PaymentStore {
 public:
     // The new payment's id; a second payment of the same client and month is a conflict
-    // unless the first one was voided.
+    // unless the first one was voided. It keeps `cents`, or without them the client's fee now
+    // (0 for a client without a fee).
     static Outcome<std::int64_t> create(SqlSession& sql, const Ownership& owner,
-                                        std::int64_t clientId, std::int64_t mes, std::int64_t anio);
+                                        std::int64_t clientId, std::int64_t mes, std::int64_t anio,
+                                        std::optional<std::int64_t> cents = std::nullopt);
 
     // Keeps the payment as voided at the current time: it is no longer paid, and the client's
     // month can be paid again. Not found when it is unknown, voided already or another manager's.
@@ -37,8 +40,9 @@ public:
                                                       std::int64_t centerId, std::int64_t mes,
                                                       std::int64_t anio);
 
-    // Counts and fees of the month's paid and pending clients, as the two lists have them; a
-    // client without a fee counts with 0.
+    // Counts and amounts of the month's paid and pending clients, as the two lists have them:
+    // the amounts the payments keep, and the fees of the clients who have not paid (a client
+    // without a fee counts with 0), added in cents.
     static Outcome<MonthSummary> summary(SqlSession& sql, const Ownership& owner,
                                          std::int64_t centerId, std::int64_t mes,
                                          std::int64_t anio);

@@ -16,7 +16,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 38> schema = {
+constexpr std::array<std::string_view, 40> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -126,6 +126,12 @@ constexpr std::array<std::string_view, 38> schema = {
     " created_at INTEGER NOT NULL, status INTEGER, answer TEXT, PRIMARY KEY (user_id, "
     "idempotency_key))",
     "CREATE INDEX idempotency_keys_by_age ON idempotency_keys (created_at)",
+    // Version 9: each payment keeps the amount it was made for, in cents; those made before get
+    // their client's fee as it is at the upgrade, 0 for a client without a fee.
+    "ALTER TABLE payments ADD COLUMN importe_cents INTEGER NOT NULL DEFAULT 0",
+    "UPDATE payments SET importe_cents = COALESCE((SELECT CAST(ROUND(fees.importe * 100) AS "
+    "INTEGER)"
+    " FROM fees WHERE fees.client_id = payments.client_id), 0)",
 };
 
 void logFailure(std::string_view what) {

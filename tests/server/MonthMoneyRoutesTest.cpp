@@ -250,6 +250,57 @@ TEST_P(MonthMoneyRoutesTest, MonthsOwedRunAcrossYearsAndAMonthPaidAgainAfterItsV
                               {"meses", monthsJson({12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0})}}));
 }
 
+TEST_P(MonthMoneyRoutesTest, AFeeChangeLeavesThePaidMonthsAsTheyWere) {
+    const struct {
+        int back;
+        double paid;
+    } paidMonths[] = {{3, 30.0}, {2, 50.0}, {1, 30.0}, {0, 25.0}};
+    setFee(ana, "100.0");
+    setFee(bruno, "10.0");
+    setFee(carla, "1.0");
+    for (const auto& [back, paid] : paidMonths) {
+        EXPECT_EQ(get(monthPath("resumen", back)).at("importePagado"), paid) << back;
+    }
+    // What is still to pay is due at the fees of now.
+    EXPECT_EQ(get(monthPath("resumen", 0)).at("importePendiente"), 100.0 + 10.0 + 40.0 + 22.5);
+}
+
+TEST_P(MonthMoneyRoutesTest, PaidAmountsAddUpInCents) {
+    // Added as doubles, 0.2 and eight times 0.1 make 0.9999999999999999.
+    const char* const fees[] = {"0.1", "0.2", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1"};
+    for (const char* fee : fees) {
+        const std::int64_t client = createClient(manager, "Céntimo", fee);
+        setFee(client, fee);
+        pay(client, -1);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(get(monthPath("resumen", -1)).at("importePagado").get<double>(), 1.0);
+}
+
+TEST_P(MonthMoneyRoutesTest, AVoidedPaymentKeepsItsAmount) {
+    const std::int64_t payment = get(monthPath("abonados", 1)).at(0).at("idPagoAbonado");
+    ASSERT_EQ(api->del("/api/pagos/" + std::to_string(payment), manager.user).status, 200);
+    setFee(ana, "35.0");
+    pay(ana, 1);
+    EXPECT_EQ(get(monthPath("resumen", 1)).at("importePagado"), 35.0);
+    std::string error;
+    const auto storage = openDatabase(database->location(), error);
+    ASSERT_TRUE(storage) << error;
+    SqlRows rows;
+    ASSERT_TRUE(storage->transaction(TransactionKind::read, [&](SqlSession& sql) {
+        rows = sql.query(
+            "SELECT importe_cents, voided_at IS NOT NULL FROM payments WHERE client_id = $1"
+            " ORDER BY id",
+            {ana});
+        return true;
+    }));
+    ASSERT_EQ(rows.size(), 3u);  // three months ago, last month voided, last month again
+    EXPECT_EQ(rows[1].integer(0), 3000);
+    EXPECT_TRUE(rows[1].boolean(1));
+    EXPECT_EQ(rows[2].integer(0), 3500);
+    EXPECT_FALSE(rows[2].boolean(1));
+}
+
 CENTRO_ENGINE_TESTS(MonthMoneyRoutesTest);
 
 }  // namespace

@@ -46,6 +46,8 @@ constexpr EarlierSchema earlierSchemas[] = {
     {"Version4", 4, 25, 22},  // voided payments kept
     {"Version5", 5, 26, 26},  // SQLite: each client's months indexed; PostgreSQL: paid months
     {"Version6", 6, 31, 27},  // SQLite: paid months; PostgreSQL: the month's live payments indexed
+    {"Version7", 7, 36, 31},  // each client's fee beside it
+    {"Version8", 8, 38, 33},  // idempotency keys
 };
 
 // Test names and messages show the version by its name.
@@ -311,6 +313,11 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         ASSERT_EQ(paid.value().size(), 1u);
         EXPECT_EQ(paid.value()[0].idPagoAbonado, kept.mayPayment);
         EXPECT_EQ(paid.value()[0].idAbonado.idAbonado, kept.luis);
+        // Payments made before amounts were kept have their client's fee of the upgrade.
+        EXPECT_EQ(paid.value()[0].importe, 3050);
+        const auto junePaid = PaymentStore::paid(sql, Access(sql, manager), kept.center, 6, 2026);
+        ASSERT_EQ(junePaid.value().size(), 1u);
+        EXPECT_EQ(junePaid.value()[0].importe, 2000);
         EXPECT_TRUE(
             PaymentStore::paid(sql, Access(sql, manager), kept.center, 4, 2026).value().empty());
 
@@ -405,6 +412,16 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         const MonthSummary june =
             PaymentStore::summary(sql, Access(sql, manager), kept.center, 6, 2026).value();
         EXPECT_EQ(june.importePendiente, 47.0);
+        // The fee raised after the upgrade changes no month paid before it; Marta paid August
+        // before she had a fee.
+        EXPECT_EQ(PaymentStore::summary(sql, Access(sql, manager), kept.center, 3, 2026)
+                      .value()
+                      .importePagado,
+                  30.5);
+        const MonthSummary august =
+            PaymentStore::summary(sql, Access(sql, manager), kept.center, 8, 2026).value();
+        EXPECT_EQ(august.pagados, 1);
+        EXPECT_EQ(august.importePagado, 0.0);
 
         SessionStore::create(sql, manager, "c2VzaW9uLW51ZXZh", unixSeconds());
         EXPECT_EQ(SessionStore::find(sql, "c2VzaW9uLW51ZXZh")->userId, manager);
