@@ -79,6 +79,11 @@ std::map<std::string, std::vector<std::string>> seeds() {
     const std::vector<Json> payments = {
         Json::array(),
         Json::array({samples::paymentJson(77), samples::paymentJson(78, 13, "Álvarez")}),
+        Json::array({[] {
+            Json paid = samples::paymentJson(79);
+            paid["importe"] = 45.5;
+            return paid;
+        }()}),
     };
 
     CredentialsRef credentials = Credentials::make(7, value::emailGestor, value::password);
@@ -87,6 +92,8 @@ std::map<std::string, std::vector<std::string>> seeds() {
     ClientRef knownClient = samples::sampleClient();
     knownClient->idAbonado = 12;
     knownClient->idCentroDeportivo = 3;
+    PaymentRef namedAmount = Payment::make(0, knownClient, 3, 2019);
+    namedAmount->importe = 4550;
 
     std::map<std::string, std::vector<std::string>> all = {
         {"center", answers({samples::centerJson()})},
@@ -131,7 +138,9 @@ std::map<std::string, std::vector<std::string>> seeds() {
         {"reservation_body",
          {Reservation(3, 0, 41, dayAndTime(value::reservaDesde), dayAndTime(value::reservaHasta))
               .jsonRepresentation()}},
-        {"payment_body", {Payment::make(0, knownClient, 3, 2019)->jsonRepresentation()}},
+        {"payment_body",
+         {Payment::make(0, knownClient, 3, 2019)->jsonRepresentation(),
+          namedAmount->jsonRepresentation()}},
         {"import_csv",
          {clientsCsv(
              std::vector<ClientRef>{knownClient, samples::sampleClient("Álvarez", "Luis")},

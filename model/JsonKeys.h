@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -39,11 +40,13 @@
 #include <utility>
 #include <vector>
 
+#include "model/AmountCents.h"
 #include "model/AmountText.h"
 #include "model/DecimalId.h"
 #include "model/FeeAmountRule.h"
 #include "model/JsonRead.h"
 #include "model/JsonWriter.h"
+#include "model/sepa/CentsText.h"
 #include "platform/DateText.h"
 
 namespace jsonkeys {
@@ -138,6 +141,45 @@ struct AmountString {
     static void writeAnswer(JsonWriter& writer, double member) { writer.value(member); }
 };
 
+// An amount of money in whole cents (model/AmountCents.h): a number in answers (45.5), a decimal
+// string in bodies ("45.50"), not negative, with at most two decimals, at most a thousand
+// million. A member that may hold nothing is left out of a body while it does.
+struct Cents {
+    static bool read(Value& value, std::int64_t& out) {
+        double amount = 0;
+        const std::optional<std::int64_t> cents =
+            jsonread::readNumber(value, amount) ? centsOfNumber(amount) : std::nullopt;
+        if (cents) out = *cents;
+        return cents.has_value();
+    }
+    static bool read(Value& value, std::optional<std::int64_t>& out) {
+        std::int64_t cents = 0;
+        if (!read(value, cents)) return false;
+        out = cents;
+        return true;
+    }
+    static bool written(const std::optional<std::int64_t>& member) { return member.has_value(); }
+    static void write(JsonWriter& writer, std::int64_t member) {
+        writer.value(sepa::centsText(member));
+    }
+    static void write(JsonWriter& writer, const std::optional<std::int64_t>& member) {
+        write(writer, member.value_or(0));
+    }
+    static std::string readBody(Value& value, std::optional<std::int64_t>& out) {
+        std::string_view text;
+        const std::optional<std::int64_t> cents =
+            jsonread::readTextView(value, text) ? parseCents(text) : std::nullopt;
+        if (!cents) {
+            return "a string holding an amount from 0 to 1000000000 with at most two decimals";
+        }
+        out = cents;
+        return {};
+    }
+    static void writeAnswer(JsonWriter& writer, std::int64_t member) {
+        writer.value(static_cast<double>(member) / 100);
+    }
+};
+
 // A point in time as a text of the pattern. The server keeps the text as it was sent.
 template <const std::string_view& pattern>
 struct DateText {
@@ -193,6 +235,15 @@ struct Key {
     Forms forms;
 
     bool read(Value& value, Record& record) const { return Travel::read(value, record.*member); }
+    // Whether the member goes into a body or an answer: a way may leave out one that holds
+    // nothing.
+    bool written(const Record& record) const {
+        if constexpr (requires { Travel::written(record.*member); }) {
+            return Travel::written(record.*member);
+        } else {
+            return true;
+        }
+    }
     void write(JsonWriter& writer, const Record& record) const {
         Travel::write(writer, record.*member);
     }
@@ -338,15 +389,18 @@ bool readKey(int index, Value& value, Record& record, std::index_sequence<I...>)
 template <const auto& table, Forms form, class Record, std::size_t... I>
 void writeKeys(JsonWriter& writer, const Record& record, std::index_sequence<I...>) {
     using F = Form<table, form>;
-    ((writer.plainKey(table.names[F::positions[I]]), F::template key<I>().write(writer, record)),
+    ((F::template key<I>().written(record) ? (writer.plainKey(table.names[F::positions[I]]),
+                                              F::template key<I>().write(writer, record))
+                                           : void()),
      ...);
 }
 
 template <const auto& table, Forms form, class Record, std::size_t... I>
 void writeAnswerKeys(JsonWriter& writer, const Record& record, std::index_sequence<I...>) {
     using F = Form<table, form>;
-    ((writer.plainKey(table.names[F::positions[I]]),
-      F::template key<I>().writeAnswer(writer, record)),
+    ((F::template key<I>().written(record) ? (writer.plainKey(table.names[F::positions[I]]),
+                                              F::template key<I>().writeAnswer(writer, record))
+                                           : void()),
      ...);
 }
 

@@ -22,7 +22,9 @@ using namespace jsonkeys;
 template <Forms form>
 std::optional<PaymentRef> readPayment(jsonread::Value& value) {
     auto payment = std::make_shared<Payment>(0, nullptr, 0, 0);
-    if (!read<PaymentKeys<>::table, form>(value, *payment)) return std::nullopt;
+    if (!read<PaymentKeys<>::table, form, PaymentForms::known>(value, *payment)) {
+        return std::nullopt;
+    }
     return payment;
 }
 

@@ -23,6 +23,10 @@ public:
     ClientRef idAbonado;             // the whole client, shared; never empty
     std::int64_t mes = 0;            // 1 to 12
     std::int64_t anio = 0;
+    // In cents: in the paid list the amount paid, in the pending list the amount due (the
+    // client's fee); nothing from a backend that does not say. When registering, the amount
+    // paid, or nothing for the client's fee at that moment.
+    std::optional<std::int64_t> importe;
 
     // idAbonado must hold a client; make() checks it.
     Payment(std::int64_t idPagoAbonado, ClientRef idAbonado, std::int64_t mes, std::int64_t anio);
@@ -32,12 +36,14 @@ public:
                            std::int64_t anio);
 
     // Registration body: {"idAbonado": {"idAbonado": <number>}, "mes": "<digits>",
-    // "anio": "<digits>"}; "idPagoAbonado" left out.
+    // "anio": "<digits>"}, with "importe": "<euros>.<cents>" when it holds an amount;
+    // "idPagoAbonado" left out.
     std::string jsonRepresentation() const;
 };
 
 // The paid list: an array of payment objects with "idAbonado" (embedded client),
-// "idPagoAbonado", "mes" and "anio". One bad element gives no list at all.
+// "idPagoAbonado", "mes" and "anio", and "importe" (a number of whole cents) when the backend
+// sends it. One bad element gives no list at all.
 std::optional<std::vector<PaymentRef>> readPaidPayments(simdjson::ondemand::value value);
 
 // The pending list: as the paid list, but "idPagoAbonado" is not read and every payment has 0.
@@ -76,17 +82,20 @@ struct EmbeddedClient {
 
 // The registration body writes month and year as strings and leaves the payment's id out; the
 // paid list carries every key, the pending list every key but the payment's id, which it
-// leaves unread whatever it holds.
+// leaves unread whatever it holds. The amount is in every form and required in none (`known`
+// marks the keys every reader of a form requires): a body without it pays the client's fee,
+// and a list without it comes from a backend that does not keep amounts.
 struct PaymentForms {
-    enum : jsonkeys::Forms { body = 1, paid = 2, pending = 4 };
+    enum : jsonkeys::Forms { body = 1, paid = 2, pending = 4, known = 8 };
     static constexpr jsonkeys::Forms everywhere = body | paid | pending;
 };
 
 template <class R = Payment>
 struct PaymentKeys : PaymentForms {
-    static constexpr auto table =
-        jsonkeys::table(jsonkeys::key<EmbeddedClient>("idAbonado", &R::idAbonado, everywhere),
-                        jsonkeys::key<jsonkeys::DecimalText>("mes", &R::mes, everywhere),
-                        jsonkeys::key<jsonkeys::DecimalText>("anio", &R::anio, everywhere),
-                        jsonkeys::key("idPagoAbonado", &R::idPagoAbonado, paid));
+    static constexpr auto table = jsonkeys::table(
+        jsonkeys::key<EmbeddedClient>("idAbonado", &R::idAbonado, everywhere | known),
+        jsonkeys::key<jsonkeys::DecimalText>("mes", &R::mes, everywhere | known),
+        jsonkeys::key<jsonkeys::DecimalText>("anio", &R::anio, everywhere | known),
+        jsonkeys::key("idPagoAbonado", &R::idPagoAbonado, paid | known),
+        jsonkeys::key<jsonkeys::Cents>("importe", &R::importe, everywhere));
 };

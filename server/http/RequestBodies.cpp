@@ -62,7 +62,11 @@ Outcome<ReservationEntry> readReservationBody(std::string_view body) {
 
 Outcome<PaymentRequest> readPaymentBody(std::string_view body) {
     using Keys = PaymentKeys<PaymentRequest>;
-    return readBody<Keys, Keys::body>(body, PaymentRequest{});
+    PaymentRequest payment;
+    const std::string fault =
+        jsonkeys::readBody<Keys::table, Keys::body, Keys::known>(body, payment);
+    if (!fault.empty()) return Refusal::invalid(fault);
+    return payment;
 }
 
 Outcome<Done> readAnyObjectBody(std::string_view body) {

@@ -160,4 +160,21 @@ TEST(Bodies, Payment) {
     expectBody(payment->jsonRepresentation(), Forms::payment(0, 3, 2019));
 }
 
+TEST(Bodies, PaymentWithItsAmount) {
+    const ClientRef client = sampleClient();
+    client->idAbonado = 12;
+    const PaymentRef payment = Payment::make(0, client, 3, 2019);
+    ASSERT_TRUE(payment);
+    const struct {
+        std::int64_t cents;
+        const char* text;
+    } cases[] = {{4550, "45.50"}, {5, "0.05"}, {0, "0.00"}, {100'000'000'000, "1000000000.00"}};
+    for (const auto& [cents, text] : cases) {
+        payment->importe = cents;
+        json expected = Forms::payment(12, 3, 2019);
+        expected["importe"] = text;
+        expectBody(payment->jsonRepresentation(), expected);
+    }
+}
+
 }  // namespace

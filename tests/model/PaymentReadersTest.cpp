@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "model/Payment.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "tests/model/ReaderCases.h"
@@ -41,6 +43,38 @@ TEST(PaymentReaders, PendingListGivesIdZeroWhateverItCarries) {
     EXPECT_EQ((*payments)[0]->idPagoAbonado, 0);
     EXPECT_EQ((*payments)[1]->idPagoAbonado, 0);
     EXPECT_EQ((*payments)[0]->idAbonado->idAbonado, 12);
+}
+
+TEST(PaymentReaders, TheAmountIsReadInCentsWhenSent) {
+    const struct {
+        const char* name;
+        std::optional<Json> importe;  // nothing: not sent
+        bool readable;
+        std::optional<std::int64_t> cents;
+    } cases[] = {
+        {"not sent", std::nullopt, true, std::nullopt},
+        {"with decimals", 45.5, true, 4550},
+        {"a whole number", 30, true, 3000},
+        {"cents", 0.07, true, 7},
+        {"zero", 0, true, 0},
+        {"the largest", 1e9, true, 100'000'000'000},
+        {"beyond the largest", 1.00000000001e9, false, std::nullopt},
+        {"a thousandth", 45.555, false, std::nullopt},
+        {"a string", "45.5", false, std::nullopt},
+        {"null", Json(nullptr), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json element = paymentJson();
+        if (c.importe) element["importe"] = *c.importe;
+        for (auto reader : {readPaidPayments, readPendingPayments}) {
+            const auto payments = readJson(Json::array({element}).dump(), reader);
+            ASSERT_EQ(payments.has_value(), c.readable) << element.dump();
+            if (c.readable) {
+                EXPECT_EQ((*payments)[0]->importe, c.cents);
+            }
+        }
+    }
 }
 
 TEST(PaymentReaders, EmbeddedClientIsReadLeniently) {

@@ -40,9 +40,16 @@ protected:
 };
 
 TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentersClientsByMonth) {
+    // Carla pays her fee, Ana (without a fee) the amount she names; Bruno owes his fee.
+    for (const auto& [client, fee] : {std::pair{carla, "30.0"}, {bruno, "22.5"}}) {
+        ASSERT_EQ(api->post("/api/cuotas/crear", Forms::receipt(client, fee), manager.user).status,
+                  200);
+    }
     // Months after the clients joined: all three are there.
     const ApiAnswer carlaPaid = pay(carla, 3, 2099);
-    const ApiAnswer anaPaid = pay(ana, 3, 2099);
+    nlohmann::json named = Forms::payment(ana, 3, 2099);
+    named["importe"] = "45.5";
+    const ApiAnswer anaPaid = api->post("/api/pagos/crear", named, manager.user);
     ASSERT_EQ(carlaPaid.status, 200) << carlaPaid.text;
     ASSERT_EQ(anaPaid.status, 200) << anaPaid.text;
     ASSERT_EQ(pay(bruno, 4, 2099).status, 200);  // another month
@@ -53,11 +60,13 @@ TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentersClientsByMonth) {
         {{"idPagoAbonado", carlaPaid.json().at("idPagoAbonado")},
          {"idAbonado", Forms::client(manager.centre, "Carla", "Cano", carla)},
          {"mes", 3},
-         {"anio", 2099}},
+         {"anio", 2099},
+         {"importe", 30.0}},
         {{"idPagoAbonado", anaPaid.json().at("idPagoAbonado")},
          {"idAbonado", Forms::client(manager.centre, "Ana", "Abad", ana)},
          {"mes", 3},
-         {"anio", 2099}},
+         {"anio", 2099},
+         {"importe", 45.5}},
     });
     EXPECT_EQ(paid, expectedPaid);
 
@@ -65,12 +74,35 @@ TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentersClientsByMonth) {
     const nlohmann::json expectedPending = nlohmann::json::array({
         {{"idAbonado", Forms::client(manager.centre, "Bruno", "Bravo", bruno)},
          {"mes", 3},
-         {"anio", 2099}},
+         {"anio", 2099},
+         {"importe", 22.5}},
     });
     EXPECT_EQ(pending, expectedPending);
 
     EXPECT_EQ(list("abonados", 5, 2099), nlohmann::json::array());
-    EXPECT_EQ(list("pendientes", 5, 2099).size(), 3u);
+    // Due: each client's fee, and 0 from a client without one.
+    std::vector<double> due;
+    for (const nlohmann::json& payment : list("pendientes", 5, 2099)) {
+        due.push_back(payment.at("importe").get<double>());
+    }
+    EXPECT_EQ(due, (std::vector<double>{0.0, 22.5, 30.0}));
+}
+
+TEST_P(PaymentRoutesTest, AnAmountThatIsNoAmountToPayIsRefused) {
+    for (const char* importe : {"-1", "45.555", "1000000000.01", "1e3", "", "cuarenta"}) {
+        nlohmann::json body = Forms::payment(ana, 3, 2099);
+        body["importe"] = importe;
+        const ApiAnswer answer = api->post("/api/pagos/crear", body, manager.user);
+        EXPECT_EQ(answer.status, 400) << importe;
+        EXPECT_NE(answer.json().at("error").get<std::string>().find("\"importe\""),
+                  std::string::npos)
+            << answer.text;
+    }
+    EXPECT_EQ(list("abonados", 3, 2099), nlohmann::json::array());
+    nlohmann::json largest = Forms::payment(ana, 3, 2099);
+    largest["importe"] = "1000000000.00";
+    ASSERT_EQ(api->post("/api/pagos/crear", largest, manager.user).status, 200);
+    EXPECT_EQ(list("abonados", 3, 2099).at(0).at("importe"), 1e9);
 }
 
 TEST_P(PaymentRoutesTest, SecondPaymentOfTheSameClientAndMonthIsRefused) {

@@ -83,15 +83,24 @@ TEST(WireForms, APaymentNamesItsClientByIdAndComesBackWithTheWholeClient) {
     EXPECT_EQ(request.value().idAbonado, 12);
     EXPECT_EQ(request.value().mes, 3);
     EXPECT_EQ(request.value().anio, 2019);
+    EXPECT_EQ(request.value().importe, std::nullopt);
+    Payment withAmount(0, client, 3, 2019);
+    withAmount.importe = 4550;
+    const Outcome<PaymentRequest> named = readPaymentBody(withAmount.jsonRepresentation());
+    ASSERT_TRUE(named.ok());
+    EXPECT_EQ(named.value().importe, 4550);
 
-    const PaymentEntry paid{77, clientOfTheSamples(), 3, 2019};
-    EXPECT_EQ(json::parse(paidAnswer({paid})), json::array({paymentJson(77, clientJson(12))}));
-    json pending = paymentJson(77, clientJson(12));
+    const PaymentEntry paid{77, clientOfTheSamples(), 3, 2019, 4550};
+    json listed = paymentJson(77, clientJson(12));
+    listed["importe"] = 45.5;
+    EXPECT_EQ(json::parse(paidAnswer({paid})), json::array({listed}));
+    json pending = listed;
     pending.erase("idPagoAbonado");
     EXPECT_EQ(json::parse(pendingAnswer({paid})), json::array({pending}));
     const auto read = readBack(paidAnswer({paid}), readPaidPayments);
     ASSERT_TRUE(read && read->size() == 1);
     EXPECT_EQ(read->front()->idAbonado->nombre, value::nombre);
+    EXPECT_EQ(read->front()->importe, 4550);
 }
 
 // The server's readers name the member at fault; a member named twice is one.
@@ -118,6 +127,17 @@ TEST(WireForms, BodyFaultsNameTheirMember) {
     EXPECT_EQ(
         payment.error().message,
         R"(member "idAbonado" must be an object whose member "idAbonado" must be an integer)");
+    for (const char* importe :
+         {R"("-1")", R"("45.555")", R"("1000000000.01")", R"("1e3")", R"("")", "45.5", "null"}) {
+        const Outcome<PaymentRequest> amount = readPaymentBody(
+            std::string(R"({"idAbonado": {"idAbonado": 12}, "mes": "3", "anio": "2019", )") +
+            R"("importe": )" + importe + "}");
+        ASSERT_FALSE(amount.ok()) << importe;
+        EXPECT_EQ(amount.error().message,
+                  R"(member "importe" must be a string holding an amount from 0 to 1000000000 )"
+                  "with at most two decimals")
+            << importe;
+    }
 }
 
 }  // namespace
