@@ -86,12 +86,12 @@ Outcome<std::size_t> ClientStore::eachOfCenter(SqlSession& sql, const Ownership&
         return *refused;
     }
     std::size_t count = 0;
-    sql.eachRow(
-        "SELECT " + std::string(columns) + " FROM clients c WHERE c.centre_id = $1 ORDER BY c.id",
-        {centerId}, [&](const SqlRowView& row) {
-            each(readClient(row));
-            ++count;
-        });
+    sql.eachRow("SELECT " + std::string(columns) + " FROM clients c WHERE c.centre_id = $1" +
+                    std::string(alphabeticalOrder),
+                {centerId}, [&](const SqlRowView& row) {
+                    each(readClient(row));
+                    ++count;
+                });
     return count;
 }
 

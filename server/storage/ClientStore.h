@@ -20,6 +20,11 @@ public:
     static constexpr std::string_view columns =
         "c.id, c.centre_id, c.nombre, c.apellidos, c.direccion, c.ciudad, c.provincia, c.pais,"
         " c.codigo_postal, c.email, c.numero_telefono, c.fecha_nacimiento";
+    // Clients as a list shows them, for tables aliased "c": by surnames, then name, in Spanish
+    // alphabetical order (the collation of server/storage/SpanishCollation.h), the oldest first
+    // among namesakes.
+    static constexpr std::string_view alphabeticalOrder =
+        " ORDER BY c.apellidos COLLATE \"es-x-icu\", c.nombre COLLATE \"es-x-icu\", c.id";
     static ClientEntry readClient(const SqlRow& row, std::size_t first = 0);
     static ClientView readClient(const SqlRowView& row, std::size_t first = 0);
 

@@ -75,7 +75,8 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, const Own
         sql.query("SELECT p.id, p.importe_cents, " + std::string(ClientStore::columns) +
                       " FROM payments p JOIN clients c ON c.id = p.client_id"
                       " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3"
-                      " AND p.voided_at IS NULL ORDER BY p.id",
+                      " AND p.voided_at IS NULL" +
+                      std::string(ClientStore::alphabeticalOrder),
                   {centerId, mes, anio});
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
@@ -97,7 +98,8 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, const 
                       " FROM clients c WHERE c.centre_id = $1 AND " + std::string(thereInMonth) +
                       " AND NOT EXISTS (SELECT 1 FROM payments p"
                       " WHERE p.client_id = c.id AND p.mes = $2 AND p.anio = $3"
-                      " AND p.voided_at IS NULL) ORDER BY c.id",
+                      " AND p.voided_at IS NULL)" +
+                      std::string(ClientStore::alphabeticalOrder),
                   {centerId, mes, anio, CalendarMonth{mes, anio}.key()});
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());

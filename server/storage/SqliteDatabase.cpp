@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "server/storage/SchemaMigration.h"
+#include "server/storage/SpanishCollation.h"
 
 namespace {
 
@@ -357,6 +358,9 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::openConnection(std::
     auto connection = std::make_unique<Connection>(handle);
     sqlite3_busy_timeout(handle, busyTimeoutMilliseconds);
     try {
+        if (!registerSpanishCollation(handle)) {
+            throw StorageFailure{"the Spanish collation cannot be set up"};
+        }
         for (const char* pragma : pragmas) {
             if (runPragma(handle, pragma) != SQLITE_OK) {
                 throw StorageFailure{sqlite3_errmsg(handle)};

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/server/support/ServerFixture.h"
 
 namespace {
@@ -23,19 +27,43 @@ protected:
     Manager manager;
 };
 
-TEST_P(ClientRoutesTest, ListHoldsTheCentersClientsInCreationOrder) {
+TEST_P(ClientRoutesTest, ListHoldsTheCentersClientsWholeInTheirFormAndEmptyAtFirst) {
     EXPECT_EQ(api->get(listPath(), manager.user).json(), nlohmann::json::array());
 
     const std::int64_t zapata = createClient(manager, "Bea", "Zapata Ruiz");
     const std::int64_t alvarez = createClient(manager, "Íñigo", "Álvarez Sanz");
-    const std::int64_t fuente = createClient(manager, "Marta", "de la Fuente");
 
     const ApiAnswer list = api->get(listPath(), manager.user);
     ASSERT_EQ(list.status, 200) << list.text;
-    ASSERT_EQ(list.json().size(), 3u);
-    EXPECT_EQ(list.json()[0], Forms::client(manager.centre, "Bea", "Zapata Ruiz", zapata));
-    EXPECT_EQ(list.json()[1], Forms::client(manager.centre, "Íñigo", "Álvarez Sanz", alvarez));
-    EXPECT_EQ(list.json()[2], Forms::client(manager.centre, "Marta", "de la Fuente", fuente));
+    ASSERT_EQ(list.json().size(), 2u);
+    EXPECT_EQ(list.json()[0], Forms::client(manager.centre, "Íñigo", "Álvarez Sanz", alvarez));
+    EXPECT_EQ(list.json()[1], Forms::client(manager.centre, "Bea", "Zapata Ruiz", zapata));
+}
+
+// Spanish alphabetical order by surnames, then name: case and accents decide only between
+// otherwise equal texts, ñ comes after n, and namesakes stay in the order they were created.
+TEST_P(ClientRoutesTest, ListIsInSpanishAlphabeticalOrderBySurnamesThenName) {
+    const std::vector<std::pair<const char*, const char*>> created = {
+        {"Luis", "Zapata"}, {"Ana", "Ñúñez"},          {"Ana", "Nuñez"}, {"Ana", "Núñez"},
+        {"Ana", "Nunez"},   {"Marta", "de la Fuente"}, {"Ana", "Ávila"}, {"Ana", "avila"},
+        {"Bea", "Zapata"},  {"Ana", "Zapata"},         {"Bea", "Zapata"}};
+    std::vector<std::int64_t> ids;
+    for (const auto& [nombre, apellidos] : created)
+        ids.push_back(createClient(manager, nombre, apellidos));
+
+    const ApiAnswer list = api->get(listPath(), manager.user);
+    ASSERT_EQ(list.status, 200) << list.text;
+    std::vector<std::string> shown;
+    for (const nlohmann::json& client : list.json())
+        shown.push_back(client.at("apellidos").get<std::string>() + ", " +
+                        client.at("nombre").get<std::string>());
+    EXPECT_EQ(shown, (std::vector<std::string>{"avila, Ana", "Ávila, Ana", "de la Fuente, Marta",
+                                               "Nunez, Ana", "Nuñez, Ana", "Núñez, Ana",
+                                               "Ñúñez, Ana", "Zapata, Ana", "Zapata, Bea",
+                                               "Zapata, Bea", "Zapata, Luis"}));
+    ASSERT_EQ(list.json().size(), created.size());
+    EXPECT_EQ(list.json()[8].at("idAbonado"), ids[8]);  // the first Bea Zapata created
+    EXPECT_EQ(list.json()[9].at("idAbonado"), ids[10]);
 }
 
 TEST_P(ClientRoutesTest, ReadAnswersTheClientObjectWithIdsAsNumbers) {

@@ -56,17 +56,18 @@ TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentersClientsByMonth) {
     ASSERT_EQ(pay(bruno, 3, 2100).status, 200);  // another year
 
     const nlohmann::json paid = list("abonados", 3, 2099);
+    // In the clients' alphabetical order, whichever was paid first.
     const nlohmann::json expectedPaid = nlohmann::json::array({
-        {{"idPagoAbonado", carlaPaid.json().at("idPagoAbonado")},
-         {"idAbonado", Forms::client(manager.centre, "Carla", "Cano", carla)},
-         {"mes", 3},
-         {"anio", 2099},
-         {"importe", 30.0}},
         {{"idPagoAbonado", anaPaid.json().at("idPagoAbonado")},
          {"idAbonado", Forms::client(manager.centre, "Ana", "Abad", ana)},
          {"mes", 3},
          {"anio", 2099},
          {"importe", 45.5}},
+        {{"idPagoAbonado", carlaPaid.json().at("idPagoAbonado")},
+         {"idAbonado", Forms::client(manager.centre, "Carla", "Cano", carla)},
+         {"mes", 3},
+         {"anio", 2099},
+         {"importe", 30.0}},
     });
     EXPECT_EQ(paid, expectedPaid);
 
