@@ -11,6 +11,7 @@
 #include "services/ClientsService.h"
 #include "services/ReservationService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -35,8 +36,24 @@ void ReservationViewController::viewDidLoad() {
 }
 
 void ReservationViewController::searchChanged() {
+    // The client chosen stays chosen while the search shows it; no other takes its place.
+    const int row = abonadoPickerLabel->selectedRowInComponent(0);
+    const ClientRef* chosen =
+        row >= 0 && row < static_cast<int>(shownClientes.size()) ? shownClientes[row] : nullptr;
     shownClientes = search.matching(searchField->text().toStdString());
     abonadoPickerLabel->reloadAllComponents();
+    const auto kept = std::find(shownClientes.begin(), shownClientes.end(), chosen);
+    if (chosen && kept != shownClientes.end()) {
+        abonadoPickerLabel->selectRow(static_cast<int>(kept - shownClientes.begin()), 0, false);
+    } else {
+        abonadoPickerLabel->clearSelection();
+    }
+}
+
+void ReservationViewController::fromDateChanged() {
+    const Date from = fromDatePicker->date();
+    if (shownFrom) toDatePicker->setDate(toDatePicker->date() + (from - *shownFrom));
+    shownFrom = from;
 }
 
 void ReservationViewController::viewWillAppear(bool) {
@@ -55,6 +72,7 @@ void ReservationViewController::viewWillAppear(bool) {
     navigationItem()->setRightBarButtonItem(
         BarButtonItem(QStringLiteral("Guardar"), BarButtonItem::Style::plain, this,
                       &ReservationViewController::saveButtonTapped));
+    searchField->setFocus(Qt::OtherFocusReason);
 }
 
 int ReservationViewController::numberOfComponents(PickerView&) { return 1; }
@@ -74,7 +92,11 @@ void ReservationViewController::saveButtonTapped() {
     if (!receivedEquipment) return;
     const int row = abonadoPickerLabel->selectedRowInComponent(0);
     if (row < 0 || row >= static_cast<int>(shownClientes.size())) {
-        showError(QStringLiteral("Seleccione un abonado para la reserva"), this);
+        showError(QStringLiteral("Seleccione un abonado"), this);
+        return;
+    }
+    if (toDatePicker->date() <= fromDatePicker->date()) {
+        showError(QStringLiteral("La hora de fin debe ser posterior a la de inicio"), this);
         return;
     }
     const ClientRef& client = *shownClientes[static_cast<std::size_t>(row)];

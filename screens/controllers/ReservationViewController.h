@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reserves one equipment item for one of the centre's clients over a span of time: a picker of
-// the clients (narrowed by the search field above it), a start and an end (from the next half
-// hour, for an hour), and "Guardar". The reservation joins the item's reservas once the backend
-// has taken it; a refused one leaves the item as it was.
+// the clients (narrowed by the search field above it, which has the focus when the screen
+// opens), a start and an end (from the next half hour, for an hour; moving the start moves the
+// end with it), and "Guardar". No client is chosen until the manager picks one, and an end that
+// is not after the start is refused before anything is sent. The reservation joins the item's
+// reservas once the backend has taken it; a refused one leaves the item as it was.
 
 #include "model/Client.h"
 #include "model/Equipment.h"
@@ -45,6 +47,8 @@ public:
     // until its next index).
     std::vector<const ClientRef*> shownClientes;
     ClientSearch search;
+    // The start the end last followed; nothing before the first one is shown.
+    std::optional<Date> shownFrom;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -57,6 +61,7 @@ public slots:
     void saveButtonTapped();
     void cancelButtonTapped();
     void searchChanged();
+    void fromDateChanged();
 
 private:
     // The keys of this screen's writes: a save of an unchanged form repeats them.

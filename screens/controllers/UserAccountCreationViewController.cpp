@@ -68,6 +68,7 @@ constexpr std::size_t centerLimit(std::size_t member = fieldlimits::centerText) 
 void UserAccountCreationViewController::viewDidLoad() {
     centerTypeField->setDataSource(this);
     centerTypeField->setDelegate(this);
+    centerTypeField->selectRow(0, 0, false);
     limitTextFields(this, {{nameField, fieldlimits::name},
                            {surnameField, fieldlimits::surnames},
                            {zipCodeFeld, fieldlimits::postalCode},

@@ -39,8 +39,10 @@ void PickerView::reloadAllComponents() {
         for (int row = 0; row < rows; ++row) titles.append(delegate_->titleForRow(*this, row, 0));
     }
     model_->setStringList(titles);
-    if (!titles.isEmpty())
-        selectRow(std::clamp(previous, 0, static_cast<int>(titles.size()) - 1), 0, false);
+    // A row the user (or the screen) chose stays chosen, within the rows there are; a reload
+    // never chooses one by itself.
+    if (!titles.isEmpty() && previous >= 0)
+        selectRow(std::min(previous, static_cast<int>(titles.size()) - 1), 0, false);
     updateGeometry();
 }
 

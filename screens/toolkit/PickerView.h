@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// A one-column picker: a short list of rows asked from the data source and delegate, one of them
-// selected. The rows are read again whenever the picker is shown and on reloadAllComponents().
+// A one-column picker: a short list of rows asked from the data source and delegate, none of them
+// selected until the user or the screen chooses one. The rows are read again whenever the picker is
+// shown and on reloadAllComponents().
 
 #include <QListView>
 

@@ -274,10 +274,11 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCenterFromAccountToPayment) {
     auto* picker = driver->widget<PickerView>(QStringLiteral("abonadoPickerLabel"));
     ASSERT_TRUE(picker);
     ASSERT_EQ(picker->numberOfRowsInComponent(0), 2);
-    // The backend's order, which is the order of creation.
-    EXPECT_EQ(picker->model()->index(0, 0).data().toString(), rowOf(kMartin));
-    EXPECT_EQ(picker->model()->index(1, 0).data().toString(), rowOf(kGarcia));
-    driver->selectPickerRow(QStringLiteral("abonadoPickerLabel"), 1);
+    // The backend's order: alphabetical by surnames, whatever the order of creation.
+    EXPECT_EQ(picker->model()->index(0, 0).data().toString(), rowOf(kGarcia));
+    EXPECT_EQ(picker->model()->index(1, 0).data().toString(), rowOf(kMartin));
+    EXPECT_EQ(picker->selectedRowInComponent(0), -1);
+    driver->selectPickerRow(QStringLiteral("abonadoPickerLabel"), 0);
     const std::string tomorrow =
         formatDate(std::chrono::system_clock::now() + std::chrono::hours(24), DatePattern::day);
     driver->setDate(QStringLiteral("fromDatePicker"),

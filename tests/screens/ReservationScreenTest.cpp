@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <chrono>
 #include <functional>
 
@@ -91,19 +93,18 @@ TEST_F(ReservationScreenTest, ASavedReservationIsSentUnchangedAndEndsTheDetailsT
     backend.on("POST", kReservePath).reply(200);
     ASSERT_TRUE(openReservation());
     driver().selectPickerRow("abonadoPickerLabel", 1);
-    chooseSpan("2019-05-04T20:00:00",
-               "2019-05-04T19:15:00");  // an end before the start goes as it is
+    chooseSpan("2019-05-04T20:00:00", "2019-05-04T21:15:00");
     const std::size_t before = backend.requests().size();
 
     driver().tapRightBarButton();
 
     EXPECT_EQ(requestLines(before).front(), "POST /api/equipamiento/reservar");
     expectSent("POST", kReservePath, kUser,
-               Forms::reservation(5, 21, "2019-05-04T20:00:00", "2019-05-04T19:15:00"));
+               Forms::reservation(5, 21, "2019-05-04T20:00:00", "2019-05-04T21:15:00"));
     ASSERT_EQ(driver().topScreen(), details);
     EXPECT_EQ(reservationLines(),
               (QStringList{"Anteriores", "sáb 04/05 17:30 - 18:00: García López, Ana",
-                           "sáb 04/05 20:00 - 19:15: García López, Ana"}));
+                           "sáb 04/05 20:00 - 21:15: García López, Ana"}));
     EXPECT_THAT(requestLines(before + 1),
                 ElementsAre("GET /api/abonados/21", "GET /api/abonados/21"));
     ASSERT_EQ(details->receivedEquipment->reservas.size(), 2u);
@@ -183,6 +184,7 @@ TEST_F(ReservationScreenTest, TheSpanStartsAtTheNextHalfHourForAnHourAndCanBeSav
     EXPECT_TRUE(minutes == "00" || minutes == "30") << minutes;
     EXPECT_EQ(to - from, std::chrono::hours(1));
 
+    driver().selectPickerRow("abonadoPickerLabel", 0);
     const std::size_t sent = backend.requests().size();
     driver().tapRightBarButton();
     const Json body = Json::parse(backend.requests().at(sent).body);
@@ -207,6 +209,7 @@ TEST_F(ReservationScreenTest, ARefusedReservationLeavesTheItemAsItWasAndSaysWhyW
          "No se ha podido registrar la reserva"},
     };
     ASSERT_TRUE(openReservation());
+    driver().selectPickerRow("abonadoPickerLabel", 0);
     chooseSpan("2019-05-04T10:00:00", "2019-05-04T11:00:00");
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
@@ -257,9 +260,10 @@ TEST_F(ReservationScreenTest, TheSearchNarrowsThePickerAndTheReservationIsForThe
         EXPECT_EQ(pickerRows(), search.rows) << search.typed;
     }
     chooseSpan("2019-05-04T10:00:00", "2019-05-04T11:00:00");
+    driver().selectPickerRow("abonadoPickerLabel", 0);  // the one row shown: Marta Alonso
     const std::size_t before = backend.requests().size();
 
-    driver().tapRightBarButton();  // the one row shown: Marta Alonso
+    driver().tapRightBarButton();
 
     EXPECT_EQ(requestLines(before).front(), "POST /api/equipamiento/reservar");
     expectSent("POST", kReservePath, kUser,
@@ -289,12 +293,76 @@ TEST_F(ReservationScreenTest, WithoutClientsToPickSavingSendsNothingAndSaysWhy) 
 
         driver().tapRightBarButton();
 
-        ASSERT_TRUE(
-            isErrorAlert(driver().alert(), "Seleccione un abonado para la reserva", "Cerrar"));
+        ASSERT_TRUE(isErrorAlert(driver().alert(), "Seleccione un abonado", "Cerrar"));
         EXPECT_EQ(backend.requests().size(), before);
         EXPECT_EQ(details->receivedEquipment->reservas.size(), 1u);
         driver().closeAlert();
     }
+}
+
+// The issue the screen was opened twice over: Return right away saved a reservation for the first
+// client of the list. No client is chosen until the manager picks one, and the search has the
+// focus.
+TEST_F(ReservationScreenTest, NoClientIsChosenUntilPickedAndGuardarSaysSoSendingNothing) {
+    backend.on("POST", kReservePath).reply(200);
+    window.activateWindow();
+    ASSERT_TRUE(openReservation());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), driver().widget<QLineEdit>("searchField"));
+    EXPECT_EQ(driver().widget<PickerView>("abonadoPickerLabel")->selectedRowInComponent(0), -1);
+    chooseSpan("2019-05-04T10:00:00", "2019-05-04T11:00:00");
+    const std::size_t before = backend.requests().size();
+
+    driver().pressKey(Qt::Key_Return);  // "Guardar"
+    ASSERT_TRUE(isErrorAlert(driver().alert(), "Seleccione un abonado", "Cerrar"));
+    driver().closeAlert();
+    // Narrowing the search and widening it again chooses nobody either.
+    driver().type("searchField", QStringLiteral("ruiz"));
+    driver().type("searchField", QString());
+    driver().tapRightBarButton();
+    ASSERT_TRUE(isErrorAlert(driver().alert(), "Seleccione un abonado", "Cerrar"));
+    driver().closeAlert();
+    EXPECT_EQ(backend.requests().size(), before);
+
+    // A client picked stays the one chosen while the search still shows it.
+    driver().selectPickerRow("abonadoPickerLabel", 2);  // Marta Alonso
+    driver().type("searchField", QStringLiteral("a"));
+    driver().tapRightBarButton();
+    expectSent("POST", kReservePath, kUser,
+               Forms::reservation(5, 23, "2019-05-04T10:00:00", "2019-05-04T11:00:00"));
+}
+
+TEST_F(ReservationScreenTest, AnEndThatIsNotAfterTheStartIsRefusedBeforeSending) {
+    ASSERT_TRUE(openReservation());
+    driver().selectPickerRow("abonadoPickerLabel", 0);
+    const std::size_t before = backend.requests().size();
+    const struct {
+        const char* from;
+        const char* to;
+    } spans[] = {{"2027-01-09T10:00:00", "2027-01-03T10:00:00"},
+                 {"2027-01-09T10:00:00", "2027-01-09T09:59:00"},
+                 {"2027-01-09T10:00:00", "2027-01-09T10:00:00"}};
+    for (const auto& span : spans) {
+        SCOPED_TRACE(span.to);
+        chooseSpan(span.from, span.to);
+        driver().tapRightBarButton();
+        ASSERT_TRUE(isErrorAlert(driver().alert(),
+                                 "La hora de fin debe ser posterior a la de inicio", "Cerrar"));
+        driver().closeAlert();
+    }
+    EXPECT_EQ(backend.requests().size(), before);
+    EXPECT_TRUE(driver().topScreenAs<ReservationViewController>());
+}
+
+TEST_F(ReservationScreenTest, MovingTheStartMovesTheEndKeepingTheSpansLength) {
+    ASSERT_TRUE(openReservation());
+    chooseSpan("2027-01-09T10:00:00", "2027-01-09T11:30:00");
+    driver().setDate("fromDatePicker", localTime("2027-01-12T17:15:00"));
+    EXPECT_EQ(driver().widget<DatePicker>("toDatePicker")->date(),
+              localTime("2027-01-12T18:45:00"));
+    driver().setDate("fromDatePicker", localTime("2027-01-12T08:00:00"));
+    EXPECT_EQ(driver().widget<DatePicker>("toDatePicker")->date(),
+              localTime("2027-01-12T09:30:00"));
 }
 
 }  // namespace

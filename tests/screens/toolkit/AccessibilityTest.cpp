@@ -359,6 +359,7 @@ TEST_F(PickerViewAccessibilityTest, AListWhoseRowHasTheFocusOnlyWhileThePickerHa
     auto* picker = new PickerView;
     picker->setDataSource(&rows);
     picker->setDelegate(&rows);
+    picker->selectRow(0, 0, false);
     show(picker);
     QAccessibleInterface* list = accessible(picker);
     ASSERT_TRUE(list);

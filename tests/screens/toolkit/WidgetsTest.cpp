@@ -82,7 +82,7 @@ public:
     QString titleForRow(PickerView&, int row, int) override { return rows.value(row); }
 };
 
-TEST(PickerViewTest, ShowsTheDataSourcesRowsAndKeepsASelection) {
+TEST(PickerViewTest, ShowsTheDataSourcesRowsAndKeepsTheSelectionItWasGiven) {
     Kinds kinds;
     kinds.rows = {"Gimnasio", "Polideportivo", "Centro de aventura"};
     PickerView picker;
@@ -91,7 +91,9 @@ TEST(PickerViewTest, ShowsTheDataSourcesRowsAndKeepsASelection) {
     picker.setDelegate(&kinds);
     ASSERT_EQ(picker.numberOfRowsInComponent(0), 3);
     EXPECT_EQ(picker.model()->index(2, 0).data().toString(), "Centro de aventura");
-    EXPECT_EQ(picker.selectedRowInComponent(0), 0);
+    EXPECT_EQ(picker.selectedRowInComponent(0), -1);  // nothing chosen by itself
+    picker.reloadAllComponents();
+    EXPECT_EQ(picker.selectedRowInComponent(0), -1);
     picker.selectRow(2, 0, false);
     EXPECT_EQ(picker.selectedRowInComponent(0), 2);
     picker.selectRow(7, 0, false);  // outside: ignored
@@ -114,7 +116,7 @@ TEST(PickerViewTest, ReadsItsRowsAgainWhenShown) {
     kinds.rows = {"Pérez García, Ana", "Ruiz, Luis"};
     parent.show();
     EXPECT_EQ(picker->numberOfRowsInComponent(0), 2);
-    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    EXPECT_EQ(picker->selectedRowInComponent(0), -1);
     QTest::mouseClick(picker->viewport(), Qt::LeftButton, {},
                       picker->visualRect(picker->model()->index(1, 0)).center());
     EXPECT_EQ(picker->selectedRowInComponent(0), 1);
