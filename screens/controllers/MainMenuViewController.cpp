@@ -2,6 +2,7 @@
 #include "screens/controllers/MainMenuViewController.h"
 
 #include "model/StoredSession.h"
+#include "screens/controllers/DialogHelper.h"
 #include "screens/logic/SignOut.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
@@ -22,6 +23,10 @@ void MainMenuViewController::viewWillAppear(bool) {
 }
 
 void MainMenuViewController::closeButtonTapped() {
-    signOut();
-    navigationController()->popViewController(true);
+    DialogHelper::displayConfirmationDialog(QStringLiteral("¿Cerrar sesión?"),
+                                            QStringLiteral("Cerrar sesión"),
+                                            QStringLiteral("Cancelar"), this, [this] {
+                                                signOut();
+                                                navigationController()->popViewController(true);
+                                            });
 }

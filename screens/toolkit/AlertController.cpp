@@ -53,6 +53,10 @@ AlertController::AlertController(QString title, QString message)
 void AlertController::addAction(AlertAction action) { actions_.push_back(std::move(action)); }
 
 QPushButton* AlertController::defaultButton() const {
+    const bool destroys = std::any_of(actions_.begin(), actions_.end(), [](const AlertAction& a) {
+        return a.style == AlertAction::Style::destructive;
+    });
+    if (destroys) return cancelButton();
     for (std::size_t i = buttons_.size(); i-- > 0;) {
         if (actions_[i].style != AlertAction::Style::cancel) return buttons_[i];
     }

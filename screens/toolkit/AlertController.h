@@ -5,10 +5,11 @@
 // for the user.
 //
 // With the keyboard an alert is a dialog: the focus moves to its default button (the last one
-// not in the cancel style), Tab goes round its buttons only, Return presses the default button
-// and Escape the cancelling one (the one in the cancel style, or the only button there is); once
-// closed, the focus is back where it was. A screen reader sees an alert named by its title and
-// described by its message.
+// not in the cancel style; in an alert with a destructive button, the cancelling one, so that
+// nothing is destroyed by a key pressed without reading), Tab goes round its buttons only, Return
+// presses the default button and Escape the cancelling one (the one in the cancel style, or the
+// only button there is); once closed, the focus is back where it was. A screen reader sees an alert
+// named by its title and described by its message.
 
 #include "screens/toolkit/ViewController.h"
 

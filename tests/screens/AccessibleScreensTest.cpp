@@ -415,7 +415,7 @@ TEST_F(ScreenAlertTest, AScreensAlertTakesTheFocusIsReadAsAnAlertAndGivesTheFocu
 
 class ConfirmationTest : public AccessibleScreensTest {};
 
-TEST_F(ConfirmationTest, AVoidsConfirmationIsAnAlertWhoseReturnVoidsAndWhoseEscapeCancels) {
+TEST_F(ConfirmationTest, AVoidsConfirmationStartsOnCancelarAndOnlyItsAnularVoids) {
     backend.on("DELETE", "/api/pagos/1").reply(200, "{}");
     ASSERT_TRUE(paidPayment());
     window.activateWindow();
@@ -432,13 +432,13 @@ TEST_F(ConfirmationTest, AVoidsConfirmationIsAnAlertWhoseReturnVoidsAndWhoseEsca
     EXPECT_EQ(iface->role(), QAccessible::AlertMessage);
     EXPECT_EQ(iface->text(QAccessible::Name).toStdString(),
               "¿Anular el pago de Ruiz, Eva de 3/2019?");
-    // The focus on the default button; Tab goes to the other one and back, nowhere else.
+    // The focus on the safe button; Tab goes to the other one and back, nowhere else.
     QWidget* focused = QApplication::focusWidget();
     ASSERT_TRUE(focused && alert->isAncestorOf(focused));
-    EXPECT_EQ(accessible(focused)->text(QAccessible::Name).toStdString(), "Anular");
+    EXPECT_EQ(accessible(focused)->text(QAccessible::Name).toStdString(), "Cancelar");
     driver().pressKey(Qt::Key_Tab);
     EXPECT_EQ(accessible(QApplication::focusWidget())->text(QAccessible::Name).toStdString(),
-              "Cancelar");
+              "Anular");
     driver().pressKey(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), focused);
 
@@ -449,7 +449,14 @@ TEST_F(ConfirmationTest, AVoidsConfirmationIsAnAlertWhoseReturnVoidsAndWhoseEsca
 
     driver().pressKey(Qt::Key_Space);
     ASSERT_TRUE(driver().alert());
-    driver().pressKey(Qt::Key_Return);  // the default button: the void is sent, once
+    driver().pressKey(Qt::Key_Return);  // "Cancelar" again: nothing is voided
+    EXPECT_FALSE(driver().alert());
+    EXPECT_EQ(backend.requests().size(), before);
+
+    driver().pressKey(Qt::Key_Space);
+    ASSERT_TRUE(driver().alert());
+    driver().pressKey(Qt::Key_Tab);
+    driver().pressKey(Qt::Key_Space);  // "Anular", chosen: the void is sent, once
     const auto sent = requestLines(before);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "DELETE /api/pagos/1"), 1);
 }

@@ -67,7 +67,7 @@ TEST_F(KeyboardScreenTest, ReturnSavesAFormAndEscapeCancelsIt) {
     EXPECT_EQ(backend.requests().size(), before + 2);  // only the list's reload was sent
 }
 
-TEST_F(KeyboardScreenTest, EscapeGoesBackFromEveryPushedScreen) {
+TEST_F(KeyboardScreenTest, EscapeGoesBackFromEveryListAndStopsAtTheMenu) {
     const struct {
         int menuRow;
         const char* list;
@@ -84,8 +84,9 @@ TEST_F(KeyboardScreenTest, EscapeGoesBackFromEveryPushedScreen) {
         ASSERT_STREQ(driver().topScreen()->metaObject()->className(), c.list);
         driver().pressKey(Qt::Key_Escape);
         EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
-        driver().pressKey(Qt::Key_Escape);  // the menu's "Cerrar"
-        EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
+        driver().pressKey(Qt::Key_Escape);  // nothing: the menu is where Escape stops
+        EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
+        EXPECT_FALSE(driver().alert());
     }
 }
 

@@ -200,6 +200,7 @@ TEST_F(LoginScreenTest, ClosingTheMenuReturnsToTheLoginAsItWasAndKeepsTheSession
     ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
     EXPECT_EQ(driver().leftBarButtonTitle(), "Cerrar");
     driver().tapLeftBarButton();
+    driver().tapAlertButton(QStringLiteral("Cerrar sesión"));
     ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
     EXPECT_EQ(driver().text("usernameField"), "ana@centro.es");
     EXPECT_EQ(driver().text("passwordField"), "secreto");

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// Signing out ends the session on the backend: "Cerrar" on the main menu (or Escape there), and
-// leaving the centre form a manager without a centre signed in to, send the logout with the
-// stored token before it is forgotten; a backend that cannot be reached or no longer knew the
-// session leaves it forgotten all the same.
+// Signing out ends the session on the backend: "Cerrar" on the main menu, once "¿Cerrar sesión?"
+// is confirmed, and leaving the centre form a manager without a centre signed in to, send the
+// logout with the stored token before it is forgotten; a backend that cannot be reached or no
+// longer knew the session leaves it forgotten all the same. Escape on the menu, Return on the
+// question and its "Cancelar" sign nobody out.
 
 #include "screens/controllers/LoginViewController.h"
 #include "screens/controllers/MainMenuViewController.h"
@@ -63,24 +64,53 @@ protected:
     }
 };
 
-TEST_F(SignOutScreenTest, CerrarAndEscapeOnTheMenuSendTheLogoutThenForgetTheToken) {
+TEST_F(SignOutScreenTest, CerrarAsksAndOnlyTheConfirmationSendsTheLogoutThenForgetsTheToken) {
+    signIn();
+    ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
+    ASSERT_EQ(StoredSession::token(), "sesion-de-ana");
+    const std::size_t before = backend.requests().size();
+    driver().tapLeftBarButton();
+    ASSERT_TRUE(driver().alert());
+    EXPECT_EQ(driver().alert()->title, "¿Cerrar sesión?");
+    driver().tapAlertButton(QStringLiteral("Cerrar sesión"));
+    expectLogoutSent(before);
+    EXPECT_EQ(backend.requests().size(), before + 1);
+    expectSignedOut();
+}
+
+TEST_F(SignOutScreenTest, EscapeOnTheMenuAndCancelOrReturnOnTheQuestionKeepTheSession) {
     const struct {
         const char* way;
         std::function<void(ScreenDriver&)> leave;
     } ways[] = {
-        {"Cerrar", [](ScreenDriver& driver) { driver.tapLeftBarButton(); }},
-        {"Escape", [](ScreenDriver& driver) { driver.pressKey(Qt::Key_Escape); }},
+        {"Escape on the menu", [](ScreenDriver& driver) { driver.pressKey(Qt::Key_Escape); }},
+        {"Cancelar",
+         [](ScreenDriver& driver) {
+             driver.tapLeftBarButton();
+             driver.tapAlertButton(QStringLiteral("Cancelar"));
+         }},
+        {"Return on the question",
+         [](ScreenDriver& driver) {
+             driver.tapLeftBarButton();
+             driver.pressKey(Qt::Key_Return);
+         }},
+        {"Escape on the question",
+         [](ScreenDriver& driver) {
+             driver.tapLeftBarButton();
+             driver.pressKey(Qt::Key_Escape);
+         }},
     };
+    signIn();
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
-        signIn();
         ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
-        ASSERT_EQ(StoredSession::token(), "sesion-de-ana");
         const std::size_t before = backend.requests().size();
         way.leave(driver());
-        expectLogoutSent(before);
-        EXPECT_EQ(backend.requests().size(), before + 1);
-        expectSignedOut();
+        QApplication::processEvents();
+        EXPECT_FALSE(driver().alert());
+        EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
+        EXPECT_EQ(backend.requests().size(), before);
+        EXPECT_EQ(StoredSession::token(), "sesion-de-ana");
     }
 }
 
@@ -115,6 +145,7 @@ TEST_F(SignOutScreenTest, ABackendThatCannotBeReachedOrKnowsNoSuchSessionStillFo
             ::setenv("CENTRO_BACKEND_URL", url.c_str(), 1);
         }
         driver().tapLeftBarButton();
+        driver().tapAlertButton(QStringLiteral("Cerrar sesión"));
         if (c.unreachable) {
             EXPECT_EQ(backend.requests().size(), before);
         } else {

@@ -94,16 +94,22 @@ TEST_F(DialogFocusTest, ReturnPressesTheDefaultButtonAndEscapeTheCancellingOne) 
         {"one button, Return", {{"Cerrar"}}, Qt::Key_Return, "Cerrar", "Cerrar"},
         {"one button, Enter", {{"Cerrar"}}, Qt::Key_Enter, "Cerrar", "Cerrar"},
         {"one button, Escape", {{"Cerrar"}}, Qt::Key_Escape, "Cerrar", "Cerrar"},
+        // A destructive question starts on its safe button, which Return presses.
         {"confirmation, Return",
          {{"Cancelar", Style::cancel}, {"Anular pago", Style::destructive}},
          Qt::Key_Return,
-         "Anular pago",
-         "Anular pago"},
+         "Cancelar",
+         "Cancelar"},
         {"confirmation, Escape",
          {{"Cancelar", Style::cancel}, {"Anular pago", Style::destructive}},
          Qt::Key_Escape,
          "Cancelar",
-         "Anular pago"},
+         "Cancelar"},
+        {"question without harm, Return",
+         {{"Cancelar", Style::cancel}, {"Aceptar"}},
+         Qt::Key_Return,
+         "Aceptar",
+         "Aceptar"},
         {"two plain buttons, Escape", {{"Uno"}, {"Dos"}}, Qt::Key_Escape, "", "Dos"},
     };
     for (const Case& c : cases) {
@@ -133,7 +139,7 @@ TEST_F(DialogFocusTest, TabGoesRoundTheAlertsButtonsOnly) {
                                            {"Anular pago", AlertAction::Style::destructive}});
     const std::vector<QWidget*> stops = tabRound();
     ASSERT_EQ(stops.size(), 1u);
-    EXPECT_EQ(stops[0], button(alert, QStringLiteral("Cancelar")));
+    EXPECT_EQ(stops[0], button(alert, QStringLiteral("Anular pago")));
 }
 
 TEST_F(DialogFocusTest, APresentedScreenIsAModalDialogThatHoldsTheFocusUntilItCloses) {
