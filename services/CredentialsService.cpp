@@ -28,12 +28,14 @@ CredentialsRef CredentialsService::login(CredentialsRef credentials, bool* throt
 }
 
 CredentialsRef CredentialsService::createCredentials(CredentialsRef credentials,
-                                                     std::string setupToken, bool* setupRefused) {
+                                                     std::string setupToken, bool* setupRefused,
+                                                     bool* emailTaken) {
     const AnswerHandling<CredentialsRef> handling = {
         .answered =
-            [setupRefused](CredentialsRef& result, const HttpResponse& response) {
+            [setupRefused, emailTaken](CredentialsRef& result, const HttpResponse& response) {
                 if (response.status == 200) result->token = sessionTokenIn(response.body);
                 if (setupRefused && response.status == 401) *setupRefused = true;
+                if (emailTaken && response.status == 409) *emailTaken = true;
             },
         .failed = idZero,
     };

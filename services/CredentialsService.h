@@ -22,10 +22,12 @@ public:
     // given (the one user creation answered), Authorization: Bearer <setup token>. On 200 the
     // record keeps its id and takes the answer's "token", if any (whatever else the body holds,
     // it is not complained about); on any failure its id becomes 0. An answer 401 (the setup
-    // token missing, expired or used already) also sets `setupRefused`, when given. Returns the
-    // same record.
+    // token missing, expired or used already) also sets `setupRefused`, and one 409 (the e-mail
+    // address belongs to another account: the setup token was good) `emailTaken`, when given.
+    // Returns the same record.
     static CredentialsRef createCredentials(CredentialsRef credentials, std::string setupToken = {},
-                                            bool* setupRefused = nullptr);
+                                            bool* setupRefused = nullptr,
+                                            bool* emailTaken = nullptr);
 
     // POST /api/credenciales/logout with the body {}: ends a session on the backend, the stored
     // one unless another is given. True on 200.

@@ -65,6 +65,12 @@ void LoginViewController::loginTapped() {
     performSegue(QStringLiteral("mainMenuSegue"), this);
 }
 
+void LoginViewController::enterAs(const Credentials& signedIn) {
+    usernameField->setText(QString::fromStdString(signedIn.email));
+    passwordField->setText(QString::fromStdString(signedIn.password));
+    performSegue(QStringLiteral("mainMenuSegue"), this);
+}
+
 void LoginViewController::prepare(Segue& segue, QObject* sender) {
     if (segue.identifier() != QStringLiteral("createCenterSegue")) return;
     auto* account = qobject_cast<UserAccountCreationViewController*>(segue.destination());

@@ -4,6 +4,7 @@
 // from the stored session when it loads; only the login button signs in. A manager without a
 // centre goes on to the account form's centre group instead of the main menu.
 
+#include "model/Credentials.h"
 #include "screens/toolkit/ActivityIndicator.h"
 #include "screens/toolkit/ViewController.h"
 
@@ -20,6 +21,9 @@ public:
     void viewDidLoad() override;
     void touchesBegan() override;
     void prepare(Segue& segue, QObject* sender) override;
+    // Shows an account just created and signed in to (its session stored), and opens the main
+    // menu for it.
+    void enterAs(const Credentials& signedIn);
 
 public slots:
     void loginTapped();

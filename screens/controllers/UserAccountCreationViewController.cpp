@@ -9,6 +9,7 @@
 #include "model/User.h"
 #include "screens/controllers/DialogHelper.h"
 #include "screens/controllers/FormValidator.h"
+#include "screens/controllers/LoginViewController.h"
 #include "screens/controllers/TextLimits.h"
 #include "screens/logic/SignOut.h"
 #include "screens/toolkit/NavigationController.h"
@@ -199,7 +200,11 @@ void UserAccountCreationViewController::createButtonTapped() {
     // A refusal's alert is asked for before the indicator stops.
     const bool created = validateForm() && createAccount();
     activityIndicator->stopAnimating();
-    if (created) navigationController()->popViewController(true);
+    if (!created) return;
+    NavigationController* navigation = navigationController();
+    navigation->popViewController(false);
+    if (auto* login = qobject_cast<LoginViewController*>(navigation->topViewController()))
+        login->enterAs(*createdCredentials);
 }
 
 bool UserAccountCreationViewController::createAccount() {
@@ -216,14 +221,21 @@ bool UserAccountCreationViewController::createAccount() {
         const bool resumed = createdUserId.has_value();
         if (!createdUserId && !createUser()) return refused(credentialsRefused);
         bool setupRefused = false;
-        createdCredentials = createCredentials(setupRefused);
+        bool emailTaken = false;
+        createdCredentials = createCredentials(setupRefused, emailTaken);
         if (!createdCredentials && setupRefused) {
             // The user's setup token has expired (or was used): that user can no longer get
             // credentials, so the creation starts again from a new one.
             createdUserId.reset();
             setupToken.clear();
             setEditable(personalDataViewContainer, true);
-            if (resumed && createUser()) createdCredentials = createCredentials(setupRefused);
+            if (resumed && createUser())
+                createdCredentials = createCredentials(setupRefused, emailTaken);
+        }
+        if (!createdCredentials && emailTaken) {
+            segmentedControl->setSelectedSegmentIndex(2);
+            showGroup(2);
+            return refused(QStringLiteral("Ya existe una cuenta con ese correo"));
         }
         if (!createdCredentials) return refused(credentialsRefused);
         setEditable(userAccountView, false);
@@ -260,11 +272,13 @@ bool UserAccountCreationViewController::createUser() {
     return true;
 }
 
-CredentialsRef UserAccountCreationViewController::createCredentials(bool& setupRefused) {
+CredentialsRef UserAccountCreationViewController::createCredentials(bool& setupRefused,
+                                                                    bool& emailTaken) {
     setupRefused = false;
+    emailTaken = false;
     CredentialsRef credentials = CredentialsService::createCredentials(
         Credentials::make(*createdUserId, text(userEmailField), text(userPassword1Field)),
-        setupToken, &setupRefused);
+        setupToken, &setupRefused, &emailTaken);
     if (!credentials || credentials->idUsuario == 0) return nullptr;
     setupToken.clear();  // used: it is good for one credential creation
     return credentials;

@@ -6,8 +6,11 @@
 // three exist. The credentials are created with the one-time setup token the user's creation
 // answered. After a step failed, "Crear" goes on from that step with what was created (whose
 // fields no longer change); when the user's setup token has expired meanwhile, it starts again
-// from a new user. A manager who signed in without a centre gets the centre's group; leaving
-// then signs out.
+// from a new user. An e-mail address another account has is told as such ("Ya existe una cuenta
+// con ese correo"); the user created for it is the one the next "Crear" goes on with. Once all is
+// created the manager is signed in to the new account: the main menu opens over the login
+// screen, which shows that account. A manager who signed in without a centre gets the centre's
+// group; leaving then signs out.
 
 #include "model/Credentials.h"
 #include "screens/toolkit/ActivityIndicator.h"
@@ -98,8 +101,9 @@ private:
     // The user of the personal group, with its setup token; false when the backend refused it.
     bool createUser();
     // The credentials of the account group for the created user, or nothing when the backend
-    // refused them; `setupRefused` tells a refused setup token (401) from other failures.
-    CredentialsRef createCredentials(bool& setupRefused);
+    // refused them; `setupRefused` tells a refused setup token (401), `emailTaken` an address
+    // another account has (409), from other failures.
+    CredentialsRef createCredentials(bool& setupRefused, bool& emailTaken);
     // Whether the group's fields can be edited: not once what they hold was created.
     static void setEditable(QWidget* group, bool editable);
 

@@ -126,7 +126,8 @@ protected:
         return table ? tableContents(*table) : std::vector<TableSection>{};
     }
 
-    // Login screen → account creation, the three groups filled, "Crear" → back at the login screen.
+    // Login screen → account creation, the three groups filled, "Crear" → the main menu, signed in
+    // to the new account.
     void createAccount() {
         driver->tap(QStringLiteral("createAccountButton"));
         ASSERT_TRUE(driver->topScreenAs<UserAccountCreationViewController>());
@@ -144,8 +145,9 @@ protected:
         ASSERT_EQ(driver->rightBarButtonTitle(), "Crear");
         driver->tapRightBarButton();
         expectNoAlert();
-        ASSERT_TRUE(driver->topScreenAs<LoginViewController>());
-        EXPECT_EQ(driver->navigationDepth(), 1);
+        ASSERT_TRUE(driver->topScreenAs<MainMenuViewController>());
+        EXPECT_EQ(driver->navigationDepth(), 2);
+        EXPECT_EQ(driver->text(QStringLiteral("usernameLabel")), kManagerEmail);
     }
 
     // From the login screen to the main menu.
@@ -206,8 +208,11 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCenterFromAccountToPayment) {
     EXPECT_EQ(center.value("privado", true), false);
     EXPECT_EQ(center.value("idGestor", std::int64_t{0}), session->idUsuario);
 
-    // The login screen is not filled from the new session; a wrong password is refused.
-    EXPECT_EQ(driver->text(QStringLiteral("usernameField")), "");
+    // Signed out, the login screen shows the new account; a wrong password is refused.
+    driver->tapLeftBarButton();  // Cerrar
+    driver->tapAlertButton(QStringLiteral("Cerrar sesión"));
+    ASSERT_TRUE(driver->topScreenAs<LoginViewController>());
+    EXPECT_EQ(driver->text(QStringLiteral("usernameField")), kManagerEmail);
     signIn(QStringLiteral("pista-azul-8"));
     auto refused = driver->alert();
     ASSERT_TRUE(refused);

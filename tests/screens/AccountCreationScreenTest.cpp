@@ -3,6 +3,7 @@
 // user, credentials and centre created in that order before the session is stored.
 
 #include "screens/controllers/LoginViewController.h"
+#include "screens/controllers/MainMenuViewController.h"
 #include "screens/controllers/UserAccountCreationViewController.h"
 #include "tests/screens/ScreenTestFixture.h"
 #include "tests/support/WireSamples.h"
@@ -235,9 +236,15 @@ TEST_F(AccountCreationScreenTest,
     // The backend started no session: the centre goes out without one.
     EXPECT_FALSE(backend.requests().at(2).header("Authorization"));
     EXPECT_TRUE(storedSessionIs(15, value::emailGestor, value::password));
-    // Back on the login screen, which is not refilled.
-    ASSERT_TRUE(driver().topScreenAs<LoginViewController>());
-    EXPECT_EQ(driver().text("usernameField"), "");
+    // Signed in to the new account: its menu, over the login screen that shows it.
+    ASSERT_TRUE(driver().topScreenAs<MainMenuViewController>());
+    EXPECT_EQ(driver().text("usernameLabel"), value::emailGestor);
+    EXPECT_EQ(driver().navigationDepth(), 2);
+    auto* login =
+        qobject_cast<LoginViewController*>(driver().navigation()->viewControllers().at(0));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->usernameField->text(), value::emailGestor);
+    EXPECT_EQ(login->passwordField->text(), value::password);
 }
 
 TEST_F(AccountCreationScreenTest, TheCenterGoesOutInTheSessionTheCredentialCreationStarted) {
@@ -312,7 +319,7 @@ TEST_F(AccountCreationScreenTest, ACreationResumedAfterItsSetupTokenExpiredStart
     EXPECT_EQ(requests[firstTry + 2].header("Authorization"), "Bearer alta-16");
     EXPECT_EQ(requests[firstTry + 2].header("idUsuario"), "16");
     EXPECT_EQ(json::parse(requests[firstTry + 3].body)["idGestor"], 16);
-    EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
+    EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
     EXPECT_TRUE(storedSessionIs(16, value::emailGestor, value::password));
 }
 
@@ -425,7 +432,7 @@ TEST_F(AccountCreationScreenTest, AFailedStepShowsItsMessageAndARetryResumesTher
         const CredentialsRef session = StoredSession::read();
         ASSERT_TRUE(session);
         EXPECT_EQ(session->idUsuario, 15);
-        EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
+        EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
         backend.useAsBackend();
     }
 }
@@ -459,7 +466,7 @@ TEST_F(AccountCreationScreenTest, AManagerWithoutACenterSignsInToTheCenterGroupA
     EXPECT_EQ(requests.back().path, "/api/centros/crear");
     EXPECT_EQ(requests.back().header("idUsuario"), "15");
     EXPECT_EQ(json::parse(requests.back().body)["idGestor"], 15);
-    EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
+    EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
     const CredentialsRef session = StoredSession::read();
     ASSERT_TRUE(session);
     EXPECT_EQ(session->idUsuario, 15);
@@ -473,6 +480,37 @@ TEST_F(AccountCreationScreenTest, CancelReturnsToTheLoginAndSendsNothing) {
     EXPECT_EQ(driver().navigationDepth(), 1);
     EXPECT_TRUE(backend.requests().empty());
     EXPECT_FALSE(StoredSession::read());
+}
+
+// Another account has the address: the backend refuses the credentials (409) once the user
+// exists. The alert says so on the account group, and the next "Crear", with another address,
+// goes on with that same user: no second user is made.
+TEST_F(AccountCreationScreenTest, AnAddressAnotherAccountHasIsToldAndTheRetryKeepsTheUser) {
+    backend.on("POST", "/api/usuarios/crear")
+        .reply(200, R"({"idUsuario": 15, "token": "alta-15"})");
+    backend.on("POST", "/api/credenciales/crear")
+        .reply(409, R"({"error": "the e-mail address is already registered"})")
+        .thenReply(200);
+    backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3})");
+    openAccountCreation();
+    fillValidForm();
+
+    ASSERT_TRUE(isErrorAlert(tapCreate(), "Ya existe una cuenta con ese correo", "Cerrar"));
+    driver().closeAlert();
+    EXPECT_TRUE(shown("userAccountView"));
+    EXPECT_TRUE(driver().widget<QLineEdit>("userEmailField")->isEnabled());
+    EXPECT_FALSE(StoredSession::read());
+
+    type("userEmailField", QStringLiteral("otra@centro.es"));
+    EXPECT_FALSE(tapCreate());
+    EXPECT_THAT(requestLines(),
+                ElementsAre("POST /api/usuarios/crear", "POST /api/credenciales/crear",
+                            "POST /api/credenciales/crear", "POST /api/centros/crear"));
+    const auto requests = backend.requests();
+    EXPECT_EQ(requests[2].header("idUsuario"), "15");
+    EXPECT_EQ(requests[2].header("Authorization"), "Bearer alta-15");
+    EXPECT_EQ(json::parse(requests[2].body)["email"], "otra@centro.es");
+    EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
 }
 
 }  // namespace

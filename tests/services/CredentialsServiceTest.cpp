@@ -145,19 +145,22 @@ TEST_F(CredentialsServiceTest, CreationOutcomes) {
     }
 }
 
-TEST_F(CredentialsServiceTest, CreationCarriesTheSetupTokenAndTellsItsRefusal) {
+TEST_F(CredentialsServiceTest, CreationCarriesTheSetupTokenAndTellsItsRefusalsApart) {
     const struct {
         int status;
         bool refused;
-    } cases[] = {{200, false}, {401, true}, {409, false}, {500, false}};
+        bool taken;
+    } cases[] = {{200, false, false}, {401, true, false}, {409, false, true}, {500, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         backend.on("POST", "/api/credenciales/crear").reply(c.status, R"({"error": "x"})");
         const std::size_t before = backend.requests().size();
         bool setupRefused = false;
+        bool emailTaken = false;
         CredentialsRef result =
-            CredentialsService::createCredentials(typed(31), "alta-31", &setupRefused);
+            CredentialsService::createCredentials(typed(31), "alta-31", &setupRefused, &emailTaken);
         EXPECT_EQ(setupRefused, c.refused);
+        EXPECT_EQ(emailTaken, c.taken);
         EXPECT_EQ(result->idUsuario, c.status == 200 ? 31 : 0);
         const RecordedRequest request = backend.requests().at(before);
         EXPECT_THAT(request.headerNames(), ElementsAre("Host", "Content-Type", "idUsuario",
