@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/controllers/ClientDetailsController.h"
 
-#include "model/AmountText.h"
 #include "model/FieldLimits.h"
 #include "model/Receipt.h"
 #include "screens/controllers/DialogHelper.h"
@@ -9,6 +8,7 @@
 #include "screens/controllers/LoadFailure.h"
 #include "screens/controllers/TextLimits.h"
 #include "screens/logic/FeeAmountText.h"
+#include "screens/logic/MoneyTexts.h"
 #include "screens/logic/SignedInUser.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
@@ -56,7 +56,7 @@ void ClientDetailsController::viewDidLoad() {
                 ReceiptsService::getReceiptForUser(*userId, ClientId(client->idAbonado));
             if (fee) {
                 loadedFee = *fee;
-                importeCuota->setText(fromText(amountText(loadedFee->importe)));
+                importeCuota->setText(fromText(decimalAmount(loadedFee->importe)));
             } else if (!fee.notFound()) {
                 showLoadFailure(this, fee.status());
             }

@@ -2,6 +2,7 @@
 #include "screens/logic/FeeAmountText.h"
 
 #include "model/FeeAmountRule.h"
+#include "screens/logic/ImportValues.h"
 
 #include <charconv>
 #include <string>
@@ -21,6 +22,13 @@ std::size_t skipDigits(std::string_view text, std::size_t& at) {
 }  // namespace
 
 std::optional<double> readFeeAmount(std::string_view text) {
+    // Grouped thousands and a decimal comma, nothing else: "1.045,50" is 1045.50.
+    const std::size_t comma = text.rfind(',');
+    if (comma != std::string_view::npos && text.find('.') < comma &&
+        text.find_first_not_of("0123456789.,") == std::string_view::npos) {
+        const std::optional<std::string> plain = importAmount(text);
+        return plain ? readFeeAmount(*plain) : std::nullopt;
+    }
     std::size_t at = 0;
     const bool plus = !text.empty() && text[0] == '+';
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++at;

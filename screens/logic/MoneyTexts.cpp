@@ -6,24 +6,24 @@
 
 #include <cstdio>
 
-std::string euroAmount(double amount) {
+std::string decimalAmount(double amount) {
     UErrorCode status = U_ZERO_ERROR;
     static const icu::number::LocalizedNumberFormatter format =
         icu::number::NumberFormatter::with()
-            .unit(icu::CurrencyUnit(u"EUR", status))
+            .precision(icu::number::Precision::fixedFraction(2))
             .grouping(UNUM_GROUPING_ON_ALIGNED)
             .locale(icu::Locale("es", "ES"));
-    icu::UnicodeString text = format.formatDouble(amount, status).toString(status);
+    const icu::UnicodeString text = format.formatDouble(amount, status).toString(status);
     if (U_FAILURE(status)) {
         char fallback[64];
-        std::snprintf(fallback, sizeof fallback, "%.2f €", amount);
+        std::snprintf(fallback, sizeof fallback, "%.2f", amount);
         return fallback;
     }
-    text.findAndReplace(icu::UnicodeString(char16_t(0x00A0)), icu::UnicodeString(u' '));
-    text.findAndReplace(icu::UnicodeString(char16_t(0x202F)), icu::UnicodeString(u' '));
     std::string result;
     return text.toUTF8String(result);
 }
+
+std::string euroAmount(double amount) { return decimalAmount(amount) + " €"; }
 
 std::string paidSummaryLine(const MonthSummary& summary) {
     return "Pagados: " + std::to_string(summary.pagados) + " · " +

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 
-// "1.035,00 €": ICU's currency format of es_ES, grouping also four-digit amounts, with an
-// ordinary space before the sign.
+// "1.035,00": an amount as Spain writes it in a field, two decimals, grouping also four-digit
+// amounts (ICU's es_ES number format).
+std::string decimalAmount(double amount);
+// "1.035,00 €": the same with the euro sign after an ordinary space, as lists and details show it.
 std::string euroAmount(double amount);
 
 // "Pagados: 23 · 1.035,00 €"

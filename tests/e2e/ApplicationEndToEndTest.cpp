@@ -240,7 +240,7 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCenterFromAccountToPayment) {
     ASSERT_TRUE(driver->topScreenAs<ClientDetailsController>());
     EXPECT_EQ(driver->text(QStringLiteral("apellidos")), QString::fromUtf8(kGarcia.apellidos));
     EXPECT_EQ(driver->text(QStringLiteral("email")), QString::fromUtf8(kGarcia.email));
-    EXPECT_EQ(driver->text(QStringLiteral("importeCuota")), "42.5");
+    EXPECT_EQ(driver->text(QStringLiteral("importeCuota")), "42,50");
     driver->tapLeftBarButton();  // Cancelar
     ASSERT_TRUE(driver->topScreenAs<ClientsListControllers>());
     driver->tapBackButton();

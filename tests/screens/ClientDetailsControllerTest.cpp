@@ -93,7 +93,7 @@ TEST_F(ClientDetailsControllerTest, UpdateModeShowsTheClientAndItsFeeAfterAsking
     EXPECT_EQ(driver().text("numeroTelefono"), "600111222");
     EXPECT_EQ(driver().text("email"), "ana@example.com");
     EXPECT_EQ(driver().text("codigoPostal"), "28801");
-    EXPECT_EQ(driver().text("importeCuota"), "30.0");
+    EXPECT_EQ(driver().text("importeCuota"), "30,00");
     EXPECT_EQ(formatDate(driver().widget<DatePicker>("fechaNacimiento")->date(), DatePattern::day),
               "1990-05-12");
     EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
@@ -447,6 +447,49 @@ TEST_F(ClientDetailsControllerTest, TheFeeIsSentInUpdateModeOnlyWhenItsAmountCha
             EXPECT_EQ(json::parse(sent[1].body)["importe"], "45.5");
         }
         EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
+    }
+}
+
+// The fee reads with a decimal comma, as Spain writes amounts, and is typed in any of the forms a
+// manager uses; the wire keeps the point form.
+TEST_F(ClientDetailsControllerTest, TheFeeShowsADecimalCommaAndTakesTheUsualSpanishForms) {
+    const struct {
+        double stored;
+        const char* shown;
+    } loaded[] = {{42.5, "42,50"}, {30, "30,00"}, {1045.05, "1.045,05"}, {0.1, "0,10"}};
+    for (const auto& fee : loaded) {
+        SCOPED_TRACE(fee.shown);
+        backend.on("GET", "/api/cuotas/12").reply(200, receiptJson(fee.stored).dump());
+        openUpdateMode();
+        EXPECT_EQ(driver().text("importeCuota"), fee.shown);
+        EXPECT_EQ(driver().widget<QLineEdit>("importeCuota")->placeholderText(), "30,00");
+    }
+
+    backend.on("GET", "/api/cuotas/12").reply(200, receiptJson(30).dump());
+    backend.on("PUT", "/api/abonados/actualizar").reply(200);
+    backend.on("POST", "/api/cuotas/crear").reply(200);
+    const struct {
+        const char* typed;
+        const char* sent;
+    } typed[] = {{"45,5", "45.5"},
+                 {"45,50", "45.5"},
+                 {"45.5", "45.5"},
+                 {"1.045,50", "1045.5"},
+                 {"1045,5", "1045.5"}};
+    for (const auto& amount : typed) {
+        SCOPED_TRACE(amount.typed);
+        openUpdateMode();
+        driver().type("importeCuota", amount.typed);
+        const std::size_t before = backend.requests().size();
+        driver().tapRightBarButton();
+        EXPECT_FALSE(driver().alert());
+        bool feeSent = false;
+        for (const RecordedRequest& request : requestsAfter(before)) {
+            if (request.path != "/api/cuotas/crear") continue;
+            feeSent = true;
+            EXPECT_EQ(json::parse(request.body)["importe"], amount.sent);
+        }
+        EXPECT_TRUE(feeSent);
     }
 }
 

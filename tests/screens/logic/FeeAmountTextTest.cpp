@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// The fee amount typed on the client form: decimals with a point or a comma, whole text.
+// The fee amount typed on the client form: decimals with a point or a comma, thousands grouped
+// before a decimal comma, whole text.
 
 #include "screens/logic/FeeAmountText.h"
 
@@ -32,6 +33,10 @@ TEST(FeeAmountTextTest, DecimalNumbersWithAPointOrACommaAndAnOptionalExponentAre
         {",5", 0.5},
         {"30,", 30.0},
         {"2,5e1", 25.0},
+        // Thousands grouped as Spain writes them.
+        {"1.045,50", 1045.5},
+        {"1.000,5", 1000.5},
+        {"12.345.678,90", 12345678.9},
         // The largest amount a fee may have.
         {"1e9", 1e9},
     };
@@ -48,7 +53,9 @@ TEST(FeeAmountTextTest, AnythingElseIsNoAmount) {
         "",
         "30,5,1",
         "30.5,1",
-        "1.000,50",
+        "1.00,50",
+        "1.000,505",
+        "1.000,50 €",
         ",",
         "3 0,5",
         " 30",

@@ -19,6 +19,10 @@ TEST(MoneyTextsTest, EurosAreWrittenAsInSpainWithGroupingFromFourDigits) {
                  {-30, "-30,00 €"}};
     for (const auto& amount : cases) {
         EXPECT_EQ(euroAmount(amount.amount), amount.text) << amount.amount;
+        // A field shows the same figure without the sign.
+        const std::string figure(amount.text);
+        EXPECT_EQ(decimalAmount(amount.amount), figure.substr(0, figure.size() - 4))
+            << amount.amount;
     }
     EXPECT_EQ(paidSummaryLine({23, 1035, 17, 765}), "Pagados: 23 · 1.035,00 €");
     EXPECT_EQ(pendingSummaryLine({23, 1035, 17, 765}), "Pendientes: 17 · 765,00 €");
