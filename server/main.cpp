@@ -82,12 +82,15 @@ int main(int argc, char** argv) {
         settings.limits.bodyTime = std::chrono::milliseconds(body);
         settings.limits.idleTime = std::chrono::milliseconds(idle);
     }
+    settings.limits.connectionsPerPeer = static_cast<std::size_t>(options->maxConnectionsPerPeer);
+    settings.trustedProxies = options->trustedProxies;
     ServerOperations operations(*database);
+    CallsPerPeer callers(static_cast<std::size_t>(options->anonymousPerMinute));
     Router router;
-    addApiRoutes(router, operations, options->trustUserHeader);
+    addApiRoutes(router, operations, {options->trustUserHeader, &callers});
     const std::unique_ptr<BeastFrontEnd> frontEnd = BeastFrontEnd::make(
         settings, [&router](const ServerRequest& request) { return router.dispatch(request); },
-        error);
+        error, [&router](const ServerRequest& request) { return router.admit(request); });
     if (!frontEnd) {
         std::cerr << "centro-server: " << error << '\n';
         return 1;

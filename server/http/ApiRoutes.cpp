@@ -7,8 +7,11 @@
 #include "server/http/RouteAdaptor.h"
 #include "server/http/SessionCheck.h"
 
-void addApiRoutes(Router& router, ServerOperations& operations, bool trustUserHeader) {
-    router.requireSession(sessionCheck(operations.sessions(), trustUserHeader));
+void addApiRoutes(Router& router, ServerOperations& operations, const ApiAccess& access) {
+    router.requireSession(sessionCheck(operations.sessions(), access.trustUserHeader));
+    if (access.callers) {
+        router.limitAccountCalls(callerLimit(*access.callers));
+    }
     router.runThrough(idempotencyStep(operations.idempotencyKeys()));
     using Ops = ServerOperations;
     RouteAdaptor routes(router, operations);

@@ -38,6 +38,16 @@ Router::Check sessionCheck(SessionRules& sessions, bool trustUserHeader) {
     };
 }
 
+Router::Check callerLimit(CallsPerPeer& callers) {
+    return [&callers](const ServerRequest& request) -> std::optional<Refusal> {
+        if (const std::int64_t wait = callers.call(request.peer)) {
+            return Refusal::tooManyAttempts("too many requests without a session from this address",
+                                            static_cast<int>(wait));
+        }
+        return std::nullopt;
+    };
+}
+
 Router::Handler logoutRoute(SessionRules& sessions) {
     return [&sessions](const ServerRequest& request,
                        std::span<const std::string_view>) -> ServerAnswer {
