@@ -92,7 +92,8 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             argument == "--listen" || argument == "--database" || argument == "--tls-cert" ||
             argument == "--tls-key" || argument == "--threads" || argument == "--password-hashes" ||
             argument == "--test-timeouts" || argument == "--anonymous-per-minute" ||
-            argument == "--max-connections-per-peer" || argument == "--trusted-proxy";
+            argument == "--max-connections-per-peer" || argument == "--trusted-proxy" ||
+            argument == "--test-housekeeping";
         if (!takesValue) {
             error = "unknown option " + argument;
             return std::nullopt;
@@ -130,6 +131,11 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             options.trustedProxies.push_back(value);
+        }
+        if (argument == "--test-housekeeping" &&
+            !readCount(value, 3'600'000, options.housekeepingMilliseconds)) {
+            error = "--test-housekeeping needs milliseconds from 1 to 3600000, not " + value;
+            return std::nullopt;
         }
         if (argument == "--test-timeouts" && !readTestTimeouts(value, options)) {
             error = "--test-timeouts needs HEADER,BODY,IDLE in milliseconds, not " + value;
@@ -223,6 +229,9 @@ std::string usageText() {
            "  --test-timeouts H,B,I  for tests only: a request's header must arrive within H\n"
            "                       ms (408), its body within B ms (408), and an idle\n"
            "                       connection is closed after I ms (default 10000,30000,30000)\n"
+           "  --test-housekeeping MS  for tests only: how often unfinished users (an hour\n"
+           "                       without credentials) and ended sessions are removed\n"
+           "                       (default 60000)\n"
            "\n"
            "backup copies a live SQLite database consistently into FILE while a server runs;\n"
            "restore replaces the database with the copy in FILE, and refuses while a server\n"

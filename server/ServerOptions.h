@@ -29,6 +29,9 @@ struct ServerOptions {
     // For tests only: shorter deadlines for a request's header and body and for an idle
     // connection, in milliseconds; empty keeps the front end's own.
     std::optional<std::array<int, 3>> testTimeouts;
+    // How often the server removes unfinished users and ended sessions, in milliseconds; tests
+    // shorten it.
+    int housekeepingMilliseconds = 60'000;
     bool help = false;
     bool version = false;
 };

@@ -12,6 +12,7 @@
 #include "server/ConfigFile.h"
 #include "server/DatabaseCommands.h"
 #include "server/DemoData.h"
+#include "server/Housekeeping.h"
 #include "server/PasswordHashLimiter.h"
 #include "server/ServerOperations.h"
 #include "server/ServerOptions.h"
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
 
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const Housekeeping housekeeping(operations.sessions(),
+                                    std::chrono::milliseconds(options->housekeepingMilliseconds));
 
     const int port = frontEnd->bind(options->host, options->port);
     if (port < 0) {

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "server/http/AnswerForms.h"
 #include "server/http/RequestBodies.h"
 #include "server/http/RouteAdaptor.h"
 
@@ -45,6 +46,28 @@ Router::Check callerLimit(CallsPerPeer& callers) {
                                             static_cast<int>(wait));
         }
         return std::nullopt;
+    };
+}
+
+Router::Handler credentialCreationRoute(SessionRules& sessions) {
+    return [&sessions](const ServerRequest& request,
+                       std::span<const std::string_view>) -> ServerAnswer {
+        const Outcome<UserId> user = route_adaptor_detail::headerUser(request);
+        if (!user.ok()) {
+            return refusalAnswer(user.error());
+        }
+        const std::optional<std::string_view> setupToken = bearerToken(request.authorization);
+        if (!setupToken) {
+            return refusalAnswer(Refusal::unauthenticated("no valid setup token for this user"));
+        }
+        const Outcome<CredentialsEntry> body = readCredentialsBody(request.body);
+        if (!body.ok()) {
+            return refusalAnswer(body.error());
+        }
+        const Outcome<SignedIn> created =
+            sessions.createCredentials(user.value().value, *setupToken, body.value());
+        return created.ok() ? ServerAnswer{200, signedInAnswer(created.value()), {}}
+                            : refusalAnswer(created.error());
     };
 }
 

@@ -22,5 +22,10 @@ Router::Check sessionCheck(SessionRules& sessions, bool trustUserHeader);
 // 429 with Retry-After for a caller address past its calls without a session.
 Router::Check callerLimit(CallsPerPeer& callers);
 
+// POST /api/credenciales/crear: idUsuario names the user the credentials are for, and
+// "Authorization: Bearer" carries the setup token its creation answered; 401 without it, before
+// the body is read.
+Router::Handler credentialCreationRoute(SessionRules& sessions);
+
 // POST /api/credenciales/logout, body {}: ends the session of the request's token, 200 {}.
 Router::Handler logoutRoute(SessionRules& sessions);

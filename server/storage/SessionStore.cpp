@@ -2,19 +2,24 @@
 #include "server/storage/SessionStore.h"
 
 void SessionStore::create(SqlSession& sql, std::int64_t userId, const std::string& digest,
-                          std::int64_t now) {
+                          std::int64_t now, std::int64_t kept) {
+    sql.query(
+        "DELETE FROM sessions WHERE user_id = $1 AND token_hash NOT IN"
+        " (SELECT token_hash FROM sessions WHERE user_id = $1"
+        " ORDER BY created_at DESC, last_used DESC, token_hash LIMIT $2)",
+        {userId, kept - 1});
     sql.query(
         "INSERT INTO sessions (token_hash, user_id, created_at, last_used) VALUES ($1, $2, $3, $3)",
         {digest, userId, now});
 }
 
 std::optional<SessionRow> SessionStore::find(SqlSession& sql, const std::string& digest) {
-    const SqlRows rows =
-        sql.query("SELECT user_id, last_used FROM sessions WHERE token_hash = $1", {digest});
+    const SqlRows rows = sql.query(
+        "SELECT user_id, last_used, created_at FROM sessions WHERE token_hash = $1", {digest});
     if (rows.empty()) {
         return std::nullopt;
     }
-    return SessionRow{rows.front().integer(0), rows.front().integer(1)};
+    return SessionRow{rows.front().integer(0), rows.front().integer(1), rows.front().integer(2)};
 }
 
 void SessionStore::markUsed(SqlSession& sql, const std::string& digest, std::int64_t now) {
@@ -26,6 +31,8 @@ void SessionStore::remove(SqlSession& sql, const std::string& digest) {
     sql.query("DELETE FROM sessions WHERE token_hash = $1", {digest});
 }
 
-void SessionStore::removeUnusedSince(SqlSession& sql, std::int64_t cutoff) {
-    sql.query("DELETE FROM sessions WHERE last_used < $1", {cutoff});
+void SessionStore::removeExpired(SqlSession& sql, std::int64_t unusedSince,
+                                 std::int64_t begunBefore) {
+    sql.query("DELETE FROM sessions WHERE last_used < $1 OR created_at < $2",
+              {unusedSince, begunBefore});
 }
