@@ -75,8 +75,8 @@ Outcome<SignedIn> SessionRules::login(const CredentialsEntry& credentials) {
     return inTransaction<SignedIn>(database_, writing, [&](SqlSession& sql) -> Outcome<SignedIn> {
         SignInFailureStore::remove(sql, key);
         SessionStore::removeExpired(sql, now - lifetimeSeconds, now - absoluteLifetimeSeconds);
-        SessionStore::create(sql, stored->idUsuario, sessionTokenDigest(*token), now,
-                             sessionsPerUser);
+        SessionStore::keepNewest(sql, stored->idUsuario, sessionsPerUser - 1);
+        SessionStore::create(sql, stored->idUsuario, sessionTokenDigest(*token), now);
         return SignedIn{stored->idUsuario, *token};
     });
 }
@@ -160,7 +160,7 @@ Outcome<SignedIn> SessionRules::createCredentials(std::int64_t userId, std::stri
         if (!created.ok()) {
             return created.error();
         }
-        SessionStore::create(sql, userId, sessionTokenDigest(*token), now, sessionsPerUser);
+        SessionStore::create(sql, userId, sessionTokenDigest(*token), now);
         return SignedIn{userId, *token};
     });
 }

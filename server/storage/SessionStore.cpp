@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "server/storage/SessionStore.h"
 
-void SessionStore::create(SqlSession& sql, std::int64_t userId, const std::string& digest,
-                          std::int64_t now, std::int64_t kept) {
+void SessionStore::keepNewest(SqlSession& sql, std::int64_t userId, std::int64_t kept) {
     sql.query(
         "DELETE FROM sessions WHERE user_id = $1 AND token_hash NOT IN"
         " (SELECT token_hash FROM sessions WHERE user_id = $1"
         " ORDER BY created_at DESC, last_used DESC, token_hash LIMIT $2)",
-        {userId, kept - 1});
+        {userId, kept});
+}
+
+void SessionStore::create(SqlSession& sql, std::int64_t userId, const std::string& digest,
+                          std::int64_t now) {
     sql.query(
         "INSERT INTO sessions (token_hash, user_id, created_at, last_used) VALUES ($1, $2, $3, $3)",
         {digest, userId, now});

@@ -18,9 +18,10 @@ struct SessionRow {
 
 class SessionStore {
 public:
-    // A new session; the user's others but the newest `kept - 1` end.
     static void create(SqlSession& sql, std::int64_t userId, const std::string& digest,
-                       std::int64_t now, std::int64_t kept);
+                       std::int64_t now);
+    // Ends the user's sessions but the `kept` begun last.
+    static void keepNewest(SqlSession& sql, std::int64_t userId, std::int64_t kept);
     static std::optional<SessionRow> find(SqlSession& sql, const std::string& digest);
     static void markUsed(SqlSession& sql, const std::string& digest, std::int64_t now);
     static void remove(SqlSession& sql, const std::string& digest);
