@@ -56,16 +56,12 @@ Router::Handler credentialCreationRoute(SessionRules& sessions) {
         if (!user.ok()) {
             return refusalAnswer(user.error());
         }
-        const std::optional<std::string_view> setupToken = bearerToken(request.authorization);
-        if (!setupToken) {
-            return refusalAnswer(Refusal::unauthenticated("no valid setup token for this user"));
-        }
         const Outcome<CredentialsEntry> body = readCredentialsBody(request.body);
         if (!body.ok()) {
             return refusalAnswer(body.error());
         }
-        const Outcome<SignedIn> created =
-            sessions.createCredentials(user.value().value, *setupToken, body.value());
+        const Outcome<SignedIn> created = sessions.createCredentials(
+            user.value().value, bearerToken(request.authorization).value_or(""), body.value());
         return created.ok() ? ServerAnswer{200, signedInAnswer(created.value()), {}}
                             : refusalAnswer(created.error());
     };

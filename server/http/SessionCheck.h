@@ -23,8 +23,8 @@ Router::Check sessionCheck(SessionRules& sessions, bool trustUserHeader);
 Router::Check callerLimit(CallsPerPeer& callers);
 
 // POST /api/credenciales/crear: idUsuario names the user the credentials are for, and
-// "Authorization: Bearer" carries the setup token its creation answered; 401 without it, before
-// the body is read.
+// "Authorization: Bearer" carries the setup token its creation answered: 401 without it, once the
+// body is read (see SessionRules::createCredentials).
 Router::Handler credentialCreationRoute(SessionRules& sessions);
 
 // POST /api/credenciales/logout, body {}: ends the session of the request's token, 200 {}.

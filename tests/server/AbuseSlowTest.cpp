@@ -178,7 +178,8 @@ TEST_P(AbuseTest, TricklingAndIdleConnectionsDelayNobody) {
         GTEST_SKIP() << "the descriptor limit of this process is too low for the test";
     }
     // The header may take 2.5 s here: three bytes a second apart arrive within it.
-    startServer({"--test-timeouts", "2500," + std::to_string(bodyTime.count()) + ",30000"});
+    startServer({"--test-timeouts", "2500," + std::to_string(bodyTime.count()) + ",30000",
+                 "--max-connections-per-peer", "1000000"});
     std::vector<std::unique_ptr<RawConnection>> idlers;
     for (int index = 0; index < idle; ++index) {
         idlers.push_back(std::make_unique<RawConnection>(server->port()));
@@ -358,6 +359,10 @@ TEST_P(AbuseTest, TenThousandSocketsFromOnePeerDelayNoOtherPeer) {
     EXPECT_FALSE(flood[perPeer - 1]->closedWithin(50ms));
     std::sort(times.begin(), times.end());
     const auto p99 = times[times.size() * 99 / 100];
+    RecordProperty("requests", static_cast<int>(times.size()));
+    RecordProperty(
+        "p99_microseconds",
+        static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(p99).count()));
     EXPECT_LT(p99, 1s) << std::chrono::duration<double>(p99).count() << " s at the 99th percentile"
                        << " of " << times.size() << " requests";
 }

@@ -54,9 +54,11 @@ TEST_P(CallerLimitsTest, FourHundredHugeUserCreationsFromOneAddressStoreAtMostTw
         limited += answer.status == 429 ? 1 : 0;
         EXPECT_TRUE(answer.json().is_object()) << answer.text;
     }
+    RecordProperty("accepted", accepted);
     EXPECT_LE(accepted, 20);
     EXPECT_GE(limited, 380);
     if (GetParam() == Engine::sqlite) {
+        RecordProperty("grown_bytes", static_cast<int>(databaseBytes() - before));
         EXPECT_LT(databaseBytes() - before, 1'000'000u);
     }
 }
