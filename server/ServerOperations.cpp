@@ -48,17 +48,13 @@ Outcome<SignedIn> ServerOperations::login(const CredentialsEntry& credentials) {
     return sessions_.login(credentials);
 }
 
-Outcome<SignedIn> ServerOperations::createCredentials(UserId user,
+Outcome<SignedIn> ServerOperations::createCredentials(UserId user, std::string_view setupToken,
                                                       const CredentialsEntry& credentials) {
-    return sessions_.createCredentials(user.value, credentials);
+    return sessions_.createCredentials(user.value, setupToken, credentials);
 }
 
-Outcome<std::int64_t> ServerOperations::createUser(const UserEntry& user) {
-    const std::int64_t now = unixSeconds();
-    return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
-        AccountStore::removeUnfinishedUsers(sql, now - SessionRules::unfinishedUserSeconds);
-        return AccountStore::createUser(sql, user, now);
-    });
+Outcome<SignedIn> ServerOperations::createUser(const UserEntry& user) {
+    return sessions_.createUser(user);
 }
 
 Outcome<std::int64_t> ServerOperations::createCenters(UserId actor, const Center& center) {

@@ -24,10 +24,11 @@ public:
 
     // The user and a new session for a right pair (see SessionRules).
     Outcome<SignedIn> login(const CredentialsEntry& credentials);
-    // The credentials of a user that has none, and its first session.
-    Outcome<SignedIn> createCredentials(UserId user, const CredentialsEntry& credentials);
-    // A new user; users made more than a day ago that never got credentials go at the same time.
-    Outcome<std::int64_t> createUser(const UserEntry& user);
+    // The credentials of a user that has none, shown its setup token, and its first session.
+    Outcome<SignedIn> createCredentials(UserId user, std::string_view setupToken,
+                                        const CredentialsEntry& credentials);
+    // A new user and its setup token (see SessionRules).
+    Outcome<SignedIn> createUser(const UserEntry& user);
 
     Outcome<std::int64_t> createCenters(UserId actor, const Center& center);
     Outcome<Center> getCenter(UserId actor, UserId manager);

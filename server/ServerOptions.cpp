@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "server/ServerOptions.h"
 
+#include <arpa/inet.h>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -58,6 +59,12 @@ bool readTestTimeouts(std::string_view text, ServerOptions& options) {
     return true;
 }
 
+bool isAddress(const std::string& text) {
+    unsigned char bytes[sizeof(in6_addr)];
+    return inet_pton(AF_INET, text.c_str(), bytes) == 1 ||
+           inet_pton(AF_INET6, text.c_str(), bytes) == 1;
+}
+
 }  // namespace
 
 std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& arguments,
@@ -81,10 +88,12 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             options.trustUserHeader = true;
             continue;
         }
-        const bool takesValue = argument == "--listen" || argument == "--database" ||
-                                argument == "--tls-cert" || argument == "--tls-key" ||
-                                argument == "--threads" || argument == "--password-hashes" ||
-                                argument == "--test-timeouts";
+        const bool takesValue =
+            argument == "--listen" || argument == "--database" || argument == "--tls-cert" ||
+            argument == "--tls-key" || argument == "--threads" || argument == "--password-hashes" ||
+            argument == "--test-timeouts" || argument == "--anonymous-per-minute" ||
+            argument == "--max-connections-per-peer" || argument == "--trusted-proxy" ||
+            argument == "--test-housekeeping";
         if (!takesValue) {
             error = "unknown option " + argument;
             return std::nullopt;
@@ -104,6 +113,28 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         }
         if (argument == "--password-hashes" && !readCount(value, 256, options.passwordHashes)) {
             error = "--password-hashes needs a number from 1 to 256, not " + value;
+            return std::nullopt;
+        }
+        if (argument == "--anonymous-per-minute" &&
+            !readCount(value, 1'000'000, options.anonymousPerMinute)) {
+            error = "--anonymous-per-minute needs a number from 1 to 1000000, not " + value;
+            return std::nullopt;
+        }
+        if (argument == "--max-connections-per-peer" &&
+            !readCount(value, 1'000'000, options.maxConnectionsPerPeer)) {
+            error = "--max-connections-per-peer needs a number from 1 to 1000000, not " + value;
+            return std::nullopt;
+        }
+        if (argument == "--trusted-proxy") {
+            if (!isAddress(value)) {
+                error = "--trusted-proxy needs an IPv4 or IPv6 address, not " + value;
+                return std::nullopt;
+            }
+            options.trustedProxies.push_back(value);
+        }
+        if (argument == "--test-housekeeping" &&
+            !readCount(value, 3'600'000, options.housekeepingMilliseconds)) {
+            error = "--test-housekeeping needs milliseconds from 1 to 3600000, not " + value;
             return std::nullopt;
         }
         if (argument == "--test-timeouts" && !readTestTimeouts(value, options)) {
@@ -151,6 +182,8 @@ std::string usageText() {
            "                     [--database PATH|postgresql://URI] [--demo]\n"
            "                     [--tls-cert FILE --tls-key FILE] [--threads N]\n"
            "                     [--password-hashes N] [--trust-user-header]\n"
+           "                     [--anonymous-per-minute N] [--max-connections-per-peer N]\n"
+           "                     [--trusted-proxy ADDR]...\n"
            "       centro-server backup [--database PATH] --to FILE\n"
            "       centro-server restore --from FILE [--database PATH]\n"
            "       centro-server --help | --version\n"
@@ -182,11 +215,23 @@ std::string usageText() {
            "                       sessions; unsafe beyond loopback: anyone who knows a user\n"
            "                       id can then act as that user (default: off, every request\n"
            "                       needs the session its sign-in started)\n"
+           "  --anonymous-per-minute N  requests without a session (user creation, credential\n"
+           "                       creation, sign-in together) one address may make within a\n"
+           "                       minute; beyond, 429 with Retry-After (default 20)\n"
+           "  --max-connections-per-peer N  connections one address may hold open; beyond,\n"
+           "                       a new one is closed at once (default 256; a trusted\n"
+           "                       proxy's are not counted)\n"
+           "  --trusted-proxy ADDR a proxy in front of the server (nginx), repeatable: from\n"
+           "                       it, the caller is the last address of X-Forwarded-For\n"
+           "                       (default: none, the caller is the connection's peer)\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
            "  --test-timeouts H,B,I  for tests only: a request's header must arrive within H\n"
            "                       ms (408), its body within B ms (408), and an idle\n"
            "                       connection is closed after I ms (default 10000,30000,30000)\n"
+           "  --test-housekeeping MS  for tests only: how often unfinished users (an hour\n"
+           "                       without credentials) and ended sessions are removed\n"
+           "                       (default 60000)\n"
            "\n"
            "backup copies a live SQLite database consistently into FILE while a server runs;\n"
            "restore replaces the database with the copy in FILE, and refuses while a server\n"

@@ -19,9 +19,19 @@ struct ServerOptions {
     // How many password hashes may run at once (twice as many more wait for them); 0 keeps
     // the default, the cores up to 8.
     int passwordHashes = 0;
+    // Calls without a session (user creation, credential creation, sign-in) one address may
+    // make within a minute.
+    int anonymousPerMinute = 20;
+    // Connections one address may hold open at once; a trusted proxy's are not counted.
+    int maxConnectionsPerPeer = 256;
+    // Proxies whose X-Forwarded-For names the caller (IPv4 or IPv6 addresses).
+    std::vector<std::string> trustedProxies;
     // For tests only: shorter deadlines for a request's header and body and for an idle
     // connection, in milliseconds; empty keeps the front end's own.
     std::optional<std::array<int, 3>> testTimeouts;
+    // How often the server removes unfinished users and ended sessions, in milliseconds; tests
+    // shorten it.
+    int housekeepingMilliseconds = 60'000;
     bool help = false;
     bool version = false;
 };

@@ -74,7 +74,8 @@ Outcome<SignedIn> SessionRules::login(const CredentialsEntry& credentials) {
     const std::int64_t now = unixSeconds();
     return inTransaction<SignedIn>(database_, writing, [&](SqlSession& sql) -> Outcome<SignedIn> {
         SignInFailureStore::remove(sql, key);
-        SessionStore::removeUnusedSince(sql, now - lifetimeSeconds);
+        SessionStore::removeExpired(sql, now - lifetimeSeconds, now - absoluteLifetimeSeconds);
+        SessionStore::keepNewest(sql, stored->idUsuario, sessionsPerUser - 1);
         SessionStore::create(sql, stored->idUsuario, sessionTokenDigest(*token), now);
         return SignedIn{stored->idUsuario, *token};
     });
@@ -90,8 +91,47 @@ void SessionRules::uncount(const std::string& emailKey) {
     });
 }
 
-Outcome<SignedIn> SessionRules::createCredentials(std::int64_t userId,
+Outcome<SignedIn> SessionRules::createUser(const UserEntry& user) {
+    const std::optional<std::string> token = newSessionToken();
+    if (!token) {
+        return Refusal::storageFailure();
+    }
+    const std::int64_t now = unixSeconds();
+    return inTransaction<SignedIn>(database_, writing, [&](SqlSession& sql) -> Outcome<SignedIn> {
+        AccountStore::removeUnfinishedUsers(sql, now - unfinishedUserSeconds);
+        const Outcome<std::int64_t> created = AccountStore::createUser(sql, user, now);
+        if (!created.ok()) {
+            return created.error();
+        }
+        AccountStore::keepSetupToken(sql, created.value(), sessionTokenDigest(*token));
+        return SignedIn{created.value(), *token};
+    });
+}
+
+std::size_t SessionRules::removeExpired() {
+    const std::int64_t now = unixSeconds();
+    const Outcome<std::size_t> removed =
+        inTransaction<std::size_t>(database_, writing, [&](SqlSession& sql) {
+            SessionStore::removeExpired(sql, now - lifetimeSeconds, now - absoluteLifetimeSeconds);
+            return AccountStore::removeUnfinishedUsers(sql, now - unfinishedUserSeconds);
+        });
+    return removed.ok() ? removed.value() : 0;
+}
+
+Outcome<SignedIn> SessionRules::createCredentials(std::int64_t userId, std::string_view setupToken,
                                                   const CredentialsEntry& credentials) {
+    const Refusal noSetup = Refusal::unauthenticated("no valid setup token for this user");
+    const std::string setupDigest = sessionTokenDigest(setupToken);
+    const auto setUp = inTransaction<bool>(database_, reading, [&](SqlSession& sql) {
+        return AccountStore::hasSetupToken(sql, userId, setupDigest,
+                                           unixSeconds() - unfinishedUserSeconds);
+    });
+    if (!setUp.ok()) {
+        return setUp.error();
+    }
+    if (setupToken.empty() || !setUp.value()) {
+        return noSetup;
+    }
     if (credentials.email.empty() || credentials.password.empty()) {
         return Refusal::invalid("email and password must not be empty");
     }
@@ -110,12 +150,17 @@ Outcome<SignedIn> SessionRules::createCredentials(std::int64_t userId,
         return Refusal::storageFailure();
     }
     return inTransaction<SignedIn>(database_, writing, [&](SqlSession& sql) -> Outcome<SignedIn> {
+        const std::int64_t now = unixSeconds();
+        // Checked again: another request with the same token may have used it meanwhile.
+        if (!AccountStore::hasSetupToken(sql, userId, setupDigest, now - unfinishedUserSeconds)) {
+            return noSetup;
+        }
         const Outcome<std::int64_t> created =
             AccountStore::createCredentials(sql, userId, credentials.email, hash.value());
         if (!created.ok()) {
             return created.error();
         }
-        SessionStore::create(sql, userId, sessionTokenDigest(*token), unixSeconds());
+        SessionStore::create(sql, userId, sessionTokenDigest(*token), now);
         return SignedIn{userId, *token};
     });
 }
@@ -133,7 +178,8 @@ std::optional<Refusal> SessionRules::check(std::optional<std::string_view> token
     }
     const std::int64_t now = unixSeconds();
     const std::optional<SessionRow>& session = found.value();
-    if (!session || session->userId != userId || now - session->lastUsed >= lifetimeSeconds) {
+    if (!session || session->userId != userId || now - session->lastUsed >= lifetimeSeconds ||
+        now - session->createdAt >= absoluteLifetimeSeconds) {
         return sessionRefused();
     }
     if (now - session->lastUsed >= useRecordedEverySeconds) {

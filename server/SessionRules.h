@@ -13,6 +13,8 @@
 #include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
 
+// A user and a token: the session of a sign-in or a credential creation, or the setup token of a
+// user creation.
 struct SignedIn {
     std::int64_t idUsuario = 0;
     std::string token;
@@ -22,10 +24,15 @@ class SessionRules {
 public:
     // A session unused for this long is over.
     static constexpr std::int64_t lifetimeSeconds = 30 * 24 * 3600;
+    // A session begun this long ago is over, however often it is used.
+    static constexpr std::int64_t absoluteLifetimeSeconds = 180 * 24 * 3600;
+    // Sessions one user may hold at once; the oldest ends when one more begins.
+    static constexpr std::int64_t sessionsPerUser = 20;
     // Last use is written at most this often per session, so that reads stay reads.
     static constexpr std::int64_t useRecordedEverySeconds = 3600;
-    // A user that got no credentials within this time is removed.
-    static constexpr std::int64_t unfinishedUserSeconds = 24 * 3600;
+    // A user that got no credentials within this time is removed, and its setup token, which
+    // its credential creation must show, is no longer taken.
+    static constexpr std::int64_t unfinishedUserSeconds = 3600;
 
     explicit SessionRules(Database& database) : database_(database) {}
 
@@ -35,8 +42,18 @@ public:
     // at once.
     Outcome<SignedIn> login(const CredentialsEntry& credentials);
 
-    // Attaches credentials to a user that has none and starts its first session.
-    Outcome<SignedIn> createCredentials(std::int64_t userId, const CredentialsEntry& credentials);
+    // A new user with its setup token (256 random bits, only its SHA-256 kept); unfinished users
+    // made too long ago go at the same time.
+    Outcome<SignedIn> createUser(const UserEntry& user);
+
+    // Attaches credentials to a user that has none and starts its first session. Unauthenticated,
+    // before anything else, unless `setupToken` is the live setup token of that user: so a user
+    // that has credentials and one that never existed look the same.
+    Outcome<SignedIn> createCredentials(std::int64_t userId, std::string_view setupToken,
+                                        const CredentialsEntry& credentials);
+
+    // Removes the unfinished users and the sessions that are over; how many users went.
+    std::size_t removeExpired();
 
     // Nothing when `token` is a live session of `userId`; unauthenticated otherwise (no token, an
     // unknown or ended one, one unused for too long, another user's). Records the use.

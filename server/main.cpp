@@ -12,6 +12,7 @@
 #include "server/ConfigFile.h"
 #include "server/DatabaseCommands.h"
 #include "server/DemoData.h"
+#include "server/Housekeeping.h"
 #include "server/PasswordHashLimiter.h"
 #include "server/ServerOperations.h"
 #include "server/ServerOptions.h"
@@ -82,12 +83,15 @@ int main(int argc, char** argv) {
         settings.limits.bodyTime = std::chrono::milliseconds(body);
         settings.limits.idleTime = std::chrono::milliseconds(idle);
     }
+    settings.limits.connectionsPerPeer = static_cast<std::size_t>(options->maxConnectionsPerPeer);
+    settings.trustedProxies = options->trustedProxies;
     ServerOperations operations(*database);
+    CallsPerPeer callers(static_cast<std::size_t>(options->anonymousPerMinute));
     Router router;
-    addApiRoutes(router, operations, options->trustUserHeader);
+    addApiRoutes(router, operations, {options->trustUserHeader, &callers});
     const std::unique_ptr<BeastFrontEnd> frontEnd = BeastFrontEnd::make(
         settings, [&router](const ServerRequest& request) { return router.dispatch(request); },
-        error);
+        error, [&router](const ServerRequest& request) { return router.admit(request); });
     if (!frontEnd) {
         std::cerr << "centro-server: " << error << '\n';
         return 1;
@@ -95,6 +99,8 @@ int main(int argc, char** argv) {
 
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const Housekeeping housekeeping(operations.sessions(),
+                                    std::chrono::milliseconds(options->housekeepingMilliseconds));
 
     const int port = frontEnd->bind(options->host, options->port);
     if (port < 0) {

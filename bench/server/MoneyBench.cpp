@@ -28,6 +28,7 @@
 #include "model/Operations.h"
 #include "server/Access.h"
 #include "server/ServerOperations.h"
+#include "server/SessionToken.h"
 #include "server/domain/CalendarMonth.h"
 #include "server/http/ApiRoutes.h"
 #include "server/http/Router.h"
@@ -71,12 +72,14 @@ struct Served {
 // Every client joined 23 months ago with a fee of its own; each month about one client in ten
 // has not paid, a different tenth each month.
 bool seed(Served& served) {
+    const std::string setupToken = "banco-de-pruebas";
     const CalendarMonth now = CalendarMonth::current();
     std::int64_t manager = 0;
     const bool seeded = served.database->transaction(TransactionKind::write, [&](SqlSession& sql) {
         const UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
                              28001, "Madrid", "Madrid",           "España"};
         manager = AccountStore::createUser(sql, user).value();
+        AccountStore::keepSetupToken(sql, manager, sessionTokenDigest(setupToken));
         const Center centre(manager, "Centro", "Gimnasio", "Calle 1", "Madrid", "Madrid", "España",
                             "28001", false, "910000000", "c@example.com");
         served.centre = AccountStore::createCenter(sql, Access(sql, manager), centre).value();
@@ -98,7 +101,7 @@ bool seed(Served& served) {
     });
     if (!seeded) return false;
     const Outcome<SignedIn> session = served.operations->sessions().createCredentials(
-        manager,
+        manager, setupToken,
         CredentialsEntry{"gestor" + std::to_string(getpid()) + "@example.com", "secreto-de-banco"});
     if (!session.ok()) return false;
     served.user = std::to_string(manager);

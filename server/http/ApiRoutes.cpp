@@ -7,18 +7,20 @@
 #include "server/http/RouteAdaptor.h"
 #include "server/http/SessionCheck.h"
 
-void addApiRoutes(Router& router, ServerOperations& operations, bool trustUserHeader) {
-    router.requireSession(sessionCheck(operations.sessions(), trustUserHeader));
+void addApiRoutes(Router& router, ServerOperations& operations, const ApiAccess& access) {
+    router.requireSession(sessionCheck(operations.sessions(), access.trustUserHeader));
+    if (access.callers) {
+        router.limitAccountCalls(callerLimit(*access.callers));
+    }
     router.runThrough(idempotencyStep(operations.idempotencyKeys()));
     using Ops = ServerOperations;
     RouteAdaptor routes(router, operations);
 
     routes.add(api::login, &Ops::login, readCredentialsBody, signedInAnswer);
-    // The header names the user the credentials are for.
-    routes.add(api::createCredentials, &Ops::createCredentials, readCredentialsBody,
-               signedInAnswer);
+    router.add(api::createCredentials, credentialCreationRoute(operations.sessions()));
     router.add(api::logout, logoutRoute(operations.sessions()));
-    routes.add(api::createUser, &Ops::createUser, readUserBody, idForm("idUsuario"));
+    // {"idUsuario": id, "token": setup token}
+    routes.add(api::createUser, &Ops::createUser, readUserBody, signedInAnswer);
 
     routes.add(api::createCenters, &Ops::createCenters, readCenterBody, idForm("idCentro"));
     routes.add(api::getCenter, &Ops::getCenter, centerAnswer);

@@ -4,9 +4,16 @@
 // request holds (acting user, path ids, body), running the operation and writing its answer
 // form or the JSON error of its refusal. Every operation but the account ones first needs a live
 // session of the user idUsuario names, or, with `trustUserHeader`, a request without any
-// Authorization header passes on idUsuario alone.
+// Authorization header passes on idUsuario alone. The account operations, made without a
+// session, are limited per caller address by `callers` when given (429 with Retry-After).
 
+#include "server/CallsPerPeer.h"
 #include "server/ServerOperations.h"
 #include "server/http/Router.h"
 
-void addApiRoutes(Router& router, ServerOperations& operations, bool trustUserHeader = false);
+struct ApiAccess {
+    bool trustUserHeader = false;
+    CallsPerPeer* callers = nullptr;
+};
+
+void addApiRoutes(Router& router, ServerOperations& operations, const ApiAccess& access = {});

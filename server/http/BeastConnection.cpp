@@ -45,8 +45,12 @@ class Connection final : public ConnectionBase,
                          public std::enable_shared_from_this<Connection<Stream>> {
 public:
     template <class... StreamArguments>
-    Connection(Shard& shard, ConnectionShared& shared, StreamArguments&&... stream)
-        : shard_(shard), shared_(shared), stream_(std::forward<StreamArguments>(stream)...) {}
+    Connection(Shard& shard, ConnectionShared& shared, PeerOfConnection peer,
+               StreamArguments&&... stream)
+        : shard_(shard),
+          shared_(shared),
+          peer_(std::move(peer)),
+          stream_(std::forward<StreamArguments>(stream)...) {}
 
     void start() override {
         shard_.open.insert(this);
@@ -78,7 +82,8 @@ public:
     }
 
     void checkDeadline(Clock::time_point now) override {
-        if (finished_ || phase_ == Phase::handling || now < deadline_) {
+        if (finished_ || phase_ == Phase::handling || phase_ == Phase::admitting ||
+            now < deadline_) {
             return;
         }
         // The pending operation ends cancelled, and its handler sees timedOut_.
@@ -91,13 +96,14 @@ public:
 private:
     static constexpr bool tls = !std::is_same_v<Stream, tcp::socket>;
 
-    enum class Phase { handshake, idle, header, body, handling, writing, closing };
+    enum class Phase { handshake, idle, header, admitting, body, handling, writing, closing };
 
     tcp::socket& socket() { return boost::beast::get_lowest_layer(stream_); }
 
     // Waits for the next request; bytes already read after the last one start it at once.
     void beginRequest() {
         parser_.emplace();
+        request_ = ServerRequest{};
         head_ = false;
         parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.headerBytes + 1));
         parser_->body_limit(shared_.limits.bodyBytes);
@@ -165,7 +171,7 @@ private:
                     return;
                 }
                 if (!parser_->is_done() && expectsContinue()) {
-                    sendContinue();
+                    admit();
                     return;
                 }
             }
@@ -216,6 +222,65 @@ private:
         return expect.size() == 12 && boost::beast::iequals(expect, "100-continue");
     }
 
+    // The request without its body, as the routes see it.
+    void readRequest() {
+        auto& message = parser_->get();
+        const auto header = [&message](std::string_view name) -> std::optional<std::string_view> {
+            const auto found = message.find(name);
+            if (found == message.end()) return std::nullopt;
+            return std::string_view(found->value());
+        };
+        // HEAD is answered as GET, without the body.
+        head_ = message.method() == http::verb::head;
+        request_.method =
+            head_ ? std::string_view("GET") : std::string_view(message.method_string());
+        path_ = targetPath(message.target());
+        request_.path = path_;
+        request_.idUsuario = header("idUsuario");
+        request_.authorization = header("Authorization");
+        request_.idempotencyKey = header("Idempotency-Key");
+        caller_ = shared_.proxies.callerOf(peer_.address, header("X-Forwarded-For"));
+        request_.peer = caller_;
+    }
+
+    // A body is asked for only once the request may have it: a worker runs the admission (the
+    // session check), and its refusal is the answer, the body never sent.
+    void admit() {
+        if (!shared_.admit) {
+            sendContinue();
+            return;
+        }
+        readRequest();
+        phase_ = Phase::admitting;
+        deadline_ = Clock::time_point::max();
+        asio::post(*shared_.workers, [self = this->shared_from_this(),
+                                      work = asio::make_work_guard(shard_.io)]() mutable {
+            std::optional<ServerAnswer> refused;
+            try {
+                refused = self->shared_.admit(self->request_);
+            } catch (const std::exception&) {
+                refused = errorAnswer(500, refusalText(500));
+            }
+            Shard& shard = self->shard_;
+            asio::post(shard.io, [self = std::move(self), refused = std::move(refused),
+                                  work = std::move(work)]() mutable {
+                if (self->finished_) {
+                    return;
+                }
+                if (refused) {
+                    self->keepAlive_ = false;
+                    self->prepare(std::move(*refused), false);
+                    self->write({});
+                    return;
+                }
+                self->request_.admitted = true;
+                self->phase_ = Phase::body;
+                self->arm(Clock::now() + self->shared_.limits.bodyTime);
+                self->sendContinue();
+            });
+        });
+    }
+
     void sendContinue() {
         asio::async_write(stream_, asio::buffer(continueLine.data(), continueLine.size()),
                           [self = this->shared_from_this()](const error_code& error, std::size_t) {
@@ -244,20 +309,9 @@ private:
         deadline_ = Clock::time_point::max();
         received_ = Clock::now();
         auto& message = parser_->get();
-        const auto header = [&message](std::string_view name) -> std::optional<std::string_view> {
-            const auto found = message.find(name);
-            if (found == message.end()) return std::nullopt;
-            return std::string_view(found->value());
-        };
-        // HEAD is answered as GET, without the body.
-        head_ = message.method() == http::verb::head;
-        request_.method =
-            head_ ? std::string_view("GET") : std::string_view(message.method_string());
-        path_ = targetPath(message.target());
-        request_.path = path_;
-        request_.idUsuario = header("idUsuario");
-        request_.authorization = header("Authorization");
-        request_.idempotencyKey = header("Idempotency-Key");
+        if (!request_.admitted) {
+            readRequest();
+        }
         request_.body = message.body();
         keepAlive_ = message.keep_alive();
         // While the worker has the connection, nothing else touches it but the flag that asks
@@ -414,11 +468,16 @@ private:
         error_code ignored;
         socket().close(ignored);
         shard_.open.erase(this);
+        if (peer_.counted) {
+            shared_.peers->close(peer_.address);
+        }
         --shared_.open;
     }
 
     Shard& shard_;
     ConnectionShared& shared_;
+    const PeerOfConnection peer_;
+    std::string caller_;
     Stream stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
@@ -440,12 +499,14 @@ private:
 }  // namespace
 
 std::shared_ptr<ConnectionBase> plainConnection(tcp::socket socket, Shard& shard,
-                                                ConnectionShared& shared) {
-    return std::make_shared<Connection<tcp::socket>>(shard, shared, std::move(socket));
+                                                ConnectionShared& shared, PeerOfConnection peer) {
+    return std::make_shared<Connection<tcp::socket>>(shard, shared, std::move(peer),
+                                                     std::move(socket));
 }
 
 std::shared_ptr<ConnectionBase> tlsConnection(tcp::socket socket, asio::ssl::context& tls,
-                                              Shard& shard, ConnectionShared& shared) {
-    return std::make_shared<Connection<asio::ssl::stream<tcp::socket>>>(shard, shared,
-                                                                        std::move(socket), tls);
+                                              Shard& shard, ConnectionShared& shared,
+                                              PeerOfConnection peer) {
+    return std::make_shared<Connection<asio::ssl::stream<tcp::socket>>>(
+        shard, shared, std::move(peer), std::move(socket), tls);
 }

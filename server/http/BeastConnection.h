@@ -18,6 +18,8 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "server/http/BeastFrontEnd.h"
+#include "server/http/PeerConnections.h"
+#include "server/http/ProxyTrust.h"
 
 class ConnectionBase;
 
@@ -35,7 +37,10 @@ struct Shard {
 // What every connection of one front end uses.
 struct ConnectionShared {
     RequestHandler handler;
+    RequestAdmission admit;
     HttpLimits limits;
+    ProxyTrust proxies;
+    std::unique_ptr<PeerConnections> peers;
     std::FILE* log = nullptr;
     boost::asio::thread_pool* workers = nullptr;
     std::atomic<std::size_t> open{0};
@@ -54,8 +59,15 @@ public:
     virtual void checkDeadline(Clock::time_point now) = 0;
 };
 
+// `peer`: the address of the socket's peer; `counted`: whether shared.peers counts the
+// connection, to be released when it ends.
+struct PeerOfConnection {
+    boost::asio::ip::address address;
+    bool counted = false;
+};
+
 std::shared_ptr<ConnectionBase> plainConnection(boost::asio::ip::tcp::socket socket, Shard& shard,
-                                                ConnectionShared& shared);
+                                                ConnectionShared& shared, PeerOfConnection peer);
 std::shared_ptr<ConnectionBase> tlsConnection(boost::asio::ip::tcp::socket socket,
                                               boost::asio::ssl::context& tls, Shard& shard,
-                                              ConnectionShared& shared);
+                                              ConnectionShared& shared, PeerOfConnection peer);

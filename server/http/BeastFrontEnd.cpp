@@ -59,6 +59,8 @@ struct BeastFrontEnd::Engine {
           acceptPause(shards.front()->io) {
         shared.limits = settings.limits;
         shared.log = settings.log;
+        shared.proxies = ProxyTrust(settings.trustedProxies);
+        shared.peers = std::make_unique<PeerConnections>(settings.limits.connectionsPerPeer);
         for (const auto& shard : shards) {
             work.emplace_back(asio::make_work_guard(shard->io));
         }
@@ -95,18 +97,22 @@ struct BeastFrontEnd::Engine {
                     }
                     return;
                 }
-                if (shared.open >= shared.limits.connections || shared.stopping) {
-                    error_code ignored;
+                error_code ignored;
+                error_code gone;
+                PeerOfConnection peer{plainAddress(socket.remote_endpoint(gone).address()), false};
+                // A proxy's own clients are counted by the proxy.
+                peer.counted = !shared.proxies.trusts(peer.address);
+                if (gone || shared.open >= shared.limits.connections || shared.stopping ||
+                    (peer.counted && !shared.peers->open(peer.address))) {
                     socket.close(ignored);
                     accept();
                     return;
                 }
                 ++shared.open;
-                error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
                 std::shared_ptr<ConnectionBase> connection =
-                    tls ? tlsConnection(std::move(socket), *tls, target, shared)
-                        : plainConnection(std::move(socket), target, shared);
+                    tls ? tlsConnection(std::move(socket), *tls, target, shared, peer)
+                        : plainConnection(std::move(socket), target, shared, peer);
                 asio::post(target.io, [connection] { connection->start(); });
                 accept();
             });
@@ -159,9 +165,11 @@ BeastFrontEnd::BeastFrontEnd(std::unique_ptr<Engine> engine) : engine_(std::move
 BeastFrontEnd::~BeastFrontEnd() = default;
 
 std::unique_ptr<BeastFrontEnd> BeastFrontEnd::make(const FrontEndSettings& settings,
-                                                   RequestHandler handler, std::string& error) {
+                                                   RequestHandler handler, std::string& error,
+                                                   RequestAdmission admit) {
     auto engine = std::make_unique<Engine>(settings);
     engine->shared.handler = std::move(handler);
+    engine->shared.admit = std::move(admit);
     if (!settings.tlsCertificateFile.empty() || !settings.tlsKeyFile.empty()) {
         auto& tls = engine->tls.emplace(asio::ssl::context::tls_server);
         tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |

@@ -9,13 +9,19 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "server/http/HttpLimits.h"
 #include "server/http/ServerExchange.h"
 
 // Gives the answer to one request; called on a worker thread, several at once.
 using RequestHandler = std::function<ServerAnswer(const ServerRequest&)>;
+// For a request that asks for "100 Continue" before it sends its body: given the request
+// without its body, the refusal to answer with at once, or nothing to let the body come.
+// Called on a worker thread.
+using RequestAdmission = std::function<std::optional<ServerAnswer>(const ServerRequest&)>;
 
 struct FrontEndSettings {
     int workerThreads = 32;
@@ -24,13 +30,17 @@ struct FrontEndSettings {
     std::string tlsKeyFile;
     std::FILE* log = stderr;  // nullptr: no request log
     HttpLimits limits;
+    // Peers whose X-Forwarded-For names the caller, and whose connections are not counted
+    // against the limit per peer (see ProxyTrust).
+    std::vector<std::string> trustedProxies;
 };
 
 class BeastFrontEnd {
 public:
     // Empty pointer, with the reason in error, when the TLS files cannot be used.
     static std::unique_ptr<BeastFrontEnd> make(const FrontEndSettings& settings,
-                                               RequestHandler handler, std::string& error);
+                                               RequestHandler handler, std::string& error,
+                                               RequestAdmission admit = {});
     ~BeastFrontEnd();
 
     // Binds host:port (port 0 picks a free port) and returns the port bound, or -1.

@@ -13,5 +13,6 @@ struct HttpLimits {
     std::chrono::milliseconds headerTime{10'000};  // from a request's first byte (408)
     std::chrono::milliseconds bodyTime{30'000};    // from the end of its header (408)
     std::chrono::milliseconds idleTime{30'000};    // a kept-alive connection is closed after
-    std::size_t connections = 10'000;  // open at once; beyond, a new one is accepted and closed
+    std::size_t connections = 10'000;      // open at once; beyond, a new one is accepted and closed
+    std::size_t connectionsPerPeer = 256;  // from one address, a trusted proxy's not counted
 };

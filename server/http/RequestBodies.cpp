@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "server/http/RequestBodies.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "model/Credentials.h"
 #include "model/Equipment.h"
+#include "model/FieldLimits.h"
 #include "model/Payment.h"
 #include "model/Reservation.h"
 #include "model/User.h"
@@ -18,41 +22,113 @@ Outcome<Record> readBody(std::string_view body, Record form) {
     return form;
 }
 
+// A text member of a body: its longest text and whether it must hold more than blanks.
+struct TextRule {
+    const char* member;
+    const std::string& text;
+    std::size_t longest;
+    bool required = false;
+};
+
+// The record as read, or the 400 naming the first member whose text breaks its rule.
+template <class Record>
+Outcome<Record> withTexts(Outcome<Record> read, std::initializer_list<TextRule> rules) {
+    if (!read.ok()) return read;
+    for (const TextRule& rule : rules) {
+        if (!fieldlimits::fits(rule.text, rule.longest)) {
+            return Refusal::invalid(std::string(rule.member) + " must have at most " +
+                                    std::to_string(rule.longest) + " characters");
+        }
+        if (rule.required && fieldlimits::isBlank(rule.text)) {
+            return Refusal::invalid(std::string(rule.member) + " must not be blank");
+        }
+    }
+    return read;
+}
+
+constexpr bool required = true;
+
+Outcome<EquipmentEntry> withItemTexts(Outcome<EquipmentEntry> read) {
+    if (!read.ok()) return read;
+    const EquipmentEntry& item = read.value();
+    return withTexts(
+        read, {{"nombreEquipamiento", item.nombreEquipamiento, fieldlimits::itemName, required},
+               {"descripcionEquipamiento", item.descripcionEquipamiento, fieldlimits::itemText}});
+}
+
 }  // namespace
 
 Outcome<CredentialsEntry> readCredentialsBody(std::string_view body) {
     using Keys = CredentialsKeys<CredentialsEntry>;
-    return readBody<Keys, Keys::body>(body, CredentialsEntry{});
+    const Outcome<CredentialsEntry> read = readBody<Keys, Keys::body>(body, CredentialsEntry{});
+    if (!read.ok()) return read;
+    const CredentialsEntry& entry = read.value();
+    return withTexts(read, {{"email", entry.email, fieldlimits::email},
+                            {"password", entry.password, fieldlimits::longestPassword}});
 }
 
 Outcome<UserEntry> readUserBody(std::string_view body) {
     using Keys = UserKeys<UserEntry>;
-    return readBody<Keys, Keys::body>(body, UserEntry{});
+    const Outcome<UserEntry> read = readBody<Keys, Keys::body>(body, UserEntry{});
+    if (!read.ok()) return read;
+    const UserEntry& user = read.value();
+    return withTexts(read, {{"nombre", user.nombre, fieldlimits::name, required},
+                            {"apellidos", user.apellidos, fieldlimits::surnames, required},
+                            {"ciudad", user.ciudad, fieldlimits::place},
+                            {"provincia", user.provincia, fieldlimits::place},
+                            {"pais", user.pais, fieldlimits::place, required}});
 }
 
 Outcome<Center> readCenterBody(std::string_view body) {
     using Keys = CenterKeys<Center>;
-    return readBody<Keys, Keys::body>(body, *Center::empty());
+    const Outcome<Center> read = readBody<Keys, Keys::body>(body, *Center::empty());
+    if (!read.ok()) return read;
+    const Center& centre = read.value();
+    constexpr std::size_t longest = fieldlimits::centerText;
+    return withTexts(read, {{"nombreCentro", centre.nombreCentro, longest, required},
+                            {"tipoCentro", centre.tipoCentro, longest},
+                            {"direccion", centre.direccion, longest},
+                            {"ciudad", centre.ciudad, longest},
+                            {"provincia", centre.provincia, longest},
+                            {"pais", centre.pais, longest},
+                            {"codigoPostal", centre.codigoPostal, longest},
+                            {"numeroTelefono", centre.numeroTelefono, longest},
+                            {"emailContacto", centre.emailContacto, longest}});
 }
 
 Outcome<ClientEntry> readClientBody(std::string_view body) {
     using Keys = ClientKeys<ClientEntry>;
-    return readBody<Keys, Keys::body>(body, ClientEntry{});
+    const Outcome<ClientEntry> read = readBody<Keys, Keys::body>(body, ClientEntry{});
+    if (!read.ok()) return read;
+    const ClientEntry& client = read.value();
+    return withTexts(read, {{"nombre", client.nombre, fieldlimits::name, required},
+                            {"apellidos", client.apellidos, fieldlimits::surnames, required},
+                            {"direccion", client.direccion, fieldlimits::address},
+                            {"ciudad", client.ciudad, fieldlimits::place},
+                            {"provincia", client.provincia, fieldlimits::place},
+                            {"pais", client.pais, fieldlimits::place},
+                            {"codigoPostal", client.codigoPostal, fieldlimits::postalCode},
+                            {"email", client.email, fieldlimits::email},
+                            {"numeroTelefono", client.numeroTelefono, fieldlimits::phone}});
 }
 
 Outcome<Receipt> readReceiptBody(std::string_view body) {
     using Keys = ReceiptKeys<Receipt>;
-    return readBody<Keys, Keys::body>(body, Receipt(0, 0, ""));
+    const Outcome<Receipt> read = readBody<Keys, Keys::body>(body, Receipt(0, 0, ""));
+    if (read.ok() && read.value().importe < 0) {
+        return Refusal::invalid("importe must not be negative");
+    }
+    return read;
 }
 
 Outcome<EquipmentEntry> readEquipmentBody(std::string_view body) {
     using Keys = EquipmentKeys<EquipmentEntry>;
-    return readBody<Keys, Keys::body>(body, EquipmentEntry{});
+    return withItemTexts(readBody<Keys, Keys::body>(body, EquipmentEntry{}));
 }
 
 Outcome<EquipmentEntry> readEquipmentUpdateBody(std::string_view body) {
     using Keys = EquipmentKeys<EquipmentEntry>;
-    return readBody<Keys, Keys::update>(body, EquipmentEntry{});
+    return withItemTexts(readBody<Keys, Keys::update>(body, EquipmentEntry{}));
 }
 
 Outcome<ReservationEntry> readReservationBody(std::string_view body) {

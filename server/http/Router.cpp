@@ -13,21 +13,45 @@ void Router::add(const Operation& operation, Handler handler) {
     routes_.push_back({&operation, std::move(handler)});
 }
 
-ServerAnswer Router::dispatch(const ServerRequest& request) const {
+const Router::Route* Router::find(const ServerRequest& request,
+                                  std::optional<std::vector<std::string_view>>& pieces) const {
     for (const Route& route : routes_) {
         if (methodName(route.operation->method) != request.method) continue;
-        if (const auto pieces = route.operation->match(request.path)) {
-            if (sessionCheck_ && !route.operation->account()) {
-                if (const std::optional<Refusal> refused = sessionCheck_(request)) {
-                    return refusalAnswer(*refused);
-                }
-            }
-            if (step_) {
-                return step_(*route.operation, request,
-                             [&] { return route.handler(request, *pieces); });
-            }
-            return route.handler(request, *pieces);
+        pieces = route.operation->match(request.path);
+        if (pieces) {
+            return &route;
         }
     }
-    return errorAnswer(404, refusalText(404));
+    return nullptr;
+}
+
+ServerAnswer Router::dispatch(const ServerRequest& request) const {
+    std::optional<std::vector<std::string_view>> pieces;
+    const Route* route = find(request, pieces);
+    if (!route) {
+        return errorAnswer(404, refusalText(404));
+    }
+    const bool account = route->operation->account();
+    const Check& check = account ? accountCheck_ : sessionCheck_;
+    if (check && (account || !request.admitted)) {
+        if (const std::optional<Refusal> refused = check(request)) {
+            return refusalAnswer(*refused);
+        }
+    }
+    if (step_) {
+        return step_(*route->operation, request, [&] { return route->handler(request, *pieces); });
+    }
+    return route->handler(request, *pieces);
+}
+
+std::optional<ServerAnswer> Router::admit(const ServerRequest& request) const {
+    std::optional<std::vector<std::string_view>> pieces;
+    const Route* route = find(request, pieces);
+    if (!route || route->operation->account() || !sessionCheck_) {
+        return std::nullopt;
+    }
+    if (const std::optional<Refusal> refused = sessionCheck_(request)) {
+        return refusalAnswer(*refused);
+    }
+    return std::nullopt;
 }

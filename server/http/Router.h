@@ -27,6 +27,8 @@ public:
 
     // Runs the check before the handler of every operation but the account ones.
     void requireSession(Check check) { sessionCheck_ = std::move(check); }
+    // Runs the check before the handler of the account operations, which need no session.
+    void limitAccountCalls(Check check) { accountCheck_ = std::move(check); }
 
     // Gives the answer of an operation's request, which `run` gives by running its handler.
     using Step = std::function<ServerAnswer(const Operation&, const ServerRequest&,
@@ -35,15 +37,25 @@ public:
     void runThrough(Step step) { step_ = std::move(step); }
 
     // The answer of the operation whose method and pattern match, or 404 with the JSON error
-    // "no such resource" when none does. A request the session check refuses reaches no handler.
+    // "no such resource" when none does. A request a check refuses reaches no handler; one
+    // already admitted skips the session check.
     ServerAnswer dispatch(const ServerRequest& request) const;
+
+    // For a request whose body has not come yet: the session check's refusal, or nothing when
+    // the body may come (no route is an answer for the whole request, given later).
+    std::optional<ServerAnswer> admit(const ServerRequest& request) const;
 
 private:
     struct Route {
         const Operation* operation;
         Handler handler;
     };
+    // The route of the request and the texts of its path's pieces.
+    const Route* find(const ServerRequest& request,
+                      std::optional<std::vector<std::string_view>>& pieces) const;
+
     std::vector<Route> routes_;
     Check sessionCheck_;
     Step step_;
+    Check accountCheck_;
 };

@@ -18,6 +18,10 @@ struct ServerRequest {
     std::optional<std::string_view> authorization;
     std::optional<std::string_view> idempotencyKey;
     std::string_view body;
+    // The caller's address: the connection's peer, or the client a trusted proxy names.
+    std::string_view peer;
+    // The session check already passed, before the body was read (Expect: 100-continue).
+    bool admitted = false;
 };
 
 struct ServerAnswer {

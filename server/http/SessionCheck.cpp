@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "server/http/AnswerForms.h"
 #include "server/http/RequestBodies.h"
 #include "server/http/RouteAdaptor.h"
 
@@ -35,6 +36,34 @@ Router::Check sessionCheck(SessionRules& sessions, bool trustUserHeader) {
             return user.error();
         }
         return sessions.check(bearerToken(request.authorization), user.value().value);
+    };
+}
+
+Router::Check callerLimit(CallsPerPeer& callers) {
+    return [&callers](const ServerRequest& request) -> std::optional<Refusal> {
+        if (const std::int64_t wait = callers.call(request.peer)) {
+            return Refusal::tooManyAttempts("too many requests without a session from this address",
+                                            static_cast<int>(wait));
+        }
+        return std::nullopt;
+    };
+}
+
+Router::Handler credentialCreationRoute(SessionRules& sessions) {
+    return [&sessions](const ServerRequest& request,
+                       std::span<const std::string_view>) -> ServerAnswer {
+        const Outcome<UserId> user = route_adaptor_detail::headerUser(request);
+        if (!user.ok()) {
+            return refusalAnswer(user.error());
+        }
+        const Outcome<CredentialsEntry> body = readCredentialsBody(request.body);
+        if (!body.ok()) {
+            return refusalAnswer(body.error());
+        }
+        const Outcome<SignedIn> created = sessions.createCredentials(
+            user.value().value, bearerToken(request.authorization).value_or(""), body.value());
+        return created.ok() ? ServerAnswer{200, signedInAnswer(created.value()), {}}
+                            : refusalAnswer(created.error());
     };
 }
 

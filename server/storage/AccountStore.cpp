@@ -39,16 +39,34 @@ Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry&
     return Refusal::storageFailure();
 }
 
-void AccountStore::removeUnfinishedUsers(SqlSession& sql, std::int64_t cutoff) {
+void AccountStore::keepSetupToken(SqlSession& sql, std::int64_t userId, const std::string& digest) {
+    sql.query("UPDATE unfinished_users SET setup_token_hash = $2 WHERE user_id = $1",
+              {userId, digest});
+}
+
+bool AccountStore::hasSetupToken(SqlSession& sql, std::int64_t userId, const std::string& digest,
+                                 std::int64_t notBefore) {
+    return !sql.query(
+                   "SELECT 1 FROM unfinished_users WHERE user_id = $1 AND setup_token_hash = $2"
+                   " AND created_at >= $3",
+                   {userId, digest, notBefore})
+                .empty();
+}
+
+std::size_t AccountStore::removeUnfinishedUsers(SqlSession& sql, std::int64_t cutoff) {
     const SqlRows stale =
         sql.query("DELETE FROM unfinished_users WHERE created_at < $1 RETURNING user_id", {cutoff});
+    std::size_t removed = 0;
     for (const SqlRow& row : stale) {
-        sql.query(
-            "DELETE FROM users WHERE id = $1"
-            " AND NOT EXISTS (SELECT 1 FROM credentials WHERE user_id = $1)"
-            " AND NOT EXISTS (SELECT 1 FROM centres WHERE manager_id = $1)",
-            {row.integer(0)});
+        removed += sql.query(
+                          "DELETE FROM users WHERE id = $1"
+                          " AND NOT EXISTS (SELECT 1 FROM credentials WHERE user_id = $1)"
+                          " AND NOT EXISTS (SELECT 1 FROM centres WHERE manager_id = $1)"
+                          " RETURNING id",
+                          {row.integer(0)})
+                       .size();
     }
+    return removed;
 }
 
 Outcome<std::int64_t> AccountStore::createCredentials(SqlSession& sql, std::int64_t userId,

@@ -27,9 +27,15 @@ public:
     static Outcome<std::int64_t> createUser(SqlSession& sql, const UserEntry& user,
                                             std::int64_t now = unixSeconds());
 
+    // Keeps the SHA-256 of the unfinished user's setup token.
+    static void keepSetupToken(SqlSession& sql, std::int64_t userId, const std::string& digest);
+    // Whether the user is unfinished, made at `notBefore` or later, with that setup token.
+    static bool hasSetupToken(SqlSession& sql, std::int64_t userId, const std::string& digest,
+                              std::int64_t notBefore);
+
     // Removes the users made before `cutoff` that never got credentials (nor a centre): account
-    // creations that stopped after their first step.
-    static void removeUnfinishedUsers(SqlSession& sql, std::int64_t cutoff);
+    // creations that stopped after their first step. How many.
+    static std::size_t removeUnfinishedUsers(SqlSession& sql, std::int64_t cutoff);
 
     // Attaches credentials to an existing user that has none; the e-mail address must not be
     // taken by anyone, whatever its letter case.

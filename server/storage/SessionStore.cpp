@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "server/storage/SessionStore.h"
 
+void SessionStore::keepNewest(SqlSession& sql, std::int64_t userId, std::int64_t kept) {
+    sql.query(
+        "DELETE FROM sessions WHERE user_id = $1 AND token_hash NOT IN"
+        " (SELECT token_hash FROM sessions WHERE user_id = $1"
+        " ORDER BY created_at DESC, last_used DESC, token_hash LIMIT $2)",
+        {userId, kept});
+}
+
 void SessionStore::create(SqlSession& sql, std::int64_t userId, const std::string& digest,
                           std::int64_t now) {
     sql.query(
@@ -9,12 +17,12 @@ void SessionStore::create(SqlSession& sql, std::int64_t userId, const std::strin
 }
 
 std::optional<SessionRow> SessionStore::find(SqlSession& sql, const std::string& digest) {
-    const SqlRows rows =
-        sql.query("SELECT user_id, last_used FROM sessions WHERE token_hash = $1", {digest});
+    const SqlRows rows = sql.query(
+        "SELECT user_id, last_used, created_at FROM sessions WHERE token_hash = $1", {digest});
     if (rows.empty()) {
         return std::nullopt;
     }
-    return SessionRow{rows.front().integer(0), rows.front().integer(1)};
+    return SessionRow{rows.front().integer(0), rows.front().integer(1), rows.front().integer(2)};
 }
 
 void SessionStore::markUsed(SqlSession& sql, const std::string& digest, std::int64_t now) {
@@ -26,6 +34,8 @@ void SessionStore::remove(SqlSession& sql, const std::string& digest) {
     sql.query("DELETE FROM sessions WHERE token_hash = $1", {digest});
 }
 
-void SessionStore::removeUnusedSince(SqlSession& sql, std::int64_t cutoff) {
-    sql.query("DELETE FROM sessions WHERE last_used < $1", {cutoff});
+void SessionStore::removeExpired(SqlSession& sql, std::int64_t unusedSince,
+                                 std::int64_t begunBefore) {
+    sql.query("DELETE FROM sessions WHERE last_used < $1 OR created_at < $2",
+              {unusedSince, begunBefore});
 }

@@ -13,15 +13,18 @@
 struct SessionRow {
     std::int64_t userId = 0;
     std::int64_t lastUsed = 0;
+    std::int64_t createdAt = 0;
 };
 
 class SessionStore {
 public:
     static void create(SqlSession& sql, std::int64_t userId, const std::string& digest,
                        std::int64_t now);
+    // Ends the user's sessions but the `kept` begun last.
+    static void keepNewest(SqlSession& sql, std::int64_t userId, std::int64_t kept);
     static std::optional<SessionRow> find(SqlSession& sql, const std::string& digest);
     static void markUsed(SqlSession& sql, const std::string& digest, std::int64_t now);
     static void remove(SqlSession& sql, const std::string& digest);
-    // Removes every session last used before `cutoff`.
-    static void removeUnusedSince(SqlSession& sql, std::int64_t cutoff);
+    // Removes every session last used before `unusedSince` or begun before `begunBefore`.
+    static void removeExpired(SqlSession& sql, std::int64_t unusedSince, std::int64_t begunBefore);
 };

@@ -2,6 +2,7 @@
 #include "server/storage/SqliteBackup.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <charconv>
@@ -139,6 +140,8 @@ bool backUpSqlite(const std::string& databasePath, const std::string& target, st
         error = "cannot write beside " + target + ": " + std::strerror(errno);
         return false;
     }
+    // The copy holds what the database does: its owner's alone, whatever the umask.
+    ::fchmod(descriptor, S_IRUSR | S_IWUSR);
     ::close(descriptor);
     const auto written = [&] {
         Connection copy = openConnection(partial, SQLITE_OPEN_READWRITE, error);

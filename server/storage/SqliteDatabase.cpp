@@ -17,7 +17,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 40> schema = {
+constexpr std::array<std::string_view, 43> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -133,6 +133,11 @@ constexpr std::array<std::string_view, 40> schema = {
     "UPDATE payments SET importe_cents = COALESCE((SELECT CAST(ROUND(fees.importe * 100) AS "
     "INTEGER)"
     " FROM fees WHERE fees.client_id = payments.client_id), 0)",
+    // Version 10: the SHA-256 of the setup token a user creation answers, which its credential
+    // creation must show; the sessions of a user by age, for the most a user may hold at once.
+    "ALTER TABLE unfinished_users ADD COLUMN setup_token_hash TEXT",
+    "CREATE INDEX unfinished_users_by_age ON unfinished_users (created_at)",
+    "CREATE INDEX sessions_of_user ON sessions (user_id, created_at)",
 };
 
 void logFailure(std::string_view what) {

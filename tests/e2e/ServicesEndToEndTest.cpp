@@ -65,11 +65,14 @@ protected:
         user->codigoPostal = 41001;
         user->ciudad = "Sevilla";
         user->provincia = "Sevilla";
-        EXPECT_EQ(UsuariosService::createUser(user), user);
+        std::string setupToken;
+        EXPECT_EQ(UsuariosService::createUser(user, &setupToken), user);
         EXPECT_GT(user->idUsuario, 0);
+        EXPECT_FALSE(setupToken.empty());
 
         const CredentialsRef credentials = Credentials::make(user->idUsuario, email, password);
-        EXPECT_EQ(CredentialsService::createCredentials(credentials)->idUsuario, user->idUsuario);
+        EXPECT_EQ(CredentialsService::createCredentials(credentials, setupToken)->idUsuario,
+                  user->idUsuario);
         EXPECT_FALSE(credentials->token.empty());
 
         auto center =

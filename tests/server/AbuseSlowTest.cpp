@@ -7,6 +7,7 @@
 // rather than ten or thirty.
 
 #include <sys/resource.h>
+#include <algorithm>
 #include <fstream>
 #include <latch>
 #include <mutex>
@@ -76,7 +77,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        startServer({"--test-timeouts", shortDeadlines()});
+        // The cases here open their connections from one address, past the limit per peer.
+        startServer({"--test-timeouts", shortDeadlines(), "--max-connections-per-peer", "1000000"});
         manager = createManager("abuso@correo.example");
     }
 
@@ -176,7 +178,8 @@ TEST_P(AbuseTest, TricklingAndIdleConnectionsDelayNobody) {
         GTEST_SKIP() << "the descriptor limit of this process is too low for the test";
     }
     // The header may take 2.5 s here: three bytes a second apart arrive within it.
-    startServer({"--test-timeouts", "2500," + std::to_string(bodyTime.count()) + ",30000"});
+    startServer({"--test-timeouts", "2500," + std::to_string(bodyTime.count()) + ",30000",
+                 "--max-connections-per-peer", "1000000"});
     std::vector<std::unique_ptr<RawConnection>> idlers;
     for (int index = 0; index < idle; ++index) {
         idlers.push_back(std::make_unique<RawConnection>(server->port()));
@@ -313,6 +316,55 @@ TEST_P(AbuseTest, ABurstOfWrongSignInsKeepsMemoryBounded) {
         << peakBefore / (1024 * 1024) << " MiB before the burst, " << peak / (1024 * 1024)
         << " MiB after";
     expectNormalAnswer("after the burst");
+}
+
+TEST_P(AbuseTest, TenThousandSocketsFromOnePeerDelayNoOtherPeer) {
+    constexpr int sockets = 10000;
+    constexpr int perPeer = 256;
+    constexpr int mostRequests = 5000;
+    if (!allowDescriptors(sockets + 64)) {
+        GTEST_SKIP() << "the descriptor limit of this process is too low for the test";
+    }
+    startServer({"--test-timeouts", shortDeadlines()});  // the limit per peer as shipped
+    const std::string list =
+        headerOf("GET /api/abonados/centro/" + std::to_string(manager.centre) + " HTTP/1.1",
+                 userHeaders() + "\r\n");
+    // One peer opens its sockets while another sends requests, each on a connection of its
+    // own, until the sockets are open and then 100 more.
+    std::vector<std::unique_ptr<RawConnection>> flood;
+    std::atomic<bool> opened = false;
+    std::thread flooder([&] {
+        for (int index = 0; index < sockets; ++index) {
+            flood.push_back(std::make_unique<RawConnection>(server->port(), "127.0.0.2"));
+        }
+        opened = true;
+    });
+    std::vector<Clock::duration> times;
+    int after = 0;
+    for (int index = 0; index < mostRequests && after < 100; ++index) {
+        after += opened ? 1 : 0;
+        const auto sent = Clock::now();
+        RawConnection other(server->port(), "127.0.0.3");
+        const RawConnection::Answer answer =
+            other.send(list) ? other.read(5s) : RawConnection::Answer{};
+        times.push_back(Clock::now() - sent);
+        EXPECT_EQ(answer.status, 200) << answer.header << answer.body;
+    }
+    flooder.join();
+    const auto connected =
+        std::count_if(flood.begin(), flood.end(), [](const auto& c) { return c->connected(); });
+    EXPECT_EQ(connected, sockets);
+    // Beyond its 256, the peer's connections were closed at once; the first ones stay open.
+    EXPECT_TRUE(flood.back()->closedWithin(5s));
+    EXPECT_FALSE(flood[perPeer - 1]->closedWithin(50ms));
+    std::sort(times.begin(), times.end());
+    const auto p99 = times[times.size() * 99 / 100];
+    RecordProperty("requests", static_cast<int>(times.size()));
+    RecordProperty(
+        "p99_microseconds",
+        static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(p99).count()));
+    EXPECT_LT(p99, 1s) << std::chrono::duration<double>(p99).count() << " s at the 99th percentile"
+                       << " of " << times.size() << " requests";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, AbuseTest, ::testing::Values(Engine::sqlite), EngineName());

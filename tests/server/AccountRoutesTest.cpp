@@ -64,6 +64,7 @@ TEST_P(AccountRoutesTest, CredentialCreationRefusals) {
     const ApiAnswer fresh = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
     ASSERT_EQ(fresh.status, 200);
     const auto freshUser = fresh.json().at("idUsuario").get<std::int64_t>();
+    const std::string setup = "Bearer " + fresh.json().at("token").get<std::string>();
 
     const struct {
         const char* what;
@@ -76,28 +77,39 @@ TEST_P(AccountRoutesTest, CredentialCreationRefusals) {
          {{"idUsuario", "doce"}},
          Forms::credentials("nuevo@correo.example", "clave-nueva"),
          400},
+        // A setup token belongs to its user: with another's, as with none, a user that does not
+        // exist, one that has credentials and a fresh one look the same.
         {"user does not exist",
-         {{"idUsuario", "987654"}},
+         {{"idUsuario", "987654"}, {"Authorization", setup}},
          Forms::credentials("nuevo@correo.example", "clave-nueva"),
-         404},
+         401},
         {"user has credentials",
-         {{"idUsuario", std::to_string(taken.user)}},
+         {{"idUsuario", std::to_string(taken.user)}, {"Authorization", setup}},
          Forms::credentials("otro@correo.example", "clave-nueva"),
-         409},
-        {"e-mail taken, other letter case",
+         401},
+        {"no setup token",
          {{"idUsuario", std::to_string(freshUser)}},
+         Forms::credentials("nuevo@correo.example", "clave-nueva"),
+         401},
+        {"a session token instead of the setup token",
+         {{"idUsuario", std::to_string(freshUser)},
+          {"Authorization", "Bearer " + api->token(taken.user).value_or("")}},
+         Forms::credentials("nuevo@correo.example", "clave-nueva"),
+         401},
+        {"e-mail taken, other letter case",
+         {{"idUsuario", std::to_string(freshUser)}, {"Authorization", setup}},
          Forms::credentials("OCUPADO@correo.example", "clave-nueva"),
          409},
         {"empty password",
-         {{"idUsuario", std::to_string(freshUser)}},
+         {{"idUsuario", std::to_string(freshUser)}, {"Authorization", setup}},
          Forms::credentials("nuevo@correo.example", ""),
          400},
         {"empty e-mail",
-         {{"idUsuario", std::to_string(freshUser)}},
+         {{"idUsuario", std::to_string(freshUser)}, {"Authorization", setup}},
          Forms::credentials("", "clave-nueva"),
          400},
         {"password of seven characters (eight bytes)",
-         {{"idUsuario", std::to_string(freshUser)}},
+         {{"idUsuario", std::to_string(freshUser)}, {"Authorization", setup}},
          Forms::credentials("nuevo@correo.example", "señales"),
          400},
     };
@@ -147,6 +159,7 @@ TEST_P(AccountRoutesTest, AddressesLongerThanMailAllowsAreRefusedAndLeaveNothing
     const ApiAnswer fresh = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
     ASSERT_EQ(fresh.status, 200);
     const auto freshUser = fresh.json().at("idUsuario").get<std::int64_t>();
+    const std::string setup = "Bearer " + fresh.json().at("token").get<std::string>();
     for (const std::size_t bytes : {std::size_t{8192}, std::size_t{255}}) {
         const std::string email = addressOf(bytes);
         const ApiAnswer created = api->post("/api/credenciales/crear",

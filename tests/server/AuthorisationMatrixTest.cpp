@@ -84,11 +84,12 @@ TEST_P(AuthorisationMatrixTest, NobodyButTheManagerReadsOrChangesItsCentre) {
             EXPECT_TRUE(answer.json().at("error").is_string()) << what;
         }
     }
-    // The account operation that names a user in its header: that user has credentials.
+    // The account operation that names a user in its header: that user has credentials, and the
+    // session it shows is no setup token.
     EXPECT_EQ(api->post("/api/credenciales/crear",
                         Forms::credentials("robo@correo.example", "clave-robada"), owner.user)
                   .status,
-              409);
+              401);
 
     EXPECT_EQ(snapshotOf(*api, owner, 6, 2024), ownerBefore);
     EXPECT_EQ(snapshotOf(*api, intruder, 6, 2024), intruderBefore);

@@ -68,6 +68,81 @@ const std::map<const Operation*, std::vector<std::pair<const char*, const char*>
     {&api::createPayment, {{"mes", "marzo"}, {"anio", "2024.0"}}},
 };
 
+// Texts longer than their member takes, in code points, or blank where one is required; each
+// is refused with 400 naming the member, and one code point fewer is taken.
+struct TextLimitCase {
+    const Operation* operation;
+    const char* member;
+    std::size_t longest;  // 0: the case is a blank text
+};
+const std::vector<TextLimitCase> textLimits = {
+    {&api::createUser, "nombre", 100},
+    {&api::createUser, "apellidos", 150},
+    {&api::createUser, "ciudad", 100},
+    {&api::createUser, "provincia", 100},
+    {&api::createUser, "pais", 100},
+    {&api::createUser, "nombre", 0},
+    {&api::createUser, "apellidos", 0},
+    {&api::createCredentials, "email", 254},
+    {&api::createCredentials, "password", 256},
+    {&api::login, "email", 254},
+    {&api::createCenters, "nombreCentro", 200},
+    {&api::createCenters, "direccion", 200},
+    {&api::createCenters, "emailContacto", 200},
+    {&api::createCenters, "nombreCentro", 0},
+    {&api::createClient, "nombre", 100},
+    {&api::createClient, "apellidos", 150},
+    {&api::createClient, "direccion", 200},
+    {&api::createClient, "ciudad", 100},
+    {&api::createClient, "codigoPostal", 10},
+    {&api::createClient, "email", 254},
+    {&api::createClient, "numeroTelefono", 30},
+    {&api::createClient, "nombre", 0},
+    {&api::updateClient, "apellidos", 150},
+    {&api::updateClient, "apellidos", 0},
+    {&api::createEquipment, "nombreEquipamiento", 100},
+    {&api::createEquipment, "descripcionEquipamiento", 2000},
+    {&api::createEquipment, "nombreEquipamiento", 0},
+    {&api::updateEquipment, "nombreEquipamiento", 100},
+};
+
+TEST_P(BadRequestsTest, TextsPastTheirLimitOrBlankAreRefusedNamingTheMember) {
+    const std::vector<OperationRequest> routes = operationRequests(full);
+    const auto routeOf = [&](const Operation* operation) {
+        return *std::find_if(routes.begin(), routes.end(),
+                             [&](const OperationRequest& r) { return r.operation == operation; });
+    };
+    const auto rowsBefore = rowCounts(database->location());
+    // "ñ" is two bytes and one code point.
+    const auto text = [](std::size_t codePoints) {
+        std::string written;
+        for (std::size_t index = 0; index < codePoints; ++index) written += "ñ";
+        return written;
+    };
+    for (const TextLimitCase& limit : textLimits) {
+        const OperationRequest route = routeOf(limit.operation);
+        const std::string what = std::string(limit.operation->name) + " " + limit.member;
+        nlohmann::json body = route.body;
+        body[limit.member] = limit.longest == 0 ? std::string(" \t ") : text(limit.longest + 1);
+        const ApiAnswer answer =
+            api->send(std::string(methodName(limit.operation->method)), route.path(), body.dump(),
+                      api->headersFor(route.user ? route.user : manager.user));
+        expectRefused(answer, 400, what);
+        EXPECT_NE(answer.text.find(limit.member), std::string::npos) << what << ": " << answer.text;
+    }
+    EXPECT_EQ(rowCounts(database->location()), rowsBefore);
+
+    // At the limit, the longest texts are taken.
+    nlohmann::json user = Forms::user(text(100), text(150));
+    EXPECT_EQ(api->post("/api/usuarios/crear", user, std::nullopt).status, 200);
+    nlohmann::json item = Forms::equipment(manager.centre, text(100));
+    item["descripcionEquipamiento"] = text(2000);
+    EXPECT_EQ(api->post("/api/equipamiento/crear", item, manager.user).status, 200);
+    // No negative fee.
+    expectRefused(api->post("/api/cuotas/crear", Forms::receipt(client, "-5.0"), manager.user), 400,
+                  "a negative fee");
+}
+
 // A value of another JSON type than the member's own.
 nlohmann::json wrongType(const nlohmann::json& value) {
     if (value.is_string()) {
@@ -169,8 +244,8 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
 TEST_P(BadRequestsTest, BodiesOverOneMebibyteAreRefusedWith413) {
     const auto rowsBefore = rowCounts(database->location());
     nlohmann::json user = Forms::user();
-    // Just under the limit once written: accepted.
-    user["nombre"] = std::string(1024 * 1024 - 400, 'a');
+    // Just under the limit once written: accepted (a member the form does not know is ignored).
+    user["relleno"] = std::string(1024 * 1024 - 400, 'a');
     const std::string fits = user.dump();
     ASSERT_LE(fits.size(), 1024u * 1024u);
     EXPECT_EQ(api->post("/api/usuarios/crear", fits, std::nullopt).status, 200);

@@ -135,10 +135,12 @@ TEST_F(CommandLineTest, SigtermEndsTheServerWithStatus0WhileAConnectionIsKeptAli
     // What was answered is kept: the user is there to take its credentials.
     const auto again = start({"--database", folder + "/db.sqlite3"});
     ASSERT_TRUE(again);
-    EXPECT_EQ(ApiClient(again->port())
+    const auto id = user.json().at("idUsuario").get<std::int64_t>();
+    ApiClient client(again->port());
+    client.useToken(id, user.json().at("token").get<std::string>());
+    EXPECT_EQ(client
                   .post("/api/credenciales/crear",
-                        Forms::credentials("sigterm@correo.example", "clave-sigterm"),
-                        user.json().at("idUsuario").get<std::int64_t>())
+                        Forms::credentials("sigterm@correo.example", "clave-sigterm"), id)
                   .status,
               200);
 }

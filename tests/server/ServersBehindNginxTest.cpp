@@ -68,7 +68,8 @@ protected:
         database = TestDatabase::make(Engine::postgresql, failure);
         ASSERT_TRUE(database) << failure;
         for (auto& server : servers) {
-            server = ServerProcess::start({"--database", database->location()}, {}, failure);
+            server = ServerProcess::start(
+                {"--database", database->location(), "--trusted-proxy", "127.0.0.1"}, {}, failure);
             ASSERT_TRUE(server) << failure;
         }
         const std::string prefix = database->folder() + "/nginx";
@@ -208,11 +209,32 @@ TEST_F(ServersBehindNginxTest, NginxHoldsTheBodyLimitBeforeAnyServer) {
     ApiClient api = throughNginx();
     nlohmann::json user = Forms::user();
     user["nombre"] = std::string(2 * 1024 * 1024, 'a');
-    EXPECT_EQ(api.post("/api/usuarios/crear", user, std::nullopt).status, 413);
+    const ApiAnswer refused = api.post("/api/usuarios/crear", user, std::nullopt);
+    EXPECT_EQ(refused.status, 413);
+    EXPECT_TRUE(refused.json().at("error").is_string()) << refused.text;  // not nginx's HTML
     for (auto& server : servers) {
         EXPECT_EQ(server->standardError().find("/api/usuarios/crear"), std::string::npos)
             << server->standardError();
     }
+}
+
+TEST_F(ServersBehindNginxTest, NginxLimitsCallsWithoutASessionPerAddressInJson) {
+    ApiClient api = throughNginx();
+    // 20 a minute and 10 more at once: within 40 sign-ins sent at once, nginx or a server, which
+    // counts the address nginx forwards, answers 429 with a wait.
+    std::vector<int> statuses;
+    std::string refusal;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const ApiAnswer answer = api.post(
+            "/api/credenciales/login",
+            Forms::credentials("nadie" + std::to_string(attempt) + "@correo.example", "clave-mala"),
+            std::nullopt);
+        statuses.push_back(answer.status);
+        if (answer.status == 429) refusal = answer.text;
+    }
+    EXPECT_EQ(statuses.front(), 401);
+    EXPECT_EQ(statuses.back(), 429);
+    EXPECT_TRUE(nlohmann::json::parse(refusal, nullptr, false).contains("error")) << refusal;
 }
 
 }  // namespace

@@ -294,7 +294,7 @@ TEST_P(SessionsTest, TrustingTheUserHeaderServesRequestsWithoutATokenOnly) {
     EXPECT_EQ(api->send("GET", path, "", headerOnly).status, 401);
 }
 
-TEST_P(SessionsTest, UsersThatNeverGotCredentialsAreRemovedAfterADay) {
+TEST_P(SessionsTest, UsersThatNeverGotCredentialsAreRemovedAfterAnHour) {
     const auto newUser = [&] {
         return api->post("/api/usuarios/crear", Forms::user(), std::nullopt)
             .json()
@@ -304,11 +304,11 @@ TEST_P(SessionsTest, UsersThatNeverGotCredentialsAreRemovedAfterADay) {
     const std::int64_t stale = newUser();
     const std::int64_t recent = newUser();
     const Manager finished = createManager("hecho@correo.example");
-    const std::int64_t day = SessionRules::unfinishedUserSeconds;
+    const std::int64_t hour = SessionRules::unfinishedUserSeconds;
     runSql("UPDATE unfinished_users SET created_at = created_at - $2 WHERE user_id = $1",
-           {stale, day + 60});
+           {stale, hour + 60});
     runSql("UPDATE unfinished_users SET created_at = created_at - $2 WHERE user_id = $1",
-           {recent, day - 60});
+           {recent, hour - 60});
 
     newUser();  // a new account creation clears what is left of the old ones
     const auto exists = [&](std::int64_t id) {
@@ -320,11 +320,62 @@ TEST_P(SessionsTest, UsersThatNeverGotCredentialsAreRemovedAfterADay) {
     EXPECT_EQ(api->post("/api/credenciales/crear",
                         Forms::credentials("tarde@correo.example", "clave-tarde"), stale)
                   .status,
-              404);
+              401);
     EXPECT_EQ(api->post("/api/credenciales/crear",
                         Forms::credentials("pronto@correo.example", "clave-pronta"), recent)
                   .status,
               200);
+}
+
+TEST_P(SessionsTest, AUserHoldsTwentySessionsAtMostTheOldestEndingFirst) {
+    const std::int64_t user = createAccount("veinte@correo.example", "clave-veinte");
+    std::vector<std::string> tokens = {api->token(user).value()};
+    for (int signIn = 0; signIn < SessionRules::sessionsPerUser; ++signIn) {
+        // Each session begun a second before the next.
+        runSql("UPDATE sessions SET created_at = created_at - 1 WHERE user_id = $1", {user});
+        const ApiAnswer answer = this->signIn("veinte@correo.example", "clave-veinte");
+        ASSERT_EQ(answer.status, 200) << answer.text;
+        tokens.push_back(answer.json().at("token").get<std::string>());
+    }
+    const auto statusWith = [&](const std::string& token) {
+        api->useToken(user, token);
+        return api->get("/api/centros/usuario/" + std::to_string(user), user).status;
+    };
+    EXPECT_EQ(statusWith(tokens.front()), 401);  // the 21st ended the first
+    for (std::size_t index = 1; index < tokens.size(); ++index) {
+        EXPECT_EQ(statusWith(tokens[index]), 404) << index;  // live: the user has no centre
+    }
+    EXPECT_EQ(runSql("SELECT 1 FROM sessions WHERE user_id = $1", {user}).size(),
+              static_cast<std::size_t>(SessionRules::sessionsPerUser));
+}
+
+TEST_P(SessionsTest, ASessionEndsHalfAYearAfterItBeganHoweverOftenUsed) {
+    const Manager manager = createManager("antigua@correo.example");
+    const std::string token = api->token(manager.user).value();
+    const auto beganAgo = [&](std::int64_t seconds) {
+        runSql("UPDATE sessions SET created_at = $2, last_used = $3 WHERE token_hash = $1",
+               {sessionTokenDigest(token), unixSeconds() - seconds, unixSeconds()});
+        return api->get("/api/centros/usuario/" + std::to_string(manager.user), manager.user)
+            .status;
+    };
+    EXPECT_EQ(beganAgo(SessionRules::absoluteLifetimeSeconds - 60), 200);
+    EXPECT_EQ(beganAgo(SessionRules::absoluteLifetimeSeconds + 1), 401);
+}
+
+TEST_P(SessionsTest, TheServersOwnTimerRemovesUnfinishedUsers) {
+    startServer({"--test-housekeeping", "50"});
+    const ApiAnswer created = api->post("/api/usuarios/crear", Forms::user(), std::nullopt);
+    ASSERT_EQ(created.status, 200);
+    const auto user = created.json().at("idUsuario").get<std::int64_t>();
+    const Manager finished = createManager("terminado@correo.example");
+    runSql("UPDATE unfinished_users SET created_at = created_at - $2 WHERE user_id = $1",
+           {user, SessionRules::unfinishedUserSeconds + 60});
+    // No later request: the server removes it of its own accord.
+    EXPECT_TRUE(server->waitForErrorLine([](const std::string& line) {
+        return line == "removed 1 unfinished user";
+    })) << server->standardError();
+    EXPECT_TRUE(runSql("SELECT 1 FROM users WHERE id = $1", {user}).empty());
+    EXPECT_FALSE(runSql("SELECT 1 FROM users WHERE id = $1", {finished.user}).empty());
 }
 
 CENTRO_ENGINE_TESTS(SessionsTest);

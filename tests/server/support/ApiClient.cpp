@@ -62,8 +62,10 @@ void ApiClient::useToken(std::int64_t user, const std::string& token) {
 }
 
 void ApiClient::keepToken(const std::string& path, const ApiAnswer& answer) {
+    // A user creation answers the setup token its credential creation shows.
     if (answer.status != 200 ||
-        (path != "/api/credenciales/login" && path != "/api/credenciales/crear")) {
+        (path != "/api/credenciales/login" && path != "/api/credenciales/crear" &&
+         path != "/api/usuarios/crear")) {
         return;
     }
     const nlohmann::json json = answer.json();

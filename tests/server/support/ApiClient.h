@@ -3,7 +3,8 @@
 // Talks HTTP to a centro-server under test, the way the application does: JSON bodies,
 // Content-Type on every request, the idUsuario header where the operation names a user and,
 // after it, the session of that user as Authorization: Bearer. The client keeps the token of
-// each user whose sign-in or credential creation it sent.
+// each user whose sign-in or credential creation it sent, and the setup token of each user it
+// created, which that user's credential creation then shows.
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "tests/server/support/RawConnection.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -27,7 +28,9 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-RawConnection::RawConnection(int port) : port_(port) { open(); }
+RawConnection::RawConnection(int port, std::string from) : port_(port), from_(std::move(from)) {
+    open();
+}
 
 RawConnection::~RawConnection() { close(); }
 
@@ -41,6 +44,15 @@ bool RawConnection::open() {
     ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     const timeval limit{10, 0};  // a peer that stops reading fails the write instead
     ::setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    if (!from_.empty()) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, from_.c_str(), &local.sin_addr) != 1 ||
+            ::bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+            close();
+            return false;
+        }
+    }
     if (::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close();
         return false;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// A plain TCP connection to 127.0.0.1:port that writes requests byte for byte as given, the ones
-// the application never sends included, and reads answers with a deadline. Parses no more of an
-// answer than its status line, Content-Length and Connection headers.
+// A plain TCP connection to 127.0.0.1:port, from 127.0.0.1 or another loopback address, that writes
+// requests byte for byte as given, the ones the application never sends included, and reads answers
+// with a deadline. Parses no more of an answer than its status line, Content-Length and Connection
+// headers.
 
 #include <chrono>
 #include <string>
@@ -10,7 +11,9 @@
 
 class RawConnection {
 public:
-    explicit RawConnection(int port);
+    // `from`: the local address to connect from, such as "127.0.0.2"; empty for the system's
+    // choice.
+    explicit RawConnection(int port, std::string from = {});
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
@@ -47,6 +50,7 @@ private:
     bool receive(std::chrono::steady_clock::time_point deadline);
 
     int port_;
+    std::string from_;
     int socket_ = -1;
     bool used_ = false;
     std::chrono::milliseconds receiveLimit_{};

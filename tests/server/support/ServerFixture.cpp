@@ -26,7 +26,9 @@ void ServerTest::startServer(const std::vector<std::string>& extra,
                              const ServerProcess::Environment& environment) {
     api.reset();
     server.reset();
-    std::vector<std::string> arguments = {"--database", database->location()};
+    // Tests make many accounts from one address; those that look at the limit give their own.
+    std::vector<std::string> arguments = {"--database", database->location(),
+                                          "--anonymous-per-minute", "1000000"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::string failure;
     server = ServerProcess::start(arguments, environment, failure);

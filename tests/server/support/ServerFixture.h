@@ -22,7 +22,8 @@ protected:
     // Stops the server: it must end with status 0 and without a sanitizer's report.
     void TearDown() override;
 
-    // (Re)starts the server on the fixture's database; extra arguments go after --database.
+    // (Re)starts the server on the fixture's database, with no practical limit on calls without a
+    // session; extra arguments go after these and win over them.
     void startServer(const std::vector<std::string>& extra = {},
                      const ServerProcess::Environment& environment = {});
 
