@@ -34,9 +34,11 @@ void PaymentDetailsViewController::viewDidLoad() {
     if (const auto signedIn = signedInUserId()) userId = signedIn;
     if (!client) return;  // only the payments list opens this screen, always with a client
     clientField->setText(QString::fromStdString(SurnameSections::rowText(*client)));
-    if (userId) {
-        // A client without a fee shows no amount; a fee that could not be loaded shows none
-        // either, and the load alert.
+    if (const std::optional<std::int64_t> amount = payment ? payment->importe : amountDue) {
+        amountField->setText(QString::fromStdString(euroCents(*amount)));
+    } else if (userId) {
+        // A backend that sends no amounts: the client's fee as it is now. A client without a fee
+        // shows no amount; a fee that could not be loaded shows none either, and the load alert.
         const Loaded<ReceiptRef> fee =
             ReceiptsService::getReceiptForUser(*userId, ClientId(client->idAbonado));
         if (fee) {
@@ -59,8 +61,9 @@ void PaymentDetailsViewController::saveButtonTapped() {
     const Date chosen = amountDateField->date();
     const std::int64_t chosenYear = dateNumber(chosen, DatePattern::year);
     const std::int64_t chosenMonth = dateNumber(chosen, DatePattern::month);
-    if (PaymentsService::createPayment(*userId,
-                                       Payment::make(0, client, chosenMonth, chosenYear))) {
+    const PaymentRef registered = Payment::make(0, client, chosenMonth, chosenYear);
+    registered->importe = amountDue;  // none: the backend takes the client's fee
+    if (PaymentsService::createPayment(*userId, registered)) {
         navigationController()->popViewController(true);
         return;
     }

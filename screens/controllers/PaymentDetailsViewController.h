@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One client's monthly payment. Opened from a pending client, it registers the payment: shows
-// the client and the amount of the client's fee, and sends a payment for the month and year set
+// the client and the amount due, and sends a payment of that amount for the month and year set
 // on the date picker when "Guardar" is tapped. Opened from a paid client with its payment, it is
-// in view mode: the client, the month and the fee, and "Anular pago", which voids the payment
-// once confirmed.
+// in view mode: the client, the month and the amount paid, and "Anular pago", which voids the
+// payment once confirmed. Where the backend sends no amounts, both show the client's fee.
 
 #include "model/Client.h"
 #include "model/Payment.h"
@@ -30,6 +30,9 @@ public:
     std::optional<std::int64_t> year;
     // The payment shown in view mode; empty when registering one.
     PaymentRef payment;
+    // When registering, the amount due in cents, as the pending list says; nothing when the
+    // backend does not say.
+    std::optional<std::int64_t> amountDue;
     // Runs after the payment shown was voided, before the screen closes.
     std::function<void()> paymentVoided;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/controllers/PaymentsViewController.h"
 
+#include "model/AmountCents.h"
 #include "screens/controllers/DateSelectionPopupController.h"
 #include "screens/controllers/DesktopServices.h"
 #include "screens/controllers/DialogHelper.h"
@@ -38,6 +39,23 @@ std::vector<ClientId> clientsOf(const std::vector<PaymentRef>& payments) {
     clients.reserve(payments.size());
     for (const PaymentRef& payment : payments) clients.emplace_back(payment->idAbonado->idAbonado);
     return clients;
+}
+
+// Gives the payments of a backend that sends no amounts each client's fee as it is now (none to
+// a client without a fee). False once the load alert is up.
+bool withFeesForMissingAmounts(std::vector<PaymentRef>& payments, UserId user,
+                               ViewController* screen) {
+    std::vector<PaymentRef> missing;
+    for (const PaymentRef& payment : payments) {
+        if (!payment->importe) missing.push_back(payment);
+    }
+    if (missing.empty()) return true;
+    const auto fees = loadedOrAlert(loadFees(user, clientsOf(missing)), screen);
+    if (!fees) return false;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (const ReceiptRef& fee = (*fees)[i]) missing[i]->importe = centsOfNumber(fee->importe);
+    }
+    return true;
 }
 }  // namespace
 
@@ -145,14 +163,12 @@ void PaymentsViewController::exportButtonTapped() {
     if (path.isEmpty()) return;
     // Nothing is written of a month that could not be loaded whole.
     if (userId && !centerId && !lookUpCenter()) return;
-    const auto paid = loadPayments(paidSegment);
-    const auto pending = paid ? loadPayments(pendingSegment) : std::nullopt;
-    const auto paidFees =
-        pending ? loadedOrAlert(loadFees(*userId, clientsOf(*paid)), this) : std::nullopt;
-    const auto pendingFees =
-        paidFees ? loadedOrAlert(loadFees(*userId, clientsOf(*pending)), this) : std::nullopt;
-    if (!pendingFees) return;
-    if (!writeFile(path, paymentsCsv(*paid, *paidFees, *pending, *pendingFees))) {
+    auto paid = loadPayments(paidSegment);
+    auto pending = paid ? loadPayments(pendingSegment) : std::nullopt;
+    if (!pending || !withFeesForMissingAmounts(*paid, *userId, this) ||
+        !withFeesForMissingAmounts(*pending, *userId, this))
+        return;
+    if (!writeFile(path, paymentsCsv(*paid, *pending))) {
         DialogHelper::displayErrorDialogWithoutAction(
             QStringLiteral("Error"), QStringLiteral("No se ha podido guardar el archivo"),
             QStringLiteral("Cerrar"), this);
@@ -174,6 +190,12 @@ void PaymentsViewController::showPayments(int segment) {
     std::optional<std::vector<PaymentRef>> loaded = loadPayments(segment);
     sections.clear();  // the old clients then go with the old payments
     payments = loaded ? std::move(*loaded) : std::vector<PaymentRef>{};
+    amountsPaid.clear();
+    if (segment == paidSegment) {
+        for (const PaymentRef& payment : payments) {
+            if (payment->importe) amountsPaid[payment->idAbonado->idAbonado] = *payment->importe;
+        }
+    }
     generateWordsDictionary();
     QString emptyText = userId ? loadFailureListText() : QString();
     if (loaded) {
@@ -222,6 +244,9 @@ TableViewCell* PaymentsViewController::cellForRowAt(TableView& table, const Inde
         if (segmentController->selectedSegmentIndex() == pendingSegment) {
             const auto owed = monthsOwed.find(client->idAbonado);
             text = owedRowText(text, owed == monthsOwed.end() ? 0 : owed->second);
+        } else if (const auto paid = amountsPaid.find(client->idAbonado);
+                   paid != amountsPaid.end()) {
+            cell->detailTextLabel()->setText(QString::fromStdString(euroCents(paid->second)));
         }
         cell->textLabel()->setText(QString::fromStdString(text));
     }
@@ -231,11 +256,8 @@ TableViewCell* PaymentsViewController::cellForRowAt(TableView& table, const Inde
 void PaymentsViewController::didSelectRowAt(TableView&, const IndexPath& indexPath) {
     ClientRef client = sections.clientAt(indexPath.section, indexPath.row);
     if (!client) return;
-    selectedPayment = nullptr;
-    if (segmentController->selectedSegmentIndex() != pendingSegment) {
-        selectedPayment = paymentOf(client);
-        if (!selectedPayment) return;
-    }
+    selectedPayment = paymentOf(client);
+    if (!selectedPayment) return;
     SegueSender<Client> sender(client);
     performSegue(QStringLiteral("paymentDetailsSegue"), &sender);
 }
@@ -253,7 +275,12 @@ void PaymentsViewController::prepare(Segue& segue, QObject* sender) {
         details->client = SegueSender<Client>::recordOf(sender);
         details->month = month;
         details->year = year;
-        details->payment = std::exchange(selectedPayment, nullptr);
+        PaymentRef selected = std::exchange(selectedPayment, nullptr);
+        if (segmentController->selectedSegmentIndex() == pendingSegment) {
+            details->amountDue = selected ? selected->importe : std::nullopt;
+        } else {
+            details->payment = std::move(selected);
+        }
         details->paymentVoided = [list = QPointer<PaymentsViewController>(this)] {
             if (list) list->showPendingNext = true;
         };

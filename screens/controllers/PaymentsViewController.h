@@ -5,9 +5,9 @@
 // with the month selection popup; a pending client opens the payment details screen to register
 // the payment, a paid one opens its payment in view mode; after a void the list shows the pending
 // clients. Under the segments, the month's summary of paid and pending fees; a pending client who
-// owes more than one month says how many. "Recordar" (pending segment) writes to the pending
-// clients through the mail program; "Exportar" writes the month's paid and pending clients to a
-// CSV file.
+// owes more than one month says how many, and a paid one what was paid. "Recordar" (pending
+// segment) writes to the pending clients through the mail program; "Exportar" writes the month's
+// paid and pending clients to a CSV file.
 
 #include "model/MonthMoney.h"
 #include "model/Payment.h"
@@ -58,7 +58,11 @@ public:
     // owes up to the current one, by client id.
     std::optional<MonthSummary> summary;
     std::map<std::int64_t, std::int64_t> monthsOwed;
-    // The payment the details screen about to open shows; empty for a pending client.
+    // Of the paid list shown, the amount each client paid in cents, by client id; none of a
+    // backend that sends no amounts.
+    std::map<std::int64_t, std::int64_t> amountsPaid;
+    // The list's payment of the client whose details screen is about to open: shown in view
+    // mode from the paid list, the amount due from the pending list.
     PaymentRef selectedPayment;
     // Set when a payment was voided: the next appearance shows the pending segment.
     bool showPendingNext = false;

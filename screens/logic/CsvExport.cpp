@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/logic/CsvExport.h"
 
+#include "model/sepa/CentsText.h"
 #include "platform/DateText.h"
 #include "screens/logic/CsvTable.h"
 
@@ -8,16 +9,22 @@
 
 namespace {
 
-std::string feeAmount(const ReceiptRef& fee) { return csvDecimal(fee ? fee->importe : 0); }
+// No fee is an empty cell: an import of the file then gives the client none, not a fee of 0.
+std::string feeAmount(const ReceiptRef& fee) { return fee ? csvDecimal(fee->importe) : ""; }
 
-void addPayments(std::vector<CsvRow>& rows, const char* state, std::span<const PaymentRef> list,
-                 std::span<const ReceiptRef> fees) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Payment& payment = *list[i];
-        const Client& client = *payment.idAbonado;
+std::string paymentAmount(const Payment& payment) {
+    if (!payment.importe) return {};
+    std::string text = sepa::centsText(*payment.importe);
+    if (const auto point = text.find('.'); point != std::string::npos) text[point] = ',';
+    return text;
+}
+
+void addPayments(std::vector<CsvRow>& rows, const char* state, std::span<const PaymentRef> list) {
+    for (const PaymentRef& payment : list) {
+        const Client& client = *payment->idAbonado;
         rows.push_back({state, client.apellidos, client.nombre, client.email, client.numeroTelefono,
-                        std::to_string(payment.mes), std::to_string(payment.anio),
-                        feeAmount(i < fees.size() ? fees[i] : nullptr)});
+                        std::to_string(payment->mes), std::to_string(payment->anio),
+                        paymentAmount(*payment)});
     }
 }
 
@@ -41,13 +48,11 @@ std::string clientsCsv(std::span<const ClientRef> clients, std::span<const Recei
     return csvText(rows);
 }
 
-std::string paymentsCsv(std::span<const PaymentRef> paid, std::span<const ReceiptRef> paidFees,
-                        std::span<const PaymentRef> pending,
-                        std::span<const ReceiptRef> pendingFees) {
+std::string paymentsCsv(std::span<const PaymentRef> paid, std::span<const PaymentRef> pending) {
     std::vector<CsvRow> rows;
     rows.reserve(paid.size() + pending.size() + 1);
     rows.push_back({"Estado", "Apellidos", "Nombre", "Email", "Teléfono", "Mes", "Año", "Importe"});
-    addPayments(rows, "Pagado", paid, paidFees);
-    addPayments(rows, "Pendiente", pending, pendingFees);
+    addPayments(rows, "Pagado", paid);
+    addPayments(rows, "Pendiente", pending);
     return csvText(rows);
 }

@@ -11,11 +11,9 @@
 #include <string>
 
 // Every client with every field and its fee, one row each after the header; fees[i] is the fee
-// of clients[i] (an empty one when it has none).
+// of clients[i] (an empty pointer, and an empty cell, when it has none).
 std::string clientsCsv(std::span<const ClientRef> clients, std::span<const ReceiptRef> fees);
 
-// A month's paid and then pending clients with the amount of each one's fee;
-// paidFees[i] goes with paid[i], pendingFees[i] with pending[i].
-std::string paymentsCsv(std::span<const PaymentRef> paid, std::span<const ReceiptRef> paidFees,
-                        std::span<const PaymentRef> pending,
-                        std::span<const ReceiptRef> pendingFees);
+// A month's paid and then pending clients, each with its payment's amount: paid, or due (an
+// empty cell when the payment holds none).
+std::string paymentsCsv(std::span<const PaymentRef> paid, std::span<const PaymentRef> pending);

@@ -13,6 +13,8 @@
 std::string decimalAmount(double amount);
 // "1.035,00 €": the same with the euro sign after an ordinary space, as lists and details show it.
 std::string euroAmount(double amount);
+// The same of an amount in cents, written exactly: 4550 -> "45,50 €".
+std::string euroCents(std::int64_t cents);
 
 // "Pagados: 23 · 1.035,00 €"
 std::string paidSummaryLine(const MonthSummary& summary);

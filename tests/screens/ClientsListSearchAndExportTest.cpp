@@ -100,7 +100,7 @@ TEST_F(ClientsListSearchAndExportTest,
         .reply(200, R"({"idAbonado": 1, "importe": 1035.5, "periodicidad": "Anual"})");
     backend.on("GET", "/api/cuotas/2")
         .reply(200, R"({"idAbonado": 2, "importe": 30, "periodicidad": "Mensual; \"bono\""})");
-    // Client 3 has no fee: 404.
+    // Client 3 has no fee (404): an empty cell, which an import reads as no fee.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("abonados.csv"));
@@ -131,7 +131,7 @@ TEST_F(ClientsListSearchAndExportTest,
                   "ANA.PEREZ@Gmail.com;611 22 33 44;"                 //
                   "1990-05-12;30,00;\"Mensual; \"\"bono\"\"\"\r\n" +  //
                   "3;Íñigo;Alonso;" +
-                  place + ";912345678;1990-05-12;0,00;\r\n");
+                  place + ";912345678;1990-05-12;;\r\n");
     EXPECT_FALSE(driver().alert());
 }
 

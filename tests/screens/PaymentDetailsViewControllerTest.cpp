@@ -66,6 +66,53 @@ TEST_F(PaymentDetailsViewControllerTest, ItShowsTheClientItsFeeAndTheFirstOfTheL
     expectSent("GET", "/api/cuotas/12", 7);
 }
 
+// The amount each list element carries is what the row, the screen and the registration use; a
+// backend that sends none gets the client's fee as it is now (42 €, asked for then only).
+TEST_F(PaymentDetailsViewControllerTest, TheListsAmountIsShownAndSentTheFeeOnlyWithoutOne) {
+    const struct {
+        const char* name;
+        bool paid;
+        std::optional<double> importe;  // the list element's; nothing: none sent
+        const char* shown;
+        const char* rowDetail;  // the paid list's row under the name
+        bool feeAsked;
+    } cases[] = {
+        {"pending, the amount due", false, 45.5, "45,50 €", "", false},
+        {"pending, from an older backend", false, std::nullopt, "42,00 €", "", true},
+        {"paid, 25 € before the fee changed", true, 25, "25,00 €", "25,00 €", false},
+        {"paid, from an older backend", true, std::nullopt, "42,00 €", "", true},
+    };
+    backend.on("POST", "/api/pagos/crear").reply(200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json element = paymentJson(c.paid ? 80 : 0, clientJson(12, "García", "Ana"), 3, 2019);
+        if (c.importe) element["importe"] = *c.importe;
+        if (c.paid) {
+            servePaid(3, 2019, json::array({element}));
+            openPayments();
+            chooseMonth(3, 2019);
+        } else {
+            servePending(3, 2019, json::array({element}));
+            openPendingOf(3, 2019);
+        }
+        EXPECT_EQ(driver().widget<TableView>("tableView")->contentForRowAt({0, 0}).detailText,
+                  QString::fromUtf8(c.rowDetail));
+        requestsBefore = backend.requests().size();
+        driver().tapRow("tableView", {0, 0});
+        ASSERT_TRUE(driver().topScreenAs<PaymentDetailsViewController>());
+        EXPECT_EQ(driver().text("amountField"), QString::fromUtf8(c.shown));
+        EXPECT_EQ(requestLines(requestsBefore), c.feeAsked
+                                                    ? std::vector<std::string>{"GET /api/cuotas/12"}
+                                                    : std::vector<std::string>{});
+        if (c.paid) continue;
+        driver().tapRightBarButton();
+        json body = Forms::payment(12, 3, 2019);
+        if (c.importe) body["importe"] = "45.50";
+        expectSent("POST", "/api/pagos/crear", 7, body);
+        EXPECT_TRUE(driver().topScreenAs<PaymentsViewController>());
+    }
+}
+
 TEST_F(PaymentDetailsViewControllerTest, AFeeThatCannotBeLoadedShowsNoAmountAndTheAlert) {
     backend.on("GET", "/api/cuotas/12").reply(500);
     openPendingOf(3, 2019);

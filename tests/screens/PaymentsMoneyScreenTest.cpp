@@ -152,6 +152,7 @@ TEST_F(PaymentsMoneyScreenTest, AMailProgramThatCannotBeOpenedIsSaidSoInsteadOfW
         isErrorAlert(driver().alert(), "No se ha podido abrir el programa de correo", "Cerrar"));
 }
 
+// A backend that sends no amounts: each client's fee as it is now, an empty cell without one.
 TEST_F(PaymentsMoneyScreenTest, ExportWritesTheMonthsPaidThenPendingClientsWithTheirAmounts) {
     backend.on("GET", "/api/cuotas/1")
         .reply(200, R"({"idAbonado": 1, "importe": 30, "periodicidad": "Mensual"})");
@@ -179,8 +180,52 @@ TEST_F(PaymentsMoneyScreenTest, ExportWritesTheMonthsPaidThenPendingClientsWithT
               "Estado;Apellidos;Nombre;Email;Teléfono;Mes;Año;Importe\r\n"
               "Pagado;Ruiz;Eva;ana@example.com;600111222;11;2026;30,00\r\n"
               "Pendiente;Pérez García;Ana;ana@correo.es;600111222;11;2026;45,50\r\n"
-              "Pendiente;Gómez;Eva;;600111222;11;2026;0,00\r\n"
+              "Pendiente;Gómez;Eva;;600111222;11;2026;\r\n"
               "Pendiente;Ávila;Sara;sara@correo.es;600111222;11;2026;1200,00\r\n");
+}
+
+// Eva Ruiz paid 25 € for December; her fee has been 30 € since. The file keeps what she paid,
+// and the amounts due as the pending list gives them, without asking for any fee.
+TEST_F(PaymentsMoneyScreenTest, ExportWritesTheStoredAmountsWhateverTheFeesAreNow) {
+    const auto withAmount = [](Json payment, Json importe) {
+        payment["importe"] = std::move(importe);
+        return payment;
+    };
+    servePaid(
+        12, 2026,
+        Json::array({withAmount(paymentJson(71, clientJson(1, "Ruiz", "Eva"), 12, 2026), 25)}));
+    servePending(
+        12, 2026,
+        Json::array(
+            {withAmount(
+                 paymentJson(0, withEmail(clientJson(3, "Pérez García", "Ana"), "ana@correo.es"),
+                             12, 2026),
+                 45.5),
+             withAmount(paymentJson(0, withEmail(clientJson(6, "Gómez", "Eva"), ""), 12, 2026),
+                        0)}));
+    serveEmptySummary(12, 2026);
+    backend.on("GET", "/api/cuotas/1")
+        .reply(200, R"({"idAbonado": 1, "importe": 30, "periodicidad": "Mensual"})");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("pagos.csv"));
+    DesktopServices::chooseSaveFile = [&](QWidget*, const QString&, const QString&,
+                                          const QString&) { return path; };
+    openPendingOf(12, 2026);
+    const std::size_t before = backend.requests().size();
+    driver().tap("exportButton");
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              "\xEF\xBB\xBF"
+              "Estado;Apellidos;Nombre;Email;Teléfono;Mes;Año;Importe\r\n"
+              "Pagado;Ruiz;Eva;ana@example.com;600111222;12;2026;25,00\r\n"
+              "Pendiente;Pérez García;Ana;ana@correo.es;600111222;12;2026;45,50\r\n"
+              "Pendiente;Gómez;Eva;;600111222;12;2026;0,00\r\n");
+    EXPECT_THAT(requestLines(before),
+                ElementsAre("GET " + paidPath(12, 2026), "GET " + pendingPath(12, 2026)));
+    EXPECT_FALSE(driver().alert());
 }
 
 }  // namespace

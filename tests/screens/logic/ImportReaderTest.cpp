@@ -165,9 +165,12 @@ TEST(ImportReaderTest, TheClientsListsOwnExportReadsBackAsItWasWritten) {
     const std::vector<ClientRef> clients = {
         client("Ana", "Pérez García", "Calle \"Mayor\"; 5\n2º B", "1983-06-13"),
         client("Íñigo", "Núñez", "Plaza Sol, 1", "2000-01-01"),
+        client("Eva", "Ruiz", "Real 3", "1990-05-12"),
     };
+    // Eva Ruiz has no fee: it reads back as none, not as a fee of 0.
     const std::vector<ReceiptRef> fees = {std::make_shared<Receipt>(0, 45.5, "Mensual"),
-                                          std::make_shared<Receipt>(0, 1045.05, "Mensual")};
+                                          std::make_shared<Receipt>(0, 1045.05, "Mensual"),
+                                          nullptr};
     const ImportFile read = readImportFile(clientsCsv(clients, fees));
     ASSERT_EQ(read.error, "");
     EXPECT_THAT(read.match, ElementsAreArray(ImportMatch{
@@ -178,7 +181,7 @@ TEST(ImportReaderTest, TheClientsListsOwnExportReadsBackAsItWasWritten) {
                                 ImportField::cuota, std::nullopt}));
     const std::vector<ImportRow> rows = importRows(read, read.match);
     ASSERT_EQ(rows.size(), clients.size());
-    const char* cuotas[] = {"45.5", "1045.05"};
+    const char* cuotas[] = {"45.5", "1045.05", ""};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         const Client& c = *clients[i];

@@ -24,6 +24,16 @@ TEST(MoneyTextsTest, EurosAreWrittenAsInSpainWithGroupingFromFourDigits) {
         EXPECT_EQ(decimalAmount(amount.amount), figure.substr(0, figure.size() - 4))
             << amount.amount;
     }
+    const struct {
+        std::int64_t cents;
+        const char* text;
+    } exact[] = {{0, "0,00 €"},          {5, "0,05 €"},
+                 {4550, "45,50 €"},      {99999, "999,99 €"},
+                 {103500, "1.035,00 €"}, {123456789, "1.234.567,89 €"},
+                 {-3000, "-30,00 €"},    {100'000'000'000, "1.000.000.000,00 €"}};
+    for (const auto& amount : exact) {
+        EXPECT_EQ(euroCents(amount.cents), amount.text) << amount.cents;
+    }
     EXPECT_EQ(paidSummaryLine({23, 1035, 17, 765}), "Pagados: 23 · 1.035,00 €");
     EXPECT_EQ(pendingSummaryLine({23, 1035, 17, 765}), "Pendientes: 17 · 765,00 €");
     EXPECT_EQ(owedRowText("Pérez García, Ana", 3), "Pérez García, Ana · 3 meses");
