@@ -6,6 +6,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -24,6 +25,49 @@ void setWindowsBusy(bool busy) {
         if (auto* window = qobject_cast<Window*>(widget); window && (window->isVisible() || !busy))
             window->setBusy(busy);
     }
+}
+
+// Whether the event is the user's input: a key, a click, a wheel turn, a touch or a pen.
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::NativeGesture: return true;
+        default: return false;
+    }
+}
+
+// Takes the user's input out of delivery: installed last on the application, it sees each event
+// before any other filter and any widget.
+class InputDrop final : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return isUserInput(event->type()); }
+};
+
+// Delivers what the window system queued while the input waited, dropping the input: a key
+// pressed during a wait must not act on the screen that follows it (a Tab moving the focus
+// there, an Escape closing it as soon as it shows).
+void dropWaitingInput() {
+    InputDrop drop;
+    qApp->installEventFilter(&drop);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&drop);
 }
 
 }  // namespace
@@ -53,8 +97,10 @@ void ScreenWaiter::waitUntil(const std::atomic<bool>& answered) {
     showIndicator.start();
     while (!answered.load(std::memory_order_acquire)) QCoreApplication::processEvents(whileWaiting);
     showIndicator.stop();
-    // An outer wait still going keeps the indicator.
-    if (--depth_ == 0) setWindowsBusy(false);
+    // An outer wait still going keeps the indicator, and the input held meanwhile.
+    if (--depth_ > 0) return;
+    setWindowsBusy(false);
+    dropWaitingInput();
 }
 
 void ScreenWaiter::answerArrived() {

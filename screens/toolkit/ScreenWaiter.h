@@ -2,8 +2,9 @@
 #pragma once
 // What the UI thread does while a backend call waits for its answer: the calls still block the
 // screen's code, but the windows stay alive. Every event but the user's input is handled (paints,
-// timers, posted events), the user's input waits until the call has returned, and a call that
-// takes longer than indicatorDelay shows a busy indicator centred over each window.
+// timers, posted events), the user's input is held until the call has returned and then dropped
+// (nothing pressed while waiting acts later), and a call that takes longer than indicatorDelay
+// shows a busy indicator centred over each window.
 
 #include "platform/AnswerWaiter.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // While a backend call waits, the window keeps painting, a busy indicator shows after 300 ms and
-// the user's input waits until the call has returned. The input is queued as the window system
-// queues it, so it takes the path a real click or key press takes.
+// the user's input is held until the call has returned and then dropped. The input is queued as
+// the window system queues it, so it takes the path a real click or key press takes.
 
 #include "screens/controllers/LoginViewController.h"
 #include "screens/toolkit/ActivityIndicator.h"
@@ -112,7 +112,7 @@ protected:
     ~WaitingScreenTest() override { setStandardRequestTimeout(std::chrono::seconds(30)); }
 };
 
-TEST_F(WaitingScreenTest, AStalledBackendKeepsThePaintingShowsTheIndicatorAndHoldsTheInput) {
+TEST_F(WaitingScreenTest, AStalledBackendKeepsThePaintingShowsTheIndicatorAndDropsTheInput) {
     servePaid(12, 2018, json::array({paymentJson(1, clientJson(20, "Ruiz", "Eva"), 12, 2018)}));
     backend.on("GET", pendingPath(12, 2018)).neverAnswer();
     openPayments();
@@ -120,9 +120,13 @@ TEST_F(WaitingScreenTest, AStalledBackendKeepsThePaintingShowsTheIndicatorAndHol
     ASSERT_EQ(driver().navigationDepth(), 2);
 
     EventLog log(window);
-    // An Escape pressed while the call waits; handled during the wait it would leave the screen,
-    // handled after it, it closes the alert of the list that could not be loaded.
-    QTimer::singleShot(50, &window, [this] { queueKey(window, Qt::Key_Escape); });
+    // An Escape and a Tab pressed while the call waits; handled during the wait the Escape would
+    // leave the screen, handled after it, it would close the alert of the list that could not be
+    // loaded, and the Tab would move the focus in it.
+    QTimer::singleShot(50, &window, [this] {
+        queueKey(window, Qt::Key_Escape);
+        queueKey(window, Qt::Key_Tab);
+    });
     log.callStarts();
     driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
     log.callEnds();
@@ -137,7 +141,17 @@ TEST_F(WaitingScreenTest, AStalledBackendKeepsThePaintingShowsTheIndicatorAndHol
                              "No se han podido cargar los datos del servidor. Inténtelo de nuevo.",
                              "Cerrar"));
 
-    // Once the call has returned, the key press is handled: it closes the alert.
+    // Once the call has returned, the keys pressed during it are gone: the alert stays up with
+    // the focus where it put it.
+    QWidget* focused = window.focusWidget();
+    ASSERT_TRUE(focused);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.inputAfterCall, 0);
+    EXPECT_EQ(driver().alertCount(), 1);
+    EXPECT_EQ(window.focusWidget(), focused);
+
+    // A key pressed now is the user's again: it closes the alert.
+    queueKey(window, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(log.inputAfterCall, 1);
     EXPECT_EQ(driver().alertCount(), 0);
