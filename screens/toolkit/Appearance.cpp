@@ -26,7 +26,22 @@ QLineEdit, QPlainTextEdit, QDateTimeEdit {
 QLineEdit:focus, QPlainTextEdit:focus, QDateTimeEdit:focus { border: 1px solid #0a84ff; }
 QLineEdit:disabled, QPlainTextEdit:disabled { background: #ececf0; color: #6d6d72; }
 QLineEdit:read-only, QDateTimeEdit:read-only { background: #f2f2f7; }
-QDateTimeEdit::drop-down { border: none; width: 24px; }
+QDateTimeEdit::drop-down { border: none; width: 30px; }
+QDateTimeEdit::down-arrow { image: none; width: 0; }
+
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: #f9f9fb; border-bottom: 1px solid #d1d1d6; }
+QCalendarWidget QToolButton {
+  background: transparent; color: #0a84ff; border: none; border-radius: 6px; padding: 4px 8px;
+  font-weight: 600;
+}
+QCalendarWidget QToolButton:focus { border: 2px solid #0a84ff; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
+QCalendarWidget QSpinBox { background: #ffffff; border: 1px solid #d1d1d6; border-radius: 6px; }
+QCalendarWidget QAbstractItemView {
+  background: #ffffff; color: #1c1c1e; outline: none;
+  selection-background-color: #0a84ff; selection-color: #ffffff;
+}
+QCalendarWidget QAbstractItemView:disabled { color: #b0b0b5; }
 
 QPushButton {
   background: #0a84ff; color: white; border: none; border-radius: 10px;

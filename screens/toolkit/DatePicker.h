@@ -3,10 +3,14 @@
 // A date picker: Qt's date-time editor with the point in time as a Date. The layout chooses
 // what it shows (date only, or date and time) through displayFormat. It is one Tab stop: Tab goes
 // on to the next control, the left and right arrows move between the day, month, year and time.
+// A calendar button at its right opens the month to choose from (Alt+Down or F4 too); a click
+// into a part of the date selects that part, so typing replaces it.
 
 #include "platform/DateText.h"
 
 #include <QDateTimeEdit>
+
+class QLineEdit;
 
 class DatePicker : public QDateTimeEdit {
     Q_OBJECT
@@ -18,6 +22,18 @@ public:
     Date date() const;
     void setDate(Date date, bool animated = false);
 
+    // The field showing the text, for a screen reader's reading of it.
+    QLineEdit* editor() const { return lineEdit(); }
+    // Where the calendar button lies, in the picker's coordinates.
+    QRect calendarButtonRect() const;
+
 protected:
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void announceValue();
+
+    QString announced_;  // the value a screen reader was last told of
 };

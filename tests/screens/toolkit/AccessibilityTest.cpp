@@ -11,10 +11,12 @@
 #include "screens/toolkit/Stepper.h"
 #include "screens/toolkit/TableView.h"
 #include "screens/toolkit/TableViewDataSource.h"
+#include "tests/screens/toolkit/AccessibleEventLog.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -200,7 +202,7 @@ TEST(ActivityIndicatorAccessibilityTest, ANamedBusyIndicatorBusyOnlyWhileItTurns
     EXPECT_FALSE(busy->state().busy);
 }
 
-TEST(DatePickerAccessibilityTest, ItsValueIsTheTextItShows) {
+TEST(DatePickerAccessibilityTest, ItsValueAndItsTextAreTheTextItShows) {
     struct Case {
         const char* format;
         QString shown;
@@ -221,12 +223,104 @@ TEST(DatePickerAccessibilityTest, ItsValueIsTheTextItShows) {
         EXPECT_EQ(date->text(QAccessible::Value), c.shown);
         ASSERT_TRUE(date->valueInterface());
         EXPECT_EQ(date->valueInterface()->currentValue().toString(), c.shown);
+        QAccessibleTextInterface* text = date->textInterface();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->characterCount(), c.shown.size());
+        EXPECT_EQ(text->text(0, text->characterCount()), c.shown);
+        picker->setSelectedSection(QDateTimeEdit::MonthSection);
+        ASSERT_EQ(text->selectionCount(), 1);
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        EXPECT_EQ(c.shown.mid(start, end - start), "12");
         EXPECT_EQ(date->role(), QAccessible::SpinBox);
         EXPECT_FALSE(date->state().readOnly);
         picker->setReadOnly(true);
         EXPECT_TRUE(date->state().readOnly);
         EXPECT_FALSE(date->state().disabled);
     }
+}
+
+TEST(DatePickerAccessibilityTest, EachChangeOfTheShownTextIsAnnounced) {
+    QWidget window;
+    auto* picker = new DatePicker(&window);
+    picker->setDateTime(QDateTime(QDate(2026, 12, 21), QTime(9, 30)));
+    window.show();
+    AccessibleEventLog log;
+    picker->setDateTime(QDateTime(QDate(2027, 1, 3), QTime(9, 30)));
+    picker->setCurrentSection(QDateTimeEdit::DaySection);
+    picker->stepBy(1);  // as the up arrow does
+    const auto values = log.of(QAccessible::ValueChanged, picker);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].value, "03/01/2027");
+    EXPECT_EQ(values[1].value, "04/01/2027");
+    const auto texts = log.of(QAccessible::TextUpdated, picker);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].value, "04/01/2027");
+    picker->setDateTime(picker->dateTime());  // the same date: nothing to tell
+    EXPECT_EQ(log.of(QAccessible::ValueChanged, picker).size(), 2u);
+}
+
+class DatePickerKeyboardTest : public KeyboardFixture {};
+
+TEST_F(DatePickerKeyboardTest, TypingIntoAnyPartOfTheDateAfterAClickReplacesThatPart) {
+    struct Case {
+        int caret;  // where the click leaves the caret in "21/12/2026"
+        QString typed;
+        QDate expected;
+    };
+    const std::vector<Case> cases = {
+        {1, "05", QDate(2026, 12, 5)},     // the middle of the day
+        {4, "03", QDate(2026, 3, 21)},     // the middle of the month
+        {8, "1985", QDate(1985, 12, 21)},  // the middle of the year
+        {9, "2030", QDate(2030, 12, 21)},  // before the year's last digit
+    };
+    auto* picker = new DatePicker;
+    show(picker);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caret);
+        picker->setDateTime(QDateTime(QDate(2026, 12, 21), QTime(12, 0)));
+        // At the left edge of the character after the caret.
+        const QRect character = accessible(picker)->textInterface()->characterRect(c.caret);
+        const QPoint at =
+            picker->editor()->mapFromGlobal(QPoint(character.left() + 1, character.center().y()));
+        QTest::mouseClick(picker->editor(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::keyClicks(picker, c.typed);
+        EXPECT_EQ(picker->dateTime().date(), c.expected);
+    }
+}
+
+TEST_F(DatePickerKeyboardTest, ACalendarButtonOpensTheMonthInTheApplicationsLook) {
+    auto* picker = new DatePicker;
+    picker->setMinimumWidth(200);
+    show(picker);
+    picker->setDateTime(QDateTime(QDate(2026, 12, 21), QTime(12, 0)));
+    const QRect button = picker->calendarButtonRect();
+    ASSERT_GE(button.width(), 16);
+    ASSERT_TRUE(picker->rect().contains(button));
+    // The button shows its calendar sheet in the application's blue.
+    const QImage drawn = picker->grab().toImage();
+    int tinted = 0;
+    for (int y = button.top(); y <= button.bottom(); ++y) {
+        for (int x = button.left(); x <= button.right(); ++x) {
+            const QColor pixel = drawn.pixelColor(x * drawn.width() / picker->width(),
+                                                  y * drawn.height() / picker->height());
+            if (pixel.blue() > 200 && pixel.red() < 80) ++tinted;
+        }
+    }
+    EXPECT_GT(tinted, 10);
+
+    QCalendarWidget* calendar = picker->calendarWidget();
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, button.center());
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 12, 21));
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday);
+    auto* days = calendar->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(days);
+    days->ensurePolished();
+    EXPECT_EQ(days->palette().color(QPalette::Highlight), QColor(0x0a, 0x84, 0xff));
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    EXPECT_FALSE(calendar->isVisible());
 }
 
 // Two sections of clients under their letters, every cell with a subtitle.
