@@ -8,6 +8,7 @@
 #include "screens/toolkit/SegmentedControlAccessible.h"
 #include "screens/toolkit/StepperAccessible.h"
 #include "screens/toolkit/SwitchAccessible.h"
+#include "screens/toolkit/WindowAccessible.h"
 
 #include <QAccessible>
 
@@ -33,6 +34,8 @@ QAccessibleInterface* toolkitInterface(const QString& className, QObject* object
         return new ItemViewAccessible(static_cast<QAbstractItemView*>(object));
     if (className == QLatin1String("DatePicker"))
         return new DatePickerAccessible(static_cast<DatePicker*>(object));
+    if (className == QLatin1String("Window"))
+        return new WindowAccessible(static_cast<Window*>(object));
     if (className == QLatin1String("ViewController"))
         return new ScreenAccessible(static_cast<ViewController*>(object));
     return nullptr;

@@ -135,6 +135,10 @@ void AlertController::loadView() {
         buttons_.push_back(button);
     }
     layout->addLayout(buttons);
-    // The window gives a presented screen's focus to its proxy.
-    if (QPushButton* button = defaultButton()) setFocusProxy(button);
+    // The window gives a presented screen's focus to its proxy; a screen reader reads the button
+    // Return presses as the default one.
+    if (QPushButton* button = defaultButton()) {
+        button->setDefault(true);
+        setFocusProxy(button);
+    }
 }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/toolkit/ItemViewAccessible.h"
 
+#include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/TableView.h"
 #include "screens/toolkit/TableViewModel.h"
+#include "screens/toolkit/ViewController.h"
+
+#include <QLabel>
 
 ItemViewAccessible::ItemViewAccessible(QAbstractItemView* view)
     : QAccessibleWidget(view, QAccessible::List) {
@@ -31,12 +35,33 @@ void ItemViewAccessible::forgetRows() {
     for (const QAccessible::Id id : rows) QAccessible::deleteAccessibleInterface(id);
 }
 
+QWidget* ItemViewAccessible::shownEmptyText() const {
+    auto* table = qobject_cast<TableView*>(view());
+    QLabel* label = table ? table->emptyTextLabel() : nullptr;
+    return label && label->isVisibleTo(table) ? label : nullptr;
+}
+
+QString ItemViewAccessible::text(QAccessible::Text t) const {
+    QString own = QAccessibleWidget::text(t);
+    if (!own.isEmpty() || !qobject_cast<TableView*>(view())) return own;
+    if (t == QAccessible::Description && shownEmptyText())
+        return static_cast<TableView*>(view())->emptyText();
+    if (t != QAccessible::Name) return own;
+    for (QWidget* up = view()->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* screen = qobject_cast<ViewController*>(up))
+            return screen->navigationItem()->title();
+    }
+    return own;
+}
+
 int ItemViewAccessible::childCount() const {
-    return view()->model() ? view()->model()->rowCount() : 0;
+    const int rows = view()->model() ? view()->model()->rowCount() : 0;
+    return rows == 0 && shownEmptyText() ? 1 : rows;
 }
 
 QAccessibleInterface* ItemViewAccessible::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
+    if (QWidget* empty = shownEmptyText()) return QAccessible::queryAccessibleInterface(empty);
     if (const auto found = rows_.constFind(index); found != rows_.constEnd())
         return QAccessible::accessibleInterface(*found);
     auto* row = new ItemRowAccessible(view(), index);
@@ -45,6 +70,7 @@ QAccessibleInterface* ItemViewAccessible::child(int index) const {
 }
 
 int ItemViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (QWidget* empty = shownEmptyText(); empty && child && child->object() == empty) return 0;
     for (auto it = rows_.constBegin(); it != rows_.constEnd(); ++it) {
         if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
     }
@@ -116,8 +142,10 @@ QAccessible::State ItemRowAccessible::state() const {
     if (isHeader()) return state;
     state.selectable = true;
     state.focusable = view_->focusPolicy() != Qt::NoFocus;
-    state.selected = view_->selectionModel() && view_->selectionModel()->isSelected(row);
     state.focused = view_->hasFocus() && view_->currentIndex() == row;
+    // The row the keyboard is on is the one chosen, as a reader says it.
+    state.selected =
+        state.focused || (view_->selectionModel() && view_->selectionModel()->isSelected(row));
     return state;
 }
 

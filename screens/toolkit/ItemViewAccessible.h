@@ -3,8 +3,10 @@
 // A table view or picker view as a screen reader sees it: a list with one child per row of its
 // model. A row is named by its main text and described by its detail text (a table cell's
 // subtitle); a table's section header is a heading, not a row. A row has the focus only while the
-// view has it and the row is the current one. Rows are created when asked for and forgotten when
-// the view's rows change.
+// view has it and the row is the current one, and is then selected too. Rows are created when
+// asked for and forgotten when the view's rows change. A table without a name of its own is named
+// by its screen's title; while it shows a text in place of rows (nothing to list, or a load that
+// failed) that text is its description and its one child.
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -21,9 +23,12 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
+    QString text(QAccessible::Text t) const override;
 
 private:
     QAbstractItemView* view() const;
+    // The label shown in place of the rows, while it shows.
+    QWidget* shownEmptyText() const;
     void forgetRows();
 
     mutable QHash<int, QAccessible::Id> rows_;

@@ -3,6 +3,7 @@
 
 #include "screens/toolkit/NavigationItem.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -55,15 +56,35 @@ void NavigationBar::showItem(NavigationItem* item, bool canGoBack) {
 
 QSize NavigationBar::sizeHint() const { return {390, kBarHeight}; }
 
+namespace {
+
+// A bar button shows another title (Qt tells a screen reader of the new name); one that keeps the
+// focus meanwhile is read out again as the focus.
+void retitle(QPushButton* button, const QString& title) {
+    if (button->text() == title) return;
+    button->setText(title);
+    if (!button->hasFocus()) return;
+    QAccessibleEvent event(button, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
 void NavigationBar::refresh() {
     const bool hasLeft = item_ && item_->leftBarButtonItem();
     const bool hasRight = item_ && item_->rightBarButtonItem();
-    title_->setText(item_ ? item_->title() : QString());
+    const QString title = item_ ? item_->title() : QString();
+    if (title != fullTitle_) {
+        fullTitle_ = title;
+        // The window is named by the screen's title.
+        QAccessibleEvent event(window(), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     left_->setVisible(hasLeft);
-    if (hasLeft) left_->setText(item_->leftBarButtonItem()->title());
+    if (hasLeft) retitle(left_, item_->leftBarButtonItem()->title());
     right_->setVisible(hasRight);
     if (hasRight) {
-        right_->setText(item_->rightBarButtonItem()->title());
+        retitle(right_, item_->rightBarButtonItem()->title());
         right_->setProperty("doneStyle",
                             item_->rightBarButtonItem()->style() == BarButtonItem::Style::done);
     }
@@ -89,8 +110,7 @@ void NavigationBar::layoutContent() {
     const int side = kInset + std::max(leftWidth, rightWidth) + kInset;
     const int titleWidth = std::max(0, width() - 2 * side);
     title_->setGeometry(side, 0, titleWidth, h);
-    title_->setText(title_->fontMetrics().elidedText(item_ ? item_->title() : QString(),
-                                                     Qt::ElideRight, titleWidth));
+    title_->setText(title_->fontMetrics().elidedText(fullTitle_, Qt::ElideRight, titleWidth));
 }
 
 void NavigationBar::resizeEvent(QResizeEvent*) { layoutContent(); }

@@ -44,4 +44,5 @@ private:
     QPushButton* left_;
     QPushButton* right_;
     QLabel* title_;
+    QString fullTitle_;  // the title before it is cut to fit
 };

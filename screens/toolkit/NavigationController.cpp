@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/toolkit/NavigationController.h"
 
+#include "screens/toolkit/FocusChain.h"
 #include "screens/toolkit/NavigationBar.h"
 #include "screens/toolkit/NavigationItem.h"
 
@@ -22,15 +23,33 @@ void NavigationController::pushViewController(ViewController* viewController, bo
     if (!viewController || stack_.contains(viewController)) return;
     viewController->navigationController_ = this;
     viewController->loadViewIfNeeded();
+    const bool focusHere = holdsFocus();
+    if (!stack_.isEmpty()) focusBefore_.append(focusHere ? window()->focusWidget() : nullptr);
     stack_.append(viewController);
     pages_->addWidget(viewController);
+    showTop();
+    // Into the new screen before it appears, so that an alert it shows gives the focus back there.
+    if (appeared_ && focusHere) {
+        if (QWidget* first = focuschain::firstInScope(viewController)) {
+            first->setFocus(Qt::TabFocusReason);
+        } else {
+            viewController->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (appeared_) viewController->viewWillAppear(animated);
     showTop();
 }
 
+bool NavigationController::holdsFocus() const {
+    const QWidget* focused = window()->focusWidget();
+    return !focused || isAncestorOf(focused);
+}
+
 ViewController* NavigationController::popViewController(bool animated) {
     if (stack_.size() < 2) return nullptr;
+    const bool focusHere = holdsFocus();
     ViewController* popped = stack_.takeLast();
+    const QPointer<QWidget> focusBefore = focusBefore_.takeLast();
     pages_->removeWidget(popped);
     popped->hide();
     popped->navigationController_ = nullptr;
@@ -38,6 +57,14 @@ ViewController* NavigationController::popViewController(bool animated) {
     // The screen below is on show at once; its bar with it, also while its viewWillAppear waits
     // for the backend, so that the bar never offers the popped screen's buttons over it.
     showTop();
+    if (focusHere) {
+        ViewController* below = stack_.last();
+        if (focusBefore && focuschain::takesTabFocus(focusBefore, window())) {
+            focusBefore->setFocus(Qt::OtherFocusReason);
+        } else if (QWidget* first = focuschain::firstInScope(below)) {
+            first->setFocus(Qt::TabFocusReason);
+        }
+    }
     if (appeared_) stack_.last()->viewWillAppear(animated);
     showTop();
     return popped;

@@ -2,10 +2,15 @@
 #pragma once
 // A stack of screens under a navigation bar. Pushing shows the new screen on top; popping returns
 // to the one below, which runs its viewWillAppear again. A popped screen is deleted.
+//
+// The keyboard follows: a pushed screen takes the focus into its first control (a form's first
+// field), and the screen a pop returns to gets it back where it was when the other was pushed
+// over it (the table, on the row that was opened).
 
 #include "screens/toolkit/ViewController.h"
 
 #include <QList>
+#include <QPointer>
 
 class NavigationBar;
 class QStackedWidget;
@@ -35,9 +40,12 @@ protected:
 
 private:
     void showTop();
+    // Whether the window's focus is inside this stack (or nowhere at all).
+    bool holdsFocus() const;
 
     NavigationBar* bar_;
     QStackedWidget* pages_;
     QList<ViewController*> stack_;
+    QList<QPointer<QWidget>> focusBefore_;  // per screen below the top: where its focus was
     bool appeared_ = false;
 };

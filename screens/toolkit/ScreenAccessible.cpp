@@ -24,7 +24,7 @@ bool ScreenAccessible::isDialog() const { return screen()->presentingViewControl
 QAccessible::Role ScreenAccessible::role() const {
     if (qobject_cast<AlertController*>(screen())) return QAccessible::AlertMessage;
     if (isDialog()) return QAccessible::Dialog;
-    return QAccessibleWidget::role();
+    return QAccessible::Pane;
 }
 
 QAccessible::State ScreenAccessible::state() const {
@@ -39,8 +39,8 @@ QString ScreenAccessible::text(QAccessible::Text t) const {
     const bool name = t == QAccessible::Name;
     if (auto* alert = qobject_cast<AlertController*>(screen()))
         return name ? alert->title() : alert->message();
-    if (!isDialog()) return own;
     const ViewController* shown = screen();
+    if (!isDialog() && qobject_cast<const NavigationController*>(shown)) return own;
     if (auto* navigation = qobject_cast<const NavigationController*>(shown)) {
         if (navigation->topViewController()) shown = navigation->topViewController();
     }

@@ -3,7 +3,8 @@
 // A screen as a screen reader sees it. An alert is an alert named by its title and described by
 // its message; a screen presented over another (the month popup) is a modal dialog named by its
 // title (its navigation title, else its layout's heading) and described by its layout's subtitle;
-// any other screen is a plain client area.
+// any other screen is a panel named likewise (the navigation stack holding screens is an unnamed
+// panel around them).
 
 #include "screens/toolkit/ViewController.h"
 

@@ -58,6 +58,9 @@ void TableView::setRowHeight(int height) {
 }
 
 void TableView::reloadData() {
+    // The keyboard's row stays where it was (the row opened, when coming back from it).
+    const std::optional<IndexPath> current =
+        currentIndex().isValid() ? indexPathForModelRow(currentIndex().row()) : std::nullopt;
     model_->beginReload();
     sections_.clear();
     contentCache_.clear();
@@ -76,6 +79,8 @@ void TableView::reloadData() {
     }
     model_->endReload();
     showEmptyText();
+    if (const auto row = current ? modelRowFor(*current) : std::nullopt)
+        setCurrentIndex(model_->index(*row));
 }
 
 void TableView::setEmptyText(const QString& text) {
@@ -166,7 +171,10 @@ const TableViewCellContent& TableView::cachedContent(const IndexPath& indexPath,
 }
 
 void TableView::activateRow(const IndexPath& indexPath) {
-    if (delegate_ && modelRowFor(indexPath)) delegate_->didSelectRowAt(*this, indexPath);
+    const auto modelRow = modelRowFor(indexPath);
+    if (!modelRow) return;
+    setCurrentIndex(model_->index(*modelRow));
+    if (delegate_) delegate_->didSelectRowAt(*this, indexPath);
 }
 
 void TableView::rowClicked(const QModelIndex& index) {

@@ -48,7 +48,8 @@ public:
     int rowHeight() const { return rowHeight_; }
     void setRowHeight(int height);
 
-    // Reads the counts and headers anew and forgets every cell read so far.
+    // Reads the counts and headers anew and forgets every cell read so far. The current row (the
+    // keyboard's) stays at its index path while the table still has it.
     void reloadData();
 
     // The text shown in place of the rows while the table has none, such as "Todavía no hay
@@ -75,7 +76,8 @@ public:
     void scrollToRow(const IndexPath& indexPath);
     QRect rectForRow(const IndexPath& indexPath) const;
 
-    // What a tap on the row does: the delegate's didSelectRowAt. Nothing outside the cells.
+    // What a tap on the row does: makes it the current row and runs the delegate's
+    // didSelectRowAt. Nothing outside the cells.
     void activateRow(const IndexPath& indexPath);
 
 protected:

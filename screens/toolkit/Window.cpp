@@ -3,11 +3,13 @@
 
 #include "screens/toolkit/ActivityIndicator.h"
 #include "screens/toolkit/Appearance.h"
+#include "screens/toolkit/FocusChain.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/ViewController.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -18,29 +20,11 @@ namespace {
 constexpr int kCardMargin = 24;
 constexpr int kBusyPlateSide = 72;
 
-// Whether Tab may stop at the widget, as Qt's own focus chain decides it.
-bool takesTabFocus(const QWidget* widget, const QWidget* window) {
-    return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(window) &&
-           widget->isEnabled() && !widget->focusProxy();
-}
-
-// The next (or previous) widget after `from` in the focus chain that lies in `scope` and takes
-// Tab; nullptr when there is none but `from` itself.
-QWidget* nextInScope(QWidget* from, const QWidget* scope, bool next) {
-    const QWidget* window = scope->window();
-    for (QWidget* candidate = next ? from->nextInFocusChain() : from->previousInFocusChain();
-         candidate != from;
-         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain()) {
-        if (scope->isAncestorOf(candidate) && takesTabFocus(candidate, window)) return candidate;
-    }
-    return nullptr;
-}
-
 // Moves the focus into a screen just presented.
 void focusInto(ViewController* content) {
     if (content->focusProxy()) {
         content->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget* first = nextInScope(content, content, true)) {
+    } else if (QWidget* first = focuschain::firstInScope(content)) {
         first->setFocus(Qt::TabFocusReason);
     } else {
         content->setFocus(Qt::OtherFocusReason);
@@ -200,9 +184,17 @@ bool Window::focusNextPrevChild(bool next) {
     QWidget* scope = layers_.last().overlay;
     QWidget* current = focusWidget();
     QWidget* from = current && scope->isAncestorOf(current) ? current : scope;
-    if (QWidget* target = nextInScope(from, scope, next))
+    if (QWidget* target = focuschain::nextInScope(from, scope, next))
         target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;  // nothing outside the presented screen takes the focus
+}
+
+bool Window::clearSearchField() {
+    auto* field = qobject_cast<QLineEdit*>(focusWidget());
+    if (!field || !field->isClearButtonEnabled() || field->isReadOnly() || field->text().isEmpty())
+        return false;
+    field->clear();  // as its clear button does
+    return true;
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
@@ -213,7 +205,7 @@ void Window::keyPressEvent(QKeyEvent* event) {
         switch (event->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter: handled = top->returnKeyPressed(); break;
-            case Qt::Key_Escape: handled = top->escapeKeyPressed(); break;
+            case Qt::Key_Escape: handled = clearSearchField() || top->escapeKeyPressed(); break;
             default: break;
         }
     }

@@ -41,7 +41,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // Return and Escape go to the screen on top (ViewController::returnKeyPressed and
-    // escapeKeyPressed) when the widget with the focus left them.
+    // escapeKeyPressed) when the widget with the focus left them; but Escape in a search field
+    // (a field with a clear button) that holds text clears it first.
     void keyPressEvent(QKeyEvent* event) override;
     // While a screen is presented, Tab stays inside it.
     bool focusNextPrevChild(bool next) override;
@@ -57,6 +58,7 @@ private:
     void removePresentation(ViewController* viewController);
     void placeLayer(const Layer& layer);
     void placeBusyPlate();
+    bool clearSearchField();
 
     QPointer<ViewController> root_;
     QList<Layer> layers_;

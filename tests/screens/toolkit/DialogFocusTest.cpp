@@ -4,6 +4,8 @@
 // focus comes back where it was. The navigation bar's buttons are Tab stops, named plainly.
 
 #include "screens/toolkit/AlertController.h"
+#include "screens/toolkit/NavigationController.h"
+#include "screens/toolkit/Storyboard.h"
 #include "tests/screens/ScreenDriver.h"
 #include "tests/screens/toolkit/DemoControllers.h"
 #include "tests/screens/toolkit/DemoStoryboardTest.h"
@@ -158,8 +160,58 @@ TEST_F(DialogFocusTest, APresentedScreenIsAModalDialogThatHoldsTheFocusUntilItCl
     driver->pressKey(Qt::Key_Escape);
     EXPECT_EQ(driver->topScreen(), first);
     EXPECT_TRUE(first->nameField->hasFocus());
-    // Back under the window, the screen is no dialog any more.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(first)->role(), QAccessible::Client);
+    // Back under the window, the screen is no dialog any more, but a panel.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(first)->role(), QAccessible::Pane);
+}
+
+TEST_F(DialogFocusTest, APushedScreenTakesTheFocusAndThePopGivesItBackOnTheRowThatWasOpened) {
+    window.setRootViewController(storyboard->instantiateViewController("menuNavigation"));
+    window.activateWindow();
+    QApplication::processEvents();
+    auto* menu = driver->topScreenAs<MenuDemoController>();
+    ASSERT_TRUE(menu);
+    auto* table = menu->findChild<TableView*>(QStringLiteral("menuTable"));
+    ASSERT_TRUE(table);
+    table->setFocus(Qt::TabFocusReason);
+    driver->pressKey(Qt::Key_Return);  // opens "Segunda", the first row
+
+    auto* second = driver->topScreenAs<SecondDemoController>();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(QApplication::focusWidget(), second->findChild<QPushButton*>("closeButton"));
+
+    driver->pressKey(Qt::Key_Escape);  // back
+    ASSERT_EQ(driver->topScreen(), menu);
+    EXPECT_TRUE(table->hasFocus());
+    table->reloadData();  // as a list does when it appears again: the row stays
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(table)->focusChild();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(QAccessible::Name).toStdString(), "Segunda");
+    EXPECT_TRUE(row->state().focused);
+    EXPECT_TRUE(row->state().selected);
+}
+
+TEST_F(DialogFocusTest, EscapeInASearchFieldClearsItsTextBeforeItGoesBack) {
+    auto* pushed =
+        qobject_cast<FirstDemoController*>(storyboard->instantiateViewController("first"));
+    ASSERT_TRUE(pushed);
+    driver->navigation()->pushViewController(pushed, true);
+    EXPECT_TRUE(pushed->nameField->hasFocus());  // the first field of a pushed screen
+    pushed->nameField->setClearButtonEnabled(true);
+    driver->type("nameField", QStringLiteral("Ruiz"));
+
+    driver->pressKey(Qt::Key_Escape);
+    EXPECT_EQ(pushed->nameField->text(), "");
+    EXPECT_EQ(driver->topScreen(), pushed);
+    driver->pressKey(Qt::Key_Escape);
+    EXPECT_EQ(driver->topScreen(), first);
+
+    // A field without a clear button is no search field: Escape goes back at once.
+    auto* other =
+        qobject_cast<FirstDemoController*>(storyboard->instantiateViewController("first"));
+    driver->navigation()->pushViewController(other, true);
+    driver->type("nameField", QStringLiteral("Ruiz"));
+    driver->pressKey(Qt::Key_Escape);
+    EXPECT_EQ(driver->topScreen(), first);
 }
 
 TEST_F(DialogFocusTest, TheNavigationBarsButtonsAreTabStopsNamedByTheirText) {

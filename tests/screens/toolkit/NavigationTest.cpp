@@ -3,6 +3,7 @@
 
 #include "screens/toolkit/Storyboard.h"
 #include "tests/screens/ScreenDriver.h"
+#include "tests/screens/toolkit/AccessibleEventLog.h"
 #include "tests/screens/toolkit/DemoControllers.h"
 #include "tests/screens/toolkit/DemoStoryboardTest.h"
 
@@ -66,12 +67,32 @@ TEST_F(NavigationTest, TheLastScreenIsNeverPopped) {
 }
 
 TEST_F(NavigationTest, TheBarFollowsChangesOfTheTopScreensNavigationItem) {
+    window.setWindowTitle(QStringLiteral("Centro"));
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
+    EXPECT_EQ(frame->role(), QAccessible::Window);  // a frame, on the desktop's bus
+    EXPECT_EQ(frame->text(QAccessible::Name).toStdString(), "Primera — Centro");
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(first);
+    EXPECT_EQ(panel->role(), QAccessible::Pane);
+    EXPECT_EQ(panel->text(QAccessible::Name).toStdString(), "Primera");
+    AccessibleEventLog log;
     first->navigationItem()->setTitle(QStringLiteral("Abonos 3/2019"));
+    EXPECT_EQ(frame->text(QAccessible::Name).toStdString(), "Abonos 3/2019 — Centro");
+    EXPECT_EQ(log.of(QAccessible::NameChanged, &window).size(), 1u);
     first->navigationItem()->setRightBarButtonItem(BarButtonItem(QStringLiteral("Crear"),
                                                                  BarButtonItem::Style::plain, first,
                                                                  &FirstDemoController::goTapped));
     EXPECT_EQ(driver->navigationTitle(), "Abonos 3/2019");
     EXPECT_EQ(driver->rightBarButtonTitle(), "Crear");
+    // The same button, with another name: a screen reader is told.
+    QPushButton* right = driver->navigation()->navigationBar()->rightButton();
+    EXPECT_EQ(log.of(QAccessible::NameChanged, right).size(), 1u);
+    // Renamed with the focus on it, it is read out again.
+    right->setFocus(Qt::TabFocusReason);
+    log.clear();
+    first->navigationItem()->setRightBarButtonItem(BarButtonItem(QStringLiteral("Guardar"),
+                                                                 BarButtonItem::Style::plain, first,
+                                                                 &FirstDemoController::goTapped));
+    EXPECT_EQ(log.of(QAccessible::Focus, right).size(), 1u);
     eventLog().clear();
     driver->tapRightBarButton();
     EXPECT_THAT(eventLog(), ElementsAre("first.goTapped"));
