@@ -28,6 +28,7 @@ std::string fieldText(QLineEdit* field) {
 }  // namespace
 
 void ClientDetailsController::viewDidLoad() {
+    confirmDiscardingChanges();
     limitTextFields(this, {{nombre, fieldlimits::name},
                            {apellidos, fieldlimits::surnames},
                            {direccion, fieldlimits::address},

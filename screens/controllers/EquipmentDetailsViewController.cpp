@@ -30,6 +30,7 @@ const std::string kUnknownClient = "abonado no disponible";
 }  // namespace
 
 void EquipmentDetailsViewController::viewDidLoad() {
+    confirmDiscardingChanges();
     limitTextFields(this, {{equipmentNameField, fieldlimits::itemName},
                            {equipmentDescriptionField, fieldlimits::itemText}});
     reservationsTable->setDataSource(this);
@@ -57,6 +58,7 @@ void EquipmentDetailsViewController::showItem() {
 
 void EquipmentDetailsViewController::showFields() {
     editing_ = false;
+    setHasUnsavedChanges(false);
     navigationItem()->setRightBarButtonItem(
         BarButtonItem(QStringLiteral("Reservar"), BarButtonItem::Style::plain, this,
                       &EquipmentDetailsViewController::reservarButtonTapped));

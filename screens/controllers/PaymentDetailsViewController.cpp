@@ -16,6 +16,7 @@
 REGISTER_VIEW_CONTROLLER(PaymentDetailsViewController)
 
 void PaymentDetailsViewController::viewDidLoad() {
+    confirmDiscardingChanges();
     if (payment) {
         navigationItem()->setTitle(QStringLiteral("Pago registrado"));
         navigationItem()->setRightBarButtonItem(

@@ -25,6 +25,7 @@ void showError(const QString& message, ViewController* screen) {
 }  // namespace
 
 void ReservationViewController::viewDidLoad() {
+    confirmDiscardingChanges();
     abonadoPickerLabel->setDataSource(this);
     abonadoPickerLabel->setDelegate(this);
     connect(searchField.get(), &QLineEdit::textChanged, this,

@@ -67,6 +67,7 @@ constexpr std::size_t centerLimit(std::size_t member = fieldlimits::centerText) 
 }  // namespace
 
 void UserAccountCreationViewController::viewDidLoad() {
+    confirmDiscardingChanges();
     centerTypeField->setDataSource(this);
     centerTypeField->setDelegate(this);
     centerTypeField->selectRow(0, 0, false);

@@ -2,6 +2,7 @@
 #include "screens/toolkit/NavigationBar.h"
 
 #include "screens/toolkit/NavigationItem.h"
+#include "screens/toolkit/ViewController.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -37,7 +38,14 @@ NavigationBar::NavigationBar(QWidget* parent)
     }
     connect(back_, &QPushButton::clicked, this, &NavigationBar::backTapped);
     connect(left_, &QPushButton::clicked, this, [this] {
-        if (item_ && item_->leftBarButtonItem()) item_->leftBarButtonItem()->trigger();
+        if (!item_ || !item_->leftBarButtonItem()) return;
+        const BarButtonItem left = *item_->leftBarButtonItem();
+        // Leaving a form with changes asks first.
+        if (auto* screen = qobject_cast<ViewController*>(item_->parent())) {
+            screen->leaveDiscardingChanges([left] { left.trigger(); });
+        } else {
+            left.trigger();
+        }
     });
     connect(right_, &QPushButton::clicked, this, [this] {
         if (item_ && item_->rightBarButtonItem()) item_->rightBarButtonItem()->trigger();

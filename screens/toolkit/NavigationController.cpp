@@ -15,7 +15,10 @@ NavigationController::NavigationController(ViewController* rootViewController, Q
     layout->setSpacing(0);
     layout->addWidget(bar_);
     layout->addWidget(pages_, 1);
-    connect(bar_, &NavigationBar::backTapped, this, [this] { popViewController(true); });
+    connect(bar_, &NavigationBar::backTapped, this, [this] {
+        if (ViewController* top = topViewController())
+            top->leaveDiscardingChanges([this] { popViewController(true); });
+    });
     if (rootViewController) pushViewController(rootViewController, false);
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/toolkit/ViewController.h"
 
+#include "screens/toolkit/AlertController.h"
 #include "screens/toolkit/CompiledLayouts.h"
+#include "screens/toolkit/EditWatch.h"
 #include "screens/toolkit/NavigationController.h"
 #include "screens/toolkit/NavigationItem.h"
 #include "screens/toolkit/SegmentedControl.h"
@@ -58,7 +60,7 @@ bool ViewController::returnKeyPressed() {
 
 bool ViewController::escapeKeyPressed() {
     if (presenting_) {
-        dismiss(true);
+        leaveDiscardingChanges([this] { dismiss(true); });
         return true;
     }
     NavigationController* navigation = navigationController();
@@ -67,12 +69,32 @@ bool ViewController::escapeKeyPressed() {
         return false;
     }
     if (const std::optional<BarButtonItem>& left = navigationItem_->leftBarButtonItem()) {
-        left->trigger();
+        leaveDiscardingChanges([left = *left] { left.trigger(); });
         return true;
     }
     if (navigationItem_->hidesBackButton()) return false;
-    navigation->popViewController(true);
+    leaveDiscardingChanges([navigation] { navigation->popViewController(true); });
     return true;
+}
+
+void ViewController::confirmDiscardingChanges() {
+    editwatch::watch(this, [this] { unsavedChanges_ = true; });
+}
+
+void ViewController::leaveDiscardingChanges(const std::function<void()>& leave) {
+    if (!unsavedChanges_) {
+        leave();
+        return;
+    }
+    auto* alert = new AlertController(QStringLiteral("¿Descartar los cambios?"), QString());
+    // The last button that does not cancel is the default one, with the focus: keeping the
+    // changes is what Return does.
+    alert->addAction({QStringLiteral("Descartar"), AlertAction::Style::destructive, [this, leave] {
+                          unsavedChanges_ = false;
+                          leave();
+                      }});
+    alert->addAction({QStringLiteral("Seguir editando")});
+    present(alert, true);
 }
 
 void ViewController::loadViewIfNeeded() {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,17 @@ public:
     // Ends editing in this screen: the focused field inside it loses focus. True if one had it.
     bool endEditing(bool force);
 
+    // A form: from now on the user's changes to its inputs (EditWatch) make it edited, and
+    // leaving it edited by Escape, its left bar button or the back button first asks
+    // "¿Descartar los cambios?" ("Seguir editando", which has the focus, or "Descartar"). What
+    // the screen's own code does (saving, then going back) asks nothing.
+    void confirmDiscardingChanges();
+    bool hasUnsavedChanges() const { return unsavedChanges_; }
+    // Set by the form itself, such as unedited once its changes are saved.
+    void setHasUnsavedChanges(bool changed) { unsavedChanges_ = changed; }
+    // Runs `leave` at once, or once the user chose to discard the changes.
+    void leaveDiscardingChanges(const std::function<void()>& leave);
+
     // A widget of the loaded layout by object name; nullptr (and a layout problem) when missing.
     template <class T>
     T* outlet(const QString& name) {
@@ -119,6 +131,7 @@ private:
     QPointer<ViewController> presented_;
     QPointer<ViewController> presenting_;
     ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::fullScreen;
+    bool unsavedChanges_ = false;
     std::vector<OutletBase*> outlets_;
     QStringList layoutProblems_;
     std::unique_ptr<StaticCellsDataSource> staticCells_;

@@ -476,6 +476,8 @@ TEST_F(AccountCreationScreenTest, CancelReturnsToTheLoginAndSendsNothing) {
     openAccountCreation();
     type("nameField", QStringLiteral("Ana"));
     driver().tapLeftBarButton();
+    EXPECT_EQ(driver().alertButtons(), QStringList({"Descartar", "Seguir editando"}));
+    driver().tapAlertButton("Descartar");
     EXPECT_TRUE(driver().topScreenAs<LoginViewController>());
     EXPECT_EQ(driver().navigationDepth(), 1);
     EXPECT_TRUE(backend.requests().empty());

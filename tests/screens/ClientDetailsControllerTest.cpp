@@ -5,11 +5,13 @@
 #include "platform/DateText.h"
 #include "screens/controllers/ClientDetailsController.h"
 #include "screens/controllers/ClientsListControllers.h"
+#include "screens/toolkit/AlertController.h"
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/ScreenTestFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <algorithm>
 #include <functional>
@@ -530,8 +532,41 @@ TEST_F(ClientDetailsControllerTest, CancelReturnsToTheListWithoutSaving) {
     openUpdateMode();
     driver().type("nombre", "Otro");
     driver().tapLeftBarButton();
+    // The changes are not thrown away unasked.
+    ASSERT_TRUE(driver().alert());
+    EXPECT_EQ(driver().alert()->title, "¿Descartar los cambios?");
+    EXPECT_EQ(driver().alertButtons(), QStringList({"Descartar", "Seguir editando"}));
+    driver().tapAlertButton("Descartar");
     EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
     for (const RecordedRequest& request : backend.requests()) EXPECT_EQ(request.method, "GET");
+}
+
+TEST_F(ClientDetailsControllerTest, LeavingAnEditedFormAsksAndReturnKeepsEditing) {
+    openUpdateMode();
+    window.activateWindow();
+    QApplication::processEvents();
+    // Unchanged, Escape leaves at once.
+    driver().pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(driver().topScreenAs<ClientsListControllers>());
+    driver().tapRow("tableView", {0, 0});
+    driver().type("nombre", "Otro");
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Cancelar");
+        if (byEscape) {
+            driver().pressKey(Qt::Key_Escape);
+        } else {
+            driver().tapLeftBarButton();
+        }
+        auto* alert = driver().topScreenAs<AlertController>();
+        ASSERT_TRUE(alert);
+        // The focus on the safe button, which Return presses.
+        ASSERT_TRUE(alert->defaultButton());
+        EXPECT_EQ(alert->defaultButton()->text(), "Seguir editando");
+        EXPECT_TRUE(alert->defaultButton()->hasFocus());
+        driver().pressKey(Qt::Key_Return);
+        ASSERT_TRUE(driver().topScreenAs<ClientDetailsController>());
+        EXPECT_EQ(driver().text("nombre"), "Otro");
+    }
 }
 
 class ClientDetailsWithoutSessionTest : public ScreenTestFixture {};

@@ -342,7 +342,9 @@ TEST_F(EquipmentDetailsScreenTest, ARefusedCreationShowsTheAlertAndKeepsTheForm)
         EXPECT_EQ(driver().text("equipmentNameField"), "Remo");
         EXPECT_EQ(driver().text("equipmentDescriptionField"), "Sala 1");
         EXPECT_EQ(Json::parse(backend.requests().back().body).at("nombreEquipamiento"), "Remo");
-        driver().tapBackButton();
+        driver().tapBackButton();  // "Atrás" on a form with changes asks first
+        EXPECT_EQ(driver().alertButtons(), QStringList({"Descartar", "Seguir editando"}));
+        driver().tapAlertButton("Descartar");
     }
 }
 
