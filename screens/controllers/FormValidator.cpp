@@ -3,6 +3,7 @@
 
 #include "model/FieldLimits.h"
 #include "screens/controllers/DialogHelper.h"
+#include "screens/toolkit/ViewController.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -32,9 +33,11 @@ bool FormValidator::validateRequiredTextFieldAndDisplayAlert(QLineEdit* textFiel
                                                              const QString& fieldName,
                                                              ViewController* callerController) {
     if (textField && !fieldlimits::isBlank(textField->text().toStdString())) return true;
-    DialogHelper::displayErrorDialogWithoutAction(
-        kErrorTitle, QStringLiteral("El campo ") + fieldName + QStringLiteral(" es requerido"),
-        kCloseButton, callerController);
+    const QString message =
+        QStringLiteral("El campo ") + fieldName + QStringLiteral(" es requerido");
+    if (callerController) callerController->refuseInput(textField, message);
+    DialogHelper::displayErrorDialogWithoutAction(kErrorTitle, message, kCloseButton,
+                                                  callerController);
     return false;
 }
 
@@ -42,6 +45,7 @@ bool FormValidator::validateEmailAddressAndDisplayAlert(QLineEdit* textField,
                                                         ViewController* callerController,
                                                         const QString& message) {
     if (textField && isEmailAddress(textField->text())) return true;
+    if (callerController) callerController->refuseInput(textField, message);
     DialogHelper::displayErrorDialogWithoutAction(kErrorTitle, message, kCloseButton,
                                                   callerController);
     return false;
@@ -50,9 +54,10 @@ bool FormValidator::validateEmailAddressAndDisplayAlert(QLineEdit* textField,
 bool FormValidator::validatePhoneNumberAndDisplayAlert(QLineEdit* textField,
                                                        ViewController* callerController) {
     if (textField && isPhoneNumber(textField->text())) return true;
-    DialogHelper::displayErrorDialogWithoutAction(
-        kErrorTitle, QStringLiteral("El número de teléfono no es válido"), kCloseButton,
-        callerController);
+    const QString message = QStringLiteral("El número de teléfono no es válido");
+    if (callerController) callerController->refuseInput(textField, message);
+    DialogHelper::displayErrorDialogWithoutAction(kErrorTitle, message, kCloseButton,
+                                                  callerController);
     return false;
 }
 

@@ -2,7 +2,8 @@
 #pragma once
 // The checks of form input, each showing the standard alert over the calling screen when the
 // input fails: a required text field must not be blank, an e-mail address must have the usual
-// form, and a phone number holds only digits and blanks after an optional leading "+".
+// form, and a phone number holds only digits and blanks after an optional leading "+". The
+// refused field takes the focus and shows itself refused (ViewController::refuseInput).
 
 #include <QString>
 

@@ -24,6 +24,7 @@ QLineEdit, QPlainTextEdit, QDateTimeEdit {
   padding: 7px 10px; selection-background-color: #0a84ff;
 }
 QLineEdit:focus, QPlainTextEdit:focus, QDateTimeEdit:focus { border: 1px solid #0a84ff; }
+QLineEdit[invalid="true"] { border: 2px solid #d70015; }
 QLineEdit:disabled, QPlainTextEdit:disabled { background: #ececf0; color: #6d6d72; }
 QLineEdit:read-only, QDateTimeEdit:read-only { background: #f2f2f7; }
 QDateTimeEdit::drop-down { border: none; width: 30px; }

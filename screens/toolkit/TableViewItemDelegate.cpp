@@ -9,6 +9,8 @@
 namespace {
 constexpr int kHorizontalInset = 16;
 constexpr int kHeaderHeight = 30;
+const QColor kCurrentRowTint(0xe5, 0xf0, 0xff);
+const QColor kFocusFrame(0x00, 0x60, 0xdf);
 
 QFont scaledFont(const QFont& base, double factor, bool bold = false) {
     QFont font = base;
@@ -33,9 +35,14 @@ void TableViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->restore();
         return;
     }
-    // The keyboard's current row, while the table has the focus.
+    // The keyboard's current row, while the table has the focus: tinted, and framed in a blue
+    // that stands out at least 3:1 from both the tint and the white rows.
     const bool current = option.state.testFlag(QStyle::State_HasFocus);
-    painter->fillRect(r, current ? QColor(0xe5, 0xf0, 0xff) : QColor(Qt::white));
+    painter->fillRect(r, current ? kCurrentRowTint : QColor(Qt::white));
+    if (current) {
+        painter->setPen(QPen(kFocusFrame, 2));
+        painter->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+    }
     const QString detail = index.data(TableViewModel::DetailTextRole).toString();
     const QRect textArea = r.adjusted(kHorizontalInset, 0, -kHorizontalInset, 0);
     const QFont mainFont = scaledFont(option.font, 1.05);

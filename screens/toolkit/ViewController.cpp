@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtGlobal>
 
@@ -286,6 +287,25 @@ void ViewController::dismiss(bool animated) {
     const bool reappear = closing->presenterReappearsOnDismiss();
     closing->deleteLater();
     if (reappear) presenter->viewWillAppear(animated);
+}
+
+void ViewController::refuseInput(QWidget* input, const QString& why) {
+    if (!input || presented_) return;
+    const auto mark = [input](bool refused, const QString& description) {
+        input->setProperty("invalid", refused);
+        input->setAccessibleDescription(description);
+        input->style()->unpolish(input);
+        input->style()->polish(input);
+    };
+    mark(true, why);
+    input->setFocus(Qt::OtherFocusReason);
+    if (auto* field = qobject_cast<QLineEdit*>(input)) {
+        auto typed = std::make_shared<QMetaObject::Connection>();
+        *typed = connect(field, &QLineEdit::textEdited, this, [mark, typed] {
+            mark(false, QString());
+            disconnect(*typed);
+        });
+    }
 }
 
 bool ViewController::endEditing(bool) {

@@ -88,6 +88,12 @@ public:
     // Runs `leave` at once, or once the user chose to discard the changes.
     void leaveDiscardingChanges(const std::function<void()>& leave);
 
+    // An input whose content a check refused, just before the alert that says why: it takes the
+    // focus (which the alert gives back to it), shows itself refused and is described by `why`
+    // until the user types into it. Nothing while this screen already presents an alert (the
+    // first refusal is the one shown).
+    void refuseInput(QWidget* input, const QString& why);
+
     // A widget of the loaded layout by object name; nullptr (and a layout problem) when missing.
     template <class T>
     T* outlet(const QString& name) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,6 +68,17 @@ Window::Window(QWidget* parent)
     auto* plateLayout = new QVBoxLayout(busyPlate_);
     plateLayout->addWidget(busyIndicator_, 0, Qt::AlignCenter);
     busyPlate_->hide();
+    // A control reached with the keyboard is brought into view in every scroll area around it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || now->window() != this) return;
+        for (QWidget* up = now->parentWidget(); up && up != this; up = up->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(up);
+            if (!area || !area->widget() || !area->widget()->isAncestorOf(now)) continue;
+            // The whole control, not only its caret as Qt's own scrolling keeps in view.
+            const QRect shown(now->mapTo(area->widget(), QPoint(0, 0)), now->size());
+            area->ensureVisible(shown.center().x(), shown.center().y(), 0, shown.height() / 2 + 8);
+        }
+    });
 }
 
 void Window::setRootViewController(ViewController* viewController) {

@@ -176,6 +176,15 @@ TEST_F(ClientDetailsControllerTest, TheFirstEmptyRequiredFieldShowsItsAlertAndNo
         EXPECT_EQ(driver().alertCount(), 1);
         EXPECT_EQ(backend.requests().size(), before);
         driver().closeAlert();
+        // The refused field has the focus back, shown and described as refused until typed in.
+        auto* refused = driver().widget<QLineEdit>(c.emptied);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(window.focusWidget(), refused);
+        EXPECT_TRUE(refused->property("invalid").toBool());
+        EXPECT_EQ(refused->accessibleDescription(), QString::fromUtf8(c.message));
+        driver().type(c.emptied, "1");
+        EXPECT_FALSE(refused->property("invalid").toBool());
+        EXPECT_EQ(refused->accessibleDescription(), "");
     }
     // With every field empty, only the first one's alert is seen.
     for (const char* field : {"nombre", "apellidos", "numeroTelefono", "importeCuota"})
