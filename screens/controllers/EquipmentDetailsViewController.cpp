@@ -35,6 +35,7 @@ void EquipmentDetailsViewController::viewDidLoad() {
                            {equipmentDescriptionField, fieldlimits::itemText}});
     reservationsTable->setDataSource(this);
     reservationsTable->setDelegate(this);
+    reservationsTable->setAccessibleName(QStringLiteral("Reservas"));
 }
 
 void EquipmentDetailsViewController::viewWillAppear(bool) {

@@ -203,6 +203,8 @@ void PaymentsViewController::showPayments(int segment) {
                                               : QStringLiteral("No hay abonos pagados este mes");
     }
     tableView->setEmptyText(emptyText);
+    tableView->setAccessibleName(segment == pendingSegment ? QStringLiteral("Pagos pendientes")
+                                                           : QStringLiteral("Pagos realizados"));
     tableView->reloadData();
 }
 

@@ -42,10 +42,16 @@ constexpr auto kSegments = QAccessible::PageTabList;
 
 class AccessibleScreensTest;
 
+struct NamedList {
+    const char* name;  // the table's outlet
+    QString accessibleName;
+};
+
 struct ScreenCase {
     const char* screen;
     std::function<bool(AccessibleScreensTest&)> open;  // false when the screen did not show
-    std::vector<Input> inputs;  // every input and segmented control the screen shows
+    std::vector<Input> inputs;          // every input and segmented control the screen shows
+    std::vector<NamedList> lists = {};  // every table the screen shows
 };
 
 // Whether the widget is one a user works (types into, taps, chooses in), as opposed to a label or
@@ -144,6 +150,11 @@ public:
     }
     bool payments() {
         openPayments();
+        return shows("PaymentsViewController");
+    }
+    bool pendingPayments() {
+        if (!payments()) return false;
+        driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
         return shows("PaymentsViewController");
     }
     bool monthPopup() {
@@ -289,6 +300,45 @@ TEST_P(AccessibleScreensTest, TabFromTheFirstFieldStopsAtEveryControlOnceAndCome
     }
 }
 
+TEST_P(AccessibleScreensTest, TheWindowScreenListsAndDatesAreNamedAndRead) {
+    const ScreenCase& c = GetParam();
+    window.setWindowTitle(QStringLiteral("Centro"));
+    ASSERT_TRUE(c.open(*this));
+    ViewController* top = driver().topScreen();
+    const QString title = top->navigationItem()->title();
+    if (!top->presentingViewController()) {
+        // A frame named by the screen, the screen a panel of that name.
+        EXPECT_EQ(accessible(&window)->role(), QAccessible::Window);
+        EXPECT_EQ(accessible(&window)->text(QAccessible::Name),
+                  title + QStringLiteral(" — Centro"));
+        EXPECT_EQ(accessible(top)->role(), QAccessible::Pane);
+        EXPECT_EQ(accessible(top)->text(QAccessible::Name), title);
+    }
+    int tables = 0;
+    for (QWidget* widget : reachableControls()) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        QAccessibleInterface* iface = accessible(widget);
+        if (qobject_cast<TableView*>(widget)) {
+            ++tables;
+            const auto list = std::find_if(c.lists.begin(), c.lists.end(), [&](const NamedList& l) {
+                return widget->objectName() == QLatin1String(l.name);
+            });
+            ASSERT_NE(list, c.lists.end()) << "a list the table does not know";
+            EXPECT_EQ(iface->text(QAccessible::Name).toStdString(),
+                      list->accessibleName.toStdString());
+        } else if (auto* date = qobject_cast<DatePicker*>(widget)) {
+            // The date as shown, as its value and as its text, never a number.
+            EXPECT_FALSE(date->text().isEmpty());
+            ASSERT_TRUE(iface->valueInterface());
+            EXPECT_EQ(iface->valueInterface()->currentValue().toString(), date->text());
+            ASSERT_TRUE(iface->textInterface());
+            EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
+                      date->text());
+        }
+    }
+    EXPECT_EQ(tables, static_cast<int>(c.lists.size())) << "lists listed but not shown";
+}
+
 const std::vector<ScreenCase> kScreens = {
     {"login",
      &AccessibleScreensTest::login,
@@ -326,13 +376,15 @@ const std::vector<ScreenCase> kScreens = {
      [](AccessibleScreensTest& t) {
          return t.scene("MainMenuViewController", "MainMenuViewController");
      },
-     {}},
+     {},
+     {{"menuTableView", "Menú principal"}}},
     {"clients list",
      [](AccessibleScreensTest& t) {
          return t.scene("ClientsListControllers", "ClientsListControllers");
      },
      // The layout names the search field itself, more precisely than its label.
-     {{"searchField", "Buscar abonado", kText}}},
+     {{"searchField", "Buscar abonado", kText}},
+     {{"tableView", "Abonados"}}},
     {"client details",
      &AccessibleScreensTest::clientDetails,
      {{"nombre", "Nombre", kText},
@@ -350,7 +402,8 @@ const std::vector<ScreenCase> kScreens = {
      [](AccessibleScreensTest& t) {
          return t.scene("EquipmentListViewController", "EquipmentListViewController");
      },
-     {}},
+     {},
+     {{"tableView", "Equipamiento"}}},
     {"new equipment",
      &AccessibleScreensTest::newEquipment,
      {{"equipmentNameField", "Nombre", kText},
@@ -359,7 +412,8 @@ const std::vector<ScreenCase> kScreens = {
     {"equipment details",
      &AccessibleScreensTest::equipmentDetails,
      {{"equipmentNameField", "Nombre", kText, true},
-      {"equipmentDescriptionField", "Descripción", kText, true}}},
+      {"equipmentDescriptionField", "Descripción", kText, true}},
+     {{"reservationsTable", "Reservas"}}},
     {"reservation",
      &AccessibleScreensTest::reservation,
      {{"searchField", "Buscar abonado", kText},
@@ -368,7 +422,12 @@ const std::vector<ScreenCase> kScreens = {
       {"toDatePicker", "Hasta", kSpin}}},
     {"payments list",
      &AccessibleScreensTest::payments,
-     {{"segmentController", "Mostrar pagos", kSegments}}},
+     {{"segmentController", "Mostrar pagos", kSegments}},
+     {{"tableView", "Pagos realizados"}}},
+    {"pending payments",
+     &AccessibleScreensTest::pendingPayments,
+     {{"segmentController", "Mostrar pagos", kSegments}},
+     {{"tableView", "Pagos pendientes"}}},
     {"month popup",
      &AccessibleScreensTest::monthPopup,
      {{"monthStepper", "Mes", kSpin}, {"yearStepper", "Año", kSpin}}},
@@ -404,6 +463,7 @@ TEST_F(ScreenAlertTest, AScreensAlertTakesTheFocusIsReadAsAnAlertAndGivesTheFocu
     ASSERT_TRUE(focused);
     EXPECT_TRUE(alert->isAncestorOf(focused));
     EXPECT_EQ(accessible(focused)->text(QAccessible::Name).toStdString(), "Cerrar");
+    EXPECT_TRUE(accessible(focused)->state().defaultButton);
 
     driver().pressKey(Qt::Key_Tab);  // alone in the alert, the button keeps the focus
     EXPECT_EQ(QApplication::focusWidget(), focused);

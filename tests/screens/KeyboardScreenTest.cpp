@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Desktop habits: Return runs the form's main action, Escape closes an alert, cancels a modal
-// screen and goes back from a pushed one; an alert takes both keys.
+// screen and goes back from a pushed one; an alert takes both keys. The focus follows: a pushed
+// form has it in its first field, coming back puts it on the row that was opened, and Escape in a
+// search field clears the search before it goes back.
 
 #include "screens/controllers/ClientDetailsController.h"
 #include "screens/controllers/ClientsListControllers.h"
@@ -10,6 +12,8 @@
 #include "tests/screens/PaymentsScreenFixture.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QApplication>
 
 namespace {
 
@@ -105,6 +109,47 @@ TEST_F(KeyboardScreenTest, ReturnAcceptsTheMonthPopupAndEscapeCancelsIt) {
     driver().pressKey(Qt::Key_Return);  // "Aceptar"
     ASSERT_TRUE(driver().topScreenAs<PaymentsViewController>());
     EXPECT_EQ(driver().navigationTitle(), "Abonos 11/2018");
+}
+
+TEST_F(KeyboardScreenTest, TheFocusGoesIntoAPushedFormAndBackToTheRowThatOpenedIt) {
+    backend.on("GET", "/api/abonados/centro/3")
+        .reply(200, json::array({client_lists_test::clientJson(12, "García López", "Lucía"),
+                                 client_lists_test::clientJson(20, "Ruiz", "Eva")})
+                        .dump());
+    backend.on("GET", "/api/abonados/20")
+        .reply(200, client_lists_test::clientJson(20, "Ruiz", "Eva").dump());
+    openScene(QStringLiteral("ClientsListControllers"));
+    window.activateWindow();
+    QApplication::processEvents();
+    auto* table = driver().widget<TableView>("tableView");
+    ASSERT_TRUE(table);
+    table->setFocus(Qt::TabFocusReason);
+    driver().pressKey(Qt::Key_Down);
+    driver().pressKey(Qt::Key_Down);  // over the header "R", to "Ruiz, Eva"
+    driver().pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver().topScreenAs<ClientDetailsController>());
+    EXPECT_EQ(QApplication::focusWidget(), driver().widget<QLineEdit>("nombre"));
+
+    driver().pressKey(Qt::Key_Escape);  // unchanged: back at once, the list loaded again
+    ASSERT_TRUE(driver().topScreenAs<ClientsListControllers>());
+    EXPECT_TRUE(table->hasFocus());
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(table)->focusChild();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(QAccessible::Name).toStdString(), "Ruiz, Eva");
+    EXPECT_TRUE(row->state().selected);
+
+    // In the search field, the first Escape clears the search, the second one goes back.
+    driver().tapRightBarButton();
+    ASSERT_TRUE(driver().topScreenAs<ClientDetailsController>());
+    driver().pressKey(Qt::Key_Escape);
+    auto* search = driver().widget<QLineEdit>("searchField");
+    ASSERT_TRUE(search);
+    driver().type("searchField", "Ruiz");
+    search->setFocus(Qt::TabFocusReason);
+    const int depth = driver().navigationDepth();
+    driver().pressKey(Qt::Key_Escape);
+    EXPECT_EQ(search->text(), "");
+    EXPECT_EQ(driver().navigationDepth(), depth);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <QAccessible>
 
 namespace {
 
@@ -127,6 +128,13 @@ TEST_F(PaymentsViewControllerTest,
     auto* table = driver().widget<TableView>("tableView");
     EXPECT_TRUE(table->emptyTextLabel()->isVisibleTo(table));
     EXPECT_EQ(table->emptyTextLabel()->text(), "No hay abonos pagados este mes");
+    // A screen reader reads the list by its name and what it says in place of rows.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(table);
+    EXPECT_EQ(list->text(QAccessible::Name), "Pagos realizados");
+    EXPECT_EQ(list->text(QAccessible::Description), "No hay abonos pagados este mes");
+    ASSERT_EQ(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), "No hay abonos pagados este mes");
 
     backend.on("GET", paidPath(3, 2019)).reply(500);
     driver().tapRightBarButton();  // the popup, accepted as it opened: the list loads again
@@ -138,6 +146,11 @@ TEST_F(PaymentsViewControllerTest,
     EXPECT_TRUE(shown().empty());
     EXPECT_TRUE(table->emptyTextLabel()->isVisibleTo(table));
     EXPECT_EQ(table->emptyTextLabel()->text(), "No se han podido cargar los datos del servidor.");
+    EXPECT_EQ(list->text(QAccessible::Description),
+              "No se han podido cargar los datos del servidor.");
+    ASSERT_EQ(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name),
+              "No se han podido cargar los datos del servidor.");
 }
 
 TEST_F(PaymentsViewControllerTest, APaidClientOpensItsPaymentInViewMode) {
