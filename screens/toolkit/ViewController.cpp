@@ -88,13 +88,13 @@ void ViewController::leaveDiscardingChanges(const std::function<void()>& leave) 
         return;
     }
     auto* alert = new AlertController(QStringLiteral("¿Descartar los cambios?"), QString());
-    // The last button that does not cancel is the default one, with the focus: keeping the
-    // changes is what Return does.
+    // Beside a destructive button the cancelling one has the focus: Return and Escape both keep
+    // the changes.
     alert->addAction({QStringLiteral("Descartar"), AlertAction::Style::destructive, [this, leave] {
                           unsavedChanges_ = false;
                           leave();
                       }});
-    alert->addAction({QStringLiteral("Seguir editando")});
+    alert->addAction({QStringLiteral("Seguir editando"), AlertAction::Style::cancel});
     present(alert, true);
 }
 

@@ -79,8 +79,9 @@ public:
 
     // A form: from now on the user's changes to its inputs (EditWatch) make it edited, and
     // leaving it edited by Escape, its left bar button or the back button first asks
-    // "¿Descartar los cambios?" ("Seguir editando", which has the focus, or "Descartar"). What
-    // the screen's own code does (saving, then going back) asks nothing.
+    // "¿Descartar los cambios?" ("Seguir editando", which has the focus and is what Return and
+    // Escape press, or "Descartar"). What the screen's own code does (saving, then going back)
+    // asks nothing.
     void confirmDiscardingChanges();
     bool hasUnsavedChanges() const { return unsavedChanges_; }
     // Set by the form itself, such as unedited once its changes are saved.

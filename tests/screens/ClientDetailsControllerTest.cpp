@@ -550,7 +550,7 @@ TEST_F(ClientDetailsControllerTest, CancelReturnsToTheListWithoutSaving) {
     for (const RecordedRequest& request : backend.requests()) EXPECT_EQ(request.method, "GET");
 }
 
-TEST_F(ClientDetailsControllerTest, LeavingAnEditedFormAsksAndReturnKeepsEditing) {
+TEST_F(ClientDetailsControllerTest, LeavingAnEditedFormAsksAndReturnOrEscapeKeepsEditing) {
     openUpdateMode();
     window.activateWindow();
     QApplication::processEvents();
@@ -572,7 +572,7 @@ TEST_F(ClientDetailsControllerTest, LeavingAnEditedFormAsksAndReturnKeepsEditing
         ASSERT_TRUE(alert->defaultButton());
         EXPECT_EQ(alert->defaultButton()->text(), "Seguir editando");
         EXPECT_TRUE(alert->defaultButton()->hasFocus());
-        driver().pressKey(Qt::Key_Return);
+        driver().pressKey(byEscape ? Qt::Key_Escape : Qt::Key_Return);
         ASSERT_TRUE(driver().topScreenAs<ClientDetailsController>());
         EXPECT_EQ(driver().text("nombre"), "Otro");
     }

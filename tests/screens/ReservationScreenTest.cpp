@@ -223,7 +223,9 @@ TEST_F(ReservationScreenTest, ARefusedReservationLeavesTheItemAsItWasAndSaysWhyW
     EXPECT_EQ(driver().text("titleLabel"), "Reservar Bicicleta estática")
         << "the screen keeps its selections";
 
-    driver().tapLeftBarButton();
+    driver().tapLeftBarButton();  // the chosen span is a change: discarded when asked
+    EXPECT_EQ(driver().alertButtons(), QStringList({"Descartar", "Seguir editando"}));
+    driver().tapAlertButton("Descartar");
     ASSERT_EQ(driver().topScreen(), details);
     EXPECT_EQ(reservationLines(),
               (QStringList{"Anteriores", "sáb 04/05 17:30 - 18:00: García López, Ana"}));
