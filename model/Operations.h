@@ -133,6 +133,28 @@ inline constexpr Operation getMonthSummary{"getMonthSummary", get,
 inline constexpr Operation getDebts{"getDebts", get, "/api/pagos/deudas/{idCentro}", actor};
 inline constexpr Operation voidPayment{"voidPayment", del, "/api/pagos/{idPagoAbonado}", actor};
 
+// Direct debits: the centre's creditor data, the clients' mandates, the remittances and their
+// debits. Served by centro-server once it routes them; they join `all`, whose every entry the
+// server's tests hold to a route, with their routes.
+inline constexpr Operation getCreditorData{"getCreditorData", get, "/api/centros/cobro/{idCentro}",
+                                           actor};
+inline constexpr Operation putCreditorData{"putCreditorData", put, "/api/centros/cobro", actor};
+inline constexpr Operation putMandate{"putMandate", put, "/api/abonados/mandato", actor};
+inline constexpr Operation getMandate{"getMandate", get, "/api/abonados/mandato/{idAbonado}",
+                                      actor};
+inline constexpr Operation deleteMandate{"deleteMandate", del, "/api/abonados/mandato/{idAbonado}",
+                                         actor};
+inline constexpr Operation createRemittance{"createRemittance", post, "/api/remesas/crear", actor};
+inline constexpr Operation getRemittances{"getRemittances", get, "/api/remesas/centro/{idCentro}",
+                                          actor};
+inline constexpr Operation getRemittance{"getRemittance", get, "/api/remesas/{idRemesa}", actor};
+inline constexpr Operation getRemittanceFile{"getRemittanceFile", get,
+                                             "/api/remesas/{idRemesa}/fichero", actor};
+inline constexpr Operation markRemittanceCollected{"markRemittanceCollected", post,
+                                                   "/api/remesas/{idRemesa}/cobrada", actor};
+inline constexpr Operation returnDebit{"returnDebit", post,
+                                       "/api/remesas/adeudos/{idAdeudo}/devolucion", actor};
+
 // Every operation. No path matches two entries of one method, so their order does not matter.
 inline constexpr std::array all = {
     &login,
