@@ -151,6 +151,12 @@ inline constexpr Operation getRemittance{"getRemittance", get, "/api/remesas/{id
 // fichero" would also match "/api/remesas/centro/fichero" of the centre's list.
 inline constexpr Operation getRemittanceFile{"getRemittanceFile", get,
                                              "/api/remesas/fichero/{idRemesa}", actor};
+// Served by centro-server once it routes them (then they join `all`, whose every entry the
+// server's tests hold to a route).
+inline constexpr Operation markRemittanceCollected{"markRemittanceCollected", post,
+                                                   "/api/remesas/{idRemesa}/cobrada", actor};
+inline constexpr Operation returnDebit{"returnDebit", post,
+                                       "/api/remesas/adeudos/{idAdeudo}/devolucion", actor};
 
 // Every operation. No path matches two entries of one method, so their order does not matter.
 inline constexpr std::array all = {
