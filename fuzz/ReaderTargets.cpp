@@ -14,6 +14,7 @@
 #include "model/Payment.h"
 #include "model/Receipt.h"
 #include "model/SignInAnswer.h"
+#include "server/collection/CollectionRules.h"
 #include "server/http/RequestBodies.h"
 
 #include <cstddef>
@@ -37,6 +38,19 @@ int answer(const std::uint8_t* data, std::size_t size) {
 template <auto reader>
 int body(const std::uint8_t* data, std::size_t size) {
     return readAsTheServerDoes(data, size, reader);
+}
+
+// A request body read, and what it holds checked by the rules the operation holds it to before
+// it reaches the database: the check refuses with 400 and a message, or takes it.
+template <auto reader, auto check>
+int checkedBody(const std::uint8_t* data, std::size_t size) {
+    const auto outcome = reader(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!outcome.ok()) return body<reader>(data, size);
+    const auto checked = check(outcome.value());
+    if (!checked.ok() &&
+        (checked.error().kind != Refusal::Kind::invalid || checked.error().message.empty()))
+        std::abort();
+    return 0;
 }
 
 struct Target {
@@ -82,6 +96,9 @@ constexpr Target targets[] = {
     {"equipment_update_body", body<readEquipmentUpdateBody>},
     {"reservation_body", body<readReservationBody>},
     {"payment_body", body<readPaymentBody>},
+    {"creditor_data_body", checkedBody<readCreditorDataBody, checkedCreditorData>},
+    {"mandate_body", checkedBody<readMandateBody, checkedMandate>},
+    {"remittance_body", body<readRemittanceBody>},
 };
 
 Run chosen = nullptr;

@@ -141,6 +141,16 @@ std::map<std::string, std::vector<std::string>> seeds() {
         {"payment_body",
          {Payment::make(0, knownClient, 3, 2019)->jsonRepresentation(),
           namedAmount->jsonRepresentation()}},
+        {"creditor_data_body",
+         {R"({"idCentro": "12", "titular": "Centro Deportivo Sur SL",)"
+          R"( "identificadorAcreedor": "ES77000B85626240", "iban": "ES9121000418450200051332",)"
+          R"( "bic": ""})"}},
+        {"mandate_body",
+         {R"({"idAbonado": "41", "titular": "Ana Pérez García",)"
+          R"( "iban": "ES91 2100 0418 4502 0005 1332", "referencia": "",)"
+          R"( "fechaFirma": "2027-01-03"})"}},
+        {"remittance_body",
+         {R"({"idCentro": "12", "mes": "1", "anio": "2027", "fechaCobro": "2027-02-01"})"}},
         {"import_csv",
          {clientsCsv(
              std::vector<ClientRef>{knownClient, samples::sampleClient("Álvarez", "Luis")},

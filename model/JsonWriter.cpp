@@ -145,6 +145,11 @@ void JsonWriter::value(double number) {
     if (shortest.find_first_of(".e") == std::string_view::npos) text_.append(".0");
 }
 
+void JsonWriter::null() {
+    separate();
+    text_.append("null");
+}
+
 void JsonWriter::value(bool truth) {
     separate();
     text_.append(truth ? "true" : "false");

@@ -38,6 +38,7 @@ public:
     void value(std::string_view text);
     void value(const std::string& text) { value(std::string_view(text)); }
     void value(const char* text) { value(std::string_view(text)); }
+    void null();
 
     // Keeps room for at least `bytes` more without growing.
     void reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }

@@ -133,6 +133,31 @@ inline constexpr Operation getMonthSummary{"getMonthSummary", get,
 inline constexpr Operation getDebts{"getDebts", get, "/api/pagos/deudas/{idCentro}", actor};
 inline constexpr Operation voidPayment{"voidPayment", del, "/api/pagos/{idPagoAbonado}", actor};
 
+// Direct debit: the centre's creditor data, the clients' mandates, the remittances of a month's
+// fees and their files.
+inline constexpr Operation saveCreditorData{"saveCreditorData", put, "/api/centros/cobro", actor};
+inline constexpr Operation getCreditorData{"getCreditorData", get, "/api/centros/cobro/{idCentro}",
+                                           actor};
+inline constexpr Operation saveMandate{"saveMandate", put, "/api/abonados/mandato", actor};
+inline constexpr Operation getMandate{"getMandate", get, "/api/abonados/mandato/{idAbonado}",
+                                      actor};
+inline constexpr Operation cancelMandate{"cancelMandate", del, "/api/abonados/mandato/{idAbonado}",
+                                         actor};
+inline constexpr Operation createRemittance{"createRemittance", post, "/api/remesas/crear", actor};
+inline constexpr Operation getRemittancesCenter{"getRemittancesCenter", get,
+                                                "/api/remesas/centro/{idCentro}", actor};
+inline constexpr Operation getRemittance{"getRemittance", get, "/api/remesas/{idRemesa}", actor};
+// The file's bytes, application/xml. Its path names the file first: "/api/remesas/{idRemesa}/
+// fichero" would also match "/api/remesas/centro/fichero" of the centre's list.
+inline constexpr Operation getRemittanceFile{"getRemittanceFile", get,
+                                             "/api/remesas/fichero/{idRemesa}", actor};
+// Served by centro-server once it routes them (then they join `all`, whose every entry the
+// server's tests hold to a route).
+inline constexpr Operation markRemittanceCollected{"markRemittanceCollected", post,
+                                                   "/api/remesas/{idRemesa}/cobrada", actor};
+inline constexpr Operation returnDebit{"returnDebit", post,
+                                       "/api/remesas/adeudos/{idAdeudo}/devolucion", actor};
+
 // Every operation. No path matches two entries of one method, so their order does not matter.
 inline constexpr std::array all = {
     &login,
@@ -159,6 +184,15 @@ inline constexpr std::array all = {
     &getMonthSummary,
     &getDebts,
     &voidPayment,
+    &saveCreditorData,
+    &getCreditorData,
+    &saveMandate,
+    &getMandate,
+    &createRemittance,
+    &getRemittancesCenter,
+    &getRemittance,
+    &getRemittanceFile,
+    &cancelMandate,
 };
 
 }  // namespace api

@@ -21,3 +21,5 @@ using ClientId = TypedId<struct ClientIdTag>;
 using EquipmentId = TypedId<struct EquipmentIdTag>;
 using ReservationId = TypedId<struct ReservationIdTag>;
 using PaymentId = TypedId<struct PaymentIdTag>;
+using RemittanceId = TypedId<struct RemittanceIdTag>;
+using DebitId = TypedId<struct DebitIdTag>;

@@ -62,3 +62,18 @@ Outcome<std::int64_t> Access::livePayment(std::int64_t paymentId) const {
         " WHERE p.id = $1 AND p.voided_at IS NULL",
         paymentId, "payment");
 }
+
+Outcome<std::int64_t> Access::remittance(std::int64_t remittanceId) const {
+    return owned(
+        "SELECT r.centre_id, ce.manager_id FROM remittances r"
+        " JOIN centres ce ON ce.id = r.centre_id WHERE r.id = $1",
+        remittanceId, "remittance");
+}
+
+Outcome<std::int64_t> Access::debit(std::int64_t debitId) const {
+    return owned(
+        "SELECT r.centre_id, ce.manager_id FROM debits d"
+        " JOIN remittances r ON r.id = d.remittance_id"
+        " JOIN centres ce ON ce.id = r.centre_id WHERE d.id = $1",
+        debitId, "debit");
+}

@@ -24,6 +24,8 @@ public:
     Outcome<std::int64_t> equipment(std::int64_t equipmentId) const override;
     Outcome<std::int64_t> reservation(std::int64_t reservationId) const override;
     Outcome<std::int64_t> livePayment(std::int64_t paymentId) const override;
+    Outcome<std::int64_t> remittance(std::int64_t remittanceId) const override;
+    Outcome<std::int64_t> debit(std::int64_t debitId) const override;
 
 private:
     Outcome<std::int64_t> owned(std::string_view query, std::int64_t id, const char* what) const;

@@ -5,12 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "model/sepa/CollectionDays.h"
 #include "server/Access.h"
+#include "server/collection/CollectionRules.h"
+#include "server/collection/RemittanceDraft.h"
+#include "server/collection/RemittanceFile.h"
 #include "server/domain/UnixTime.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
+#include "server/storage/CreditorStore.h"
 #include "server/storage/EquipmentStore.h"
+#include "server/storage/MandateStore.h"
 #include "server/storage/PaymentStore.h"
+#include "server/storage/RemittanceStore.h"
 #include "server/storage/Transactions.h"
 
 namespace {
@@ -207,5 +214,95 @@ Outcome<std::vector<ClientDebt>> ServerOperations::getDebts(UserId actor, Center
 Outcome<Done> ServerOperations::voidPayment(UserId actor, PaymentId payment) {
     return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
         return PaymentStore::voidPayment(sql, Access(sql, actor.value), payment.value);
+    });
+}
+
+Outcome<CreditorData> ServerOperations::saveCreditorData(UserId actor, const CreditorData& data) {
+    const Outcome<CreditorData> checked = checkedCreditorData(data);
+    if (!checked.ok()) {
+        return checked.error();
+    }
+    return inTransaction<CreditorData>(database_, writing, [&](SqlSession& sql) {
+        return CreditorStore::save(sql, Access(sql, actor.value), checked.value());
+    });
+}
+
+Outcome<CreditorData> ServerOperations::getCreditorData(UserId actor, CenterId center) {
+    return inTransaction<CreditorData>(database_, reading, [&](SqlSession& sql) {
+        return CreditorStore::get(sql, Access(sql, actor.value), center.value);
+    });
+}
+
+Outcome<MandateEntry> ServerOperations::saveMandate(UserId actor, const MandateEntry& mandate) {
+    const Outcome<MandateEntry> checked = checkedMandate(mandate);
+    if (!checked.ok()) {
+        return checked.error();
+    }
+    const auto today = sepa::localToday();
+    return inTransaction<MandateEntry>(database_, writing, [&](SqlSession& sql) {
+        return MandateStore::save(sql, Access(sql, actor.value), checked.value(), today);
+    });
+}
+
+Outcome<MandateEntry> ServerOperations::getMandate(UserId actor, ClientId client) {
+    const auto today = sepa::localToday();
+    return inTransaction<MandateEntry>(database_, reading, [&](SqlSession& sql) {
+        return MandateStore::get(sql, Access(sql, actor.value), client.value, today);
+    });
+}
+
+Outcome<Done> ServerOperations::cancelMandate(UserId actor, ClientId client) {
+    return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
+        return MandateStore::cancel(sql, Access(sql, actor.value), client.value);
+    });
+}
+
+Outcome<CreatedRemittance> ServerOperations::createRemittance(UserId actor,
+                                                              const RemittanceRequest& request) {
+    if (auto refused = refusedMonth(request.mes, request.anio)) {
+        return *refused;
+    }
+    const auto now = sepa::localNow();
+    const auto collection = sepa::dayOfText(request.fechaCobro);
+    if (!collection) {
+        return Refusal::invalid("member \"fechaCobro\" must be a day, yyyy-MM-dd");
+    }
+    const std::chrono::year_month_day today(std::chrono::floor<std::chrono::days>(now));
+    if (auto refused = refusedCollectionDate(*collection, today)) {
+        return *refused;
+    }
+    return inTransaction<CreatedRemittance>(
+        database_, writing, [&](SqlSession& sql) -> Outcome<CreatedRemittance> {
+            const Outcome<RemittanceDraft> draft =
+                RemittanceStore::open(sql, Access(sql, actor.value), request, now);
+            if (!draft.ok()) {
+                return draft.error();
+            }
+            const RemittanceFileResult file =
+                writeRemittanceFile(remittanceFileInput(draft.value()));
+            if (!file.ok()) {
+                return Refusal::invalid(file.refusal->message);
+            }
+            RemittanceStore::keepFile(sql, draft.value().idRemesa, file.xml);
+            return createdRemittance(draft.value());
+        });
+}
+
+Outcome<std::vector<RemittanceEntry>> ServerOperations::getRemittancesCenter(UserId actor,
+                                                                             CenterId center) {
+    return inTransaction<std::vector<RemittanceEntry>>(database_, reading, [&](SqlSession& sql) {
+        return RemittanceStore::listOfCenter(sql, Access(sql, actor.value), center.value);
+    });
+}
+
+Outcome<RemittanceEntry> ServerOperations::getRemittance(UserId actor, RemittanceId remittance) {
+    return inTransaction<RemittanceEntry>(database_, reading, [&](SqlSession& sql) {
+        return RemittanceStore::get(sql, Access(sql, actor.value), remittance.value);
+    });
+}
+
+Outcome<std::string> ServerOperations::getRemittanceFile(UserId actor, RemittanceId remittance) {
+    return inTransaction<std::string>(database_, reading, [&](SqlSession& sql) {
+        return RemittanceStore::file(sql, Access(sql, actor.value), remittance.value);
     });
 }

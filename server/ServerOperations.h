@@ -13,6 +13,9 @@
 #include "model/TypedId.h"
 #include "server/IdempotencyKeys.h"
 #include "server/SessionRules.h"
+#include "server/collection/CreditorData.h"
+#include "server/collection/Mandate.h"
+#include "server/collection/Remittance.h"
 #include "server/domain/Entries.h"
 #include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
@@ -64,6 +67,21 @@ public:
     // Up to the current month of the server's clock.
     Outcome<std::vector<ClientDebt>> getDebts(UserId actor, CenterId center);
     Outcome<Done> voidPayment(UserId actor, PaymentId payment);
+
+    // Direct debit. Texts, check digits and codes as CollectionRules has them; days of the
+    // server's local clock.
+    Outcome<CreditorData> saveCreditorData(UserId actor, const CreditorData& data);
+    Outcome<CreditorData> getCreditorData(UserId actor, CenterId center);
+    Outcome<MandateEntry> saveMandate(UserId actor, const MandateEntry& mandate);
+    Outcome<MandateEntry> getMandate(UserId actor, ClientId client);
+    Outcome<Done> cancelMandate(UserId actor, ClientId client);
+    // The remittance and its file, made once and kept; a collection date too early or not a
+    // business day is invalid.
+    Outcome<CreatedRemittance> createRemittance(UserId actor, const RemittanceRequest& request);
+    Outcome<std::vector<RemittanceEntry>> getRemittancesCenter(UserId actor, CenterId center);
+    Outcome<RemittanceEntry> getRemittance(UserId actor, RemittanceId remittance);
+    // The file's bytes as kept.
+    Outcome<std::string> getRemittanceFile(UserId actor, RemittanceId remittance);
 
     // The session check every operation but the account ones passes first.
     SessionRules& sessions() { return sessions_; }

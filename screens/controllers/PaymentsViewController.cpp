@@ -7,6 +7,7 @@
 #include "screens/controllers/DialogHelper.h"
 #include "screens/controllers/LoadFailure.h"
 #include "screens/controllers/PaymentDetailsViewController.h"
+#include "screens/controllers/RemittancePreviewController.h"
 #include "screens/controllers/SegueSender.h"
 #include "screens/controllers/WriteFile.h"
 #include "screens/logic/CalendarNumbers.h"
@@ -107,6 +108,7 @@ void PaymentsViewController::segmentChanged() {
 
 void PaymentsViewController::showSegmentButtons() {
     remindButton->setVisible(segmentController->selectedSegmentIndex() == pendingSegment);
+    remittanceButton->setVisible(segmentController->selectedSegmentIndex() == pendingSegment);
 }
 
 void PaymentsViewController::loadMonthMoney() {
@@ -271,7 +273,19 @@ PaymentRef PaymentsViewController::paymentOf(const ClientRef& client) const {
     return nullptr;
 }
 
+void PaymentsViewController::remittanceButtonTapped() {
+    performSegue(QStringLiteral("remittancePreviewSegue"), this);
+}
+
 void PaymentsViewController::prepare(Segue& segue, QObject* sender) {
+    if (auto* preview = qobject_cast<RemittancePreviewController*>(segue.destination())) {
+        preview->userId = userId;
+        preview->centerId = centerId;
+        preview->month = month.value_or(0);
+        preview->year = year.value_or(0);
+        preview->pending = payments;
+        return;
+    }
     if (segue.identifier() != QStringLiteral("paymentDetailsSegue")) return;
     if (auto* details = qobject_cast<PaymentDetailsViewController*>(segue.destination())) {
         details->client = SegueSender<Client>::recordOf(sender);

@@ -43,6 +43,7 @@ public:
     Outlet<QLabel> paidSummaryLabel{this, "paidSummaryLabel"};
     Outlet<QLabel> pendingSummaryLabel{this, "pendingSummaryLabel"};
     Outlet<QPushButton> remindButton{this, "remindButton"};
+    Outlet<QPushButton> remittanceButton{this, "remittanceButton"};
 
     // The list last loaded, and the sections of its clients (the payments' own instances).
     std::vector<PaymentRef> payments;
@@ -88,6 +89,7 @@ public slots:
     void selectDateTapped();
     void remindButtonTapped();
     void exportButtonTapped();
+    void remittanceButtonTapped();
 
 private:
     // Looks the centre up (its id, address and name); false once the load alert is up.

@@ -13,8 +13,12 @@
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "server/SessionRules.h"
+#include "server/collection/CreditorData.h"
+#include "server/collection/Mandate.h"
+#include "server/collection/Remittance.h"
 #include "server/domain/Entries.h"
 #include "server/domain/Outcome.h"
+#include "server/http/ServerExchange.h"
 
 // {"<key>": id}, the answer of every creation that reports an id.
 std::string idAnswer(const char* key, std::int64_t id);
@@ -39,6 +43,22 @@ std::string pendingAnswer(const std::vector<PaymentEntry>& payments);
 std::string summaryAnswer(const MonthSummary& summary);
 // [{"idAbonado": id, "meses": [{"mes", "anio"}, …]}, …]
 std::string debtsAnswer(const std::vector<ClientDebt>& debts);
+
+// {"idCentro", "titular", "identificadorAcreedor", "iban", "bic"}
+std::string creditorDataAnswer(const CreditorData& data);
+// {"idAbonado", "titular", "iban", "referencia", "fechaFirma", "estado", "motivo",
+// "ultimoAdeudo"}, the last two null when they are not known.
+std::string mandateAnswer(const MandateEntry& mandate);
+// {"idRemesa", "mes", "anio", "fechaCobro", "numeroAdeudos", "total" in euros, "excluidos":
+// [{"idAbonado", "motivo"}, …]}
+std::string createdRemittanceAnswer(const CreatedRemittance& created);
+// [{"idRemesa", "mes", "anio", "fechaCobro", "numeroAdeudos", "total", "estado", "devueltos"}]
+std::string remittancesAnswer(const std::vector<RemittanceEntry>& remittances);
+// The same with its "adeudos": [{"idAdeudo", "idAbonado", "titular", "importe" in euros,
+// "referencia", "secuencia", "endToEndId", "estado", "motivo"}, …]
+std::string remittanceAnswer(const RemittanceEntry& remittance);
+// The file's bytes as application/xml.
+ServerAnswer remittanceFileAnswer(const std::string& file);
 
 // One client of a list, as its row is read.
 void writeClient(JsonWriter& writer, const ClientView& client);

@@ -48,4 +48,16 @@ void addApiRoutes(Router& router, ServerOperations& operations, const ApiAccess&
     routes.add(api::getMonthSummary, &Ops::getMonthSummary, summaryAnswer);
     routes.add(api::getDebts, &Ops::getDebts, debtsAnswer);
     routes.add(api::voidPayment, &Ops::voidPayment, doneAnswer);
+
+    routes.add(api::saveCreditorData, &Ops::saveCreditorData, readCreditorDataBody,
+               creditorDataAnswer);
+    routes.add(api::getCreditorData, &Ops::getCreditorData, creditorDataAnswer);
+    routes.add(api::saveMandate, &Ops::saveMandate, readMandateBody, mandateAnswer);
+    routes.add(api::getMandate, &Ops::getMandate, mandateAnswer);
+    routes.add(api::cancelMandate, &Ops::cancelMandate, doneAnswer);
+    routes.add(api::createRemittance, &Ops::createRemittance, readRemittanceBody,
+               createdRemittanceAnswer);
+    routes.add(api::getRemittancesCenter, &Ops::getRemittancesCenter, remittancesAnswer);
+    routes.add(api::getRemittance, &Ops::getRemittance, remittanceAnswer);
+    routes.add(api::getRemittanceFile, &Ops::getRemittanceFile, remittanceFileAnswer);
 }

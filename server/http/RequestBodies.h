@@ -9,6 +9,9 @@
 
 #include "model/Center.h"
 #include "model/Receipt.h"
+#include "server/collection/CreditorData.h"
+#include "server/collection/Mandate.h"
+#include "server/collection/Remittance.h"
 #include "server/domain/Entries.h"
 #include "server/domain/Outcome.h"
 
@@ -32,3 +35,9 @@ Outcome<PaymentRequest> readPaymentBody(std::string_view body);
 
 // Any JSON object, its members unread: the logout's body.
 Outcome<Done> readAnyObjectBody(std::string_view body);
+// {"idCentro": "12", "titular", "identificadorAcreedor", "iban", "bic"}
+Outcome<CreditorData> readCreditorDataBody(std::string_view body);
+// {"idAbonado": "41", "titular", "iban", "referencia", "fechaFirma": "2027-01-03"}
+Outcome<MandateEntry> readMandateBody(std::string_view body);
+// {"idCentro": "12", "mes": "1", "anio": "2027", "fechaCobro": "2027-02-01"}
+Outcome<RemittanceRequest> readRemittanceBody(std::string_view body);

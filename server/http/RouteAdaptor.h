@@ -36,10 +36,15 @@ std::optional<Refusal> readIds(std::span<const std::string_view> pieces,
 // Throws std::logic_error when the operation's entry does not take what the member does.
 void checkFit(const Operation& operation, bool namesUser, std::size_t ids);
 
+// A form gives the body of a 200 answer, or the whole answer when it is not JSON.
 template <class Result, class Form>
 ServerAnswer answerOf(const Outcome<Result>& outcome, const Form& form) {
-    return outcome.ok() ? ServerAnswer{200, form(outcome.value()), {}}
-                        : refusalAnswer(outcome.error());
+    if (!outcome.ok()) return refusalAnswer(outcome.error());
+    if constexpr (std::is_same_v<decltype(form(outcome.value())), ServerAnswer>) {
+        return form(outcome.value());
+    } else {
+        return ServerAnswer{200, form(outcome.value()), {}};
+    }
 }
 }  // namespace route_adaptor_detail
 

@@ -32,4 +32,10 @@ public:
     // The acting user and its right over the payment, which must not be voided; gives the
     // payment's centre.
     virtual Outcome<std::int64_t> livePayment(std::int64_t paymentId) const = 0;
+
+    // The acting user and its right over the remittance; gives the remittance's centre.
+    virtual Outcome<std::int64_t> remittance(std::int64_t remittanceId) const = 0;
+
+    // The acting user and its right over the debit of a remittance; gives the debit's centre.
+    virtual Outcome<std::int64_t> debit(std::int64_t debitId) const = 0;
 };

@@ -17,7 +17,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 43> schema = {
+constexpr std::array<std::string_view, 52> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -138,6 +138,35 @@ constexpr std::array<std::string_view, 43> schema = {
     "ALTER TABLE unfinished_users ADD COLUMN setup_token_hash TEXT",
     "CREATE INDEX unfinished_users_by_age ON unfinished_users (created_at)",
     "CREATE INDEX sessions_of_user ON sessions (user_id, created_at)",
+    // Version 11: direct debit. The creditor data of a centre; the mandates of its clients, every
+    // one kept (a client's current one is its last), a reference never given twice in a centre;
+    // the remittances with the file made when each was made, and their debits. A client is in at
+    // most one debit of a month that was not returned.
+    "CREATE TABLE creditors (centre_id INTEGER PRIMARY KEY REFERENCES centres (id),"
+    " titular TEXT NOT NULL, creditor_id TEXT NOT NULL, iban TEXT NOT NULL, bic TEXT NOT NULL)",
+    "CREATE TABLE mandates (id INTEGER PRIMARY KEY,"
+    " client_id INTEGER NOT NULL REFERENCES clients (id),"
+    " centre_id INTEGER NOT NULL REFERENCES centres (id), titular TEXT NOT NULL,"
+    " iban TEXT NOT NULL, referencia TEXT NOT NULL, fecha_firma TEXT NOT NULL,"
+    " amended INTEGER NOT NULL, ended_at TEXT, motivo TEXT, UNIQUE (centre_id, referencia))",
+    "CREATE INDEX mandates_of_client ON mandates (client_id, id)",
+    "CREATE TABLE remittances (id INTEGER PRIMARY KEY,"
+    " centre_id INTEGER NOT NULL REFERENCES centres (id), mes INTEGER NOT NULL, anio INTEGER NOT "
+    "NULL,"
+    " fecha_cobro TEXT NOT NULL, debit_count INTEGER NOT NULL, total_cents INTEGER NOT NULL,"
+    " file TEXT NOT NULL, created_at TEXT NOT NULL, collected_at TEXT)",
+    "CREATE INDEX remittances_of_centre ON remittances (centre_id, id)",
+    "CREATE TABLE debits (id INTEGER PRIMARY KEY,"
+    " remittance_id INTEGER NOT NULL REFERENCES remittances (id),"
+    " client_id INTEGER NOT NULL REFERENCES clients (id),"
+    " mandate_id INTEGER NOT NULL REFERENCES mandates (id), mes INTEGER NOT NULL,"
+    " anio INTEGER NOT NULL, titular TEXT NOT NULL, importe_cents INTEGER NOT NULL,"
+    " sequence TEXT NOT NULL, end_to_end_id TEXT NOT NULL, returned_at TEXT, motivo TEXT,"
+    " payment_id INTEGER REFERENCES payments (id))",
+    "CREATE INDEX debits_of_remittance ON debits (remittance_id, id)",
+    "CREATE INDEX debits_of_mandate ON debits (mandate_id)",
+    "CREATE UNIQUE INDEX live_debit_of_month ON debits (client_id, anio, mes)"
+    " WHERE returned_at IS NULL",
 };
 
 void logFailure(std::string_view what) {

@@ -35,13 +35,13 @@ bool overlap(std::string_view first, std::string_view second) {
     return true;
 }
 
-TEST(OperationsTable, HoldsTheTwentyFourOperationsOnceEach) {
+TEST(OperationsTable, HoldsTheThirtyThreeOperationsOnceEach) {
     std::set<std::string_view> names;
     for (const Operation* operation : api::all) {
         EXPECT_TRUE(names.insert(operation->name).second) << operation->name;
         EXPECT_TRUE(operation->path.starts_with("/api/")) << operation->name;
     }
-    EXPECT_EQ(names.size(), 24u);
+    EXPECT_EQ(names.size(), 33u);
     // The account operations are the three of sign-in, credentials and user creation; logout
     // acts for a signed-in manager like the rest.
     std::set<std::string_view> account;

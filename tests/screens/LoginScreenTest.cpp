@@ -213,23 +213,24 @@ TEST_F(LoginScreenTest, ClosingTheMenuReturnsToTheLoginAsItWasAndKeepsTheSession
     EXPECT_EQ(driver().navigationDepth(), 2);
 }
 
-TEST_F(LoginScreenTest, TheMenuLeadsToTheThreeListsThroughItsStaticCells) {
+TEST_F(LoginScreenTest, TheMenuLeadsToTheFourListsThroughItsStaticCells) {
     storeSession(7, "ana@centro.es", "secreto");
     openScene("MainMenuViewController");
     auto* table = driver().widget<TableView>("menuTableView");
     ASSERT_TRUE(table);
     ASSERT_EQ(table->numberOfSections(), 1);
-    ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 4);
     EXPECT_EQ(table->contentForRowAt({0, 0}).text, "Abonados");
     EXPECT_EQ(table->contentForRowAt({0, 1}).text, "Equipamiento");
     EXPECT_EQ(table->contentForRowAt({0, 2}).text, "Pagos");
+    EXPECT_EQ(table->contentForRowAt({0, 3}).text, "Cobros");
     const StoryboardScene* menu = storyboard()->scene("MainMenuViewController");
     ASSERT_TRUE(menu);
     std::vector<std::string> destinations;
     for (const auto& cell : menu->staticSections.at(0).cells)
         destinations.push_back(cell.segue.destination.toStdString());
     EXPECT_THAT(destinations, ElementsAre("ClientsListControllers", "EquipmentListViewController",
-                                          "PaymentsViewController"));
+                                          "PaymentsViewController", "RemittancesViewController"));
 }
 
 TEST_F(LoginScreenTest, TheMenuLabelFollowsWhatIsStored) {

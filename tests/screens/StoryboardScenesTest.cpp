@@ -41,6 +41,11 @@ const std::map<QString, QString> applicationScenes = {
     {"PaymentsViewController", "PaymentsViewController"},
     {"dateSelectionModalDialog", "DateSelectionPopupController"},
     {"PaymentDetailsViewController", "PaymentDetailsViewController"},
+    {"RemittancesViewController", "RemittancesViewController"},
+    {"CreditorDataViewController", "CreditorDataViewController"},
+    {"RemittanceDetailsViewController", "RemittanceDetailsViewController"},
+    {"ReturnReasonViewController", "ReturnReasonViewController"},
+    {"RemittancePreviewController", "RemittancePreviewController"},
 };
 
 TEST(StoryboardScenesTest, EverySceneLoadsWithItsWholeLayout) {

@@ -66,6 +66,26 @@ const std::map<const Operation*, std::vector<std::pair<const char*, const char*>
     {&api::updateEquipment,
      {{"idEquipamiento", "+1"}, {"idEquipamiento", ""}, {"idCentroDeportivo", "1 "}}},
     {&api::createPayment, {{"mes", "marzo"}, {"anio", "2024.0"}}},
+    {&api::saveCreditorData,
+     {{"idCentro", "doce"},
+      {"iban", "ES9121000418450200051333"},
+      {"identificadorAcreedor", "ES78000B85626240"},
+      {"titular", "12345678901234567890123456789012345678901234567890123456789012345678901"},
+      {"bic", "CAIXES"}}},
+    {&api::saveMandate,
+     {{"idAbonado", "1 "},
+      {"iban", "ES91 2100"},
+      {"referencia", "CON ESPACIO"},
+      {"referencia", "//"},
+      {"referencia", "123456789012345678901234567890123456"},
+      {"fechaFirma", "03/01/2027"}}},
+    {&api::createRemittance,
+     {{"mes", "13"},
+      {"anio", "27"},
+      {"fechaCobro", "2099-01-03"},  // a Saturday
+      {"fechaCobro", "2099-12-25"},
+      {"fechaCobro", "2020-01-02"},  // long past
+      {"fechaCobro", "2099-02-30"}}},
 };
 
 // Texts longer than their member takes, in code points, or blank where one is required; each

@@ -4,14 +4,19 @@
 #include "services/CenterService.h"
 #include "services/ClientsService.h"
 #include "services/CredentialsService.h"
+#include "services/CreditorDataService.h"
 #include "services/EquipmentsService.h"
+#include "services/MandateService.h"
 #include "services/PaymentsService.h"
 #include "services/ReceiptsService.h"
+#include "services/RemittancesService.h"
 #include "services/ReservationService.h"
 #include "services/UsuariosService.h"
 #include "tests/services/ServiceTestSupport.h"
 
 namespace {
+
+using std::chrono::year;
 
 // The value the expected result calls for; a body that is not JSON gives the failure value
 // unless told otherwise.
@@ -25,8 +30,22 @@ T pick(Expected expected, T success, T failure, T notJson) {
     return expected == Expected::notJson ? notJson : pick(expected, success, failure);
 }
 
+// The bank's file as the backend sends it, its bytes as they are.
+const std::string remittanceFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.02\">"
+    "<CstmrDrctDbtInitn><GrpHdr><MsgId>REMESA-5</MsgId><NbOfTxs>1</NbOfTxs>"
+    "<CtrlSum>30.00</CtrlSum></GrpHdr></CstmrDrctDbtInitn></Document>\n";
+
 std::map<std::string_view, OperationCase> makeCases() {
     const std::string payments = Json::array({paymentJson(77, 12)}).dump();
+    const std::string creditor =
+        R"({"idCentro": 3, "titular": "Centro Norte SL", "identificadorAcreedor": )"
+        R"("ES77000B85626240", "iban": "ES9121000418450200051332", "bic": "CAIXESBBXXX"})";
+    const std::string remittanceHead =
+        R"("idRemesa": 5, "mes": 3, "anio": 2027, "fechaCobro": "2027-03-05", )"
+        R"("numeroAdeudos": 1, "total": 30.0)";
+    const std::string listedHead = remittanceHead + R"(, "estado": "enviada", "devueltos": 0)";
     return {
         // The caller's id 99 stays when the answer is not JSON.
         {"login",
@@ -281,6 +300,146 @@ std::map<std::string_view, OperationCase> makeCases() {
                   EXPECT_EQ((*debts)[0].meses.size(), 2u);
                   EXPECT_EQ((*debts)[0].meses.back().mes, 12);
                   EXPECT_EQ((*debts)[0].meses.back().anio, 2026);
+              }
+              return std::string();
+          }}},
+        {"saveCreditorData",
+         {"/api/centros/cobro", "7", creditor, false,
+          [](Expected expected) {
+              const CreditorData data{3, "Centro Norte SL", "ES77000B85626240",
+                                      "ES9121000418450200051332", "CAIXESBBXXX"};
+              const std::string body = data.jsonRepresentation();
+              const Sent sent = CreditorDataService::putCreditorData(UserId(7), data);
+              EXPECT_EQ(bool(sent), expected == Expected::success);
+              return body;
+          }}},
+        {"getCreditorData",
+         {"/api/centros/cobro/3", "7", creditor, true,
+          [](Expected expected) {
+              const auto data = CreditorDataService::getCreditorData(CenterId(3), UserId(7));
+              EXPECT_EQ(bool(data), expected == Expected::success);
+              if (data) {
+                  EXPECT_EQ(data->idCentro, 3);
+                  EXPECT_EQ(data->identificadorAcreedor, "ES77000B85626240");
+                  EXPECT_EQ(data->bic, "CAIXESBBXXX");
+              }
+              return std::string();
+          }}},
+        // Sent without a reference, the mandate comes back with the one the backend gave it.
+        {"saveMandate",
+         {"/api/abonados/mandato", "7",
+          R"({"idAbonado": 12, "titular": "Ana García Pérez", "iban": )"
+          R"("ES7620770024003102575766", "referencia": "MANDATO-12", "fechaFirma": )"
+          R"("2027-01-03", "estado": "activo", "motivo": null, "ultimoAdeudo": null})",
+          true,
+          [](Expected expected) {
+              Mandate mandate;
+              mandate.idAbonado = 12;
+              mandate.titular = "Ana García Pérez";
+              mandate.iban = "ES7620770024003102575766";
+              mandate.fechaFirma = year(2027) / 1 / 3;
+              const std::string body = mandate.jsonRepresentation();
+              const auto saved = MandateService::putMandate(UserId(7), mandate);
+              EXPECT_EQ(bool(saved), expected == Expected::success);
+              if (saved) {
+                  EXPECT_EQ(saved->referencia, "MANDATO-12");
+                  EXPECT_TRUE(saved->active());
+                  EXPECT_EQ(saved->ultimoAdeudo, std::nullopt);
+              }
+              return body;
+          }}},
+        {"getMandate",
+         {"/api/abonados/mandato/12", "7",
+          R"({"idAbonado": 12, "titular": "Ana García Pérez", "iban": )"
+          R"("ES7620770024003102575766", "referencia": "MANDATO-12", "fechaFirma": )"
+          R"("2027-01-03", "estado": "anulado", "motivo": "MD01", "ultimoAdeudo": "2027-03-05"})",
+          true,
+          [](Expected expected) {
+              const auto mandate = MandateService::getMandate(ClientId(12), UserId(7));
+              EXPECT_EQ(bool(mandate), expected == Expected::success);
+              if (mandate) {
+                  EXPECT_EQ(mandate->fechaFirma, year(2027) / 1 / 3);
+                  EXPECT_FALSE(mandate->active());
+                  EXPECT_EQ(mandate->motivo, "MD01");
+                  EXPECT_EQ(mandate->ultimoAdeudo, "2027-03-05");
+              }
+              return std::string();
+          }}},
+        {"cancelMandate",
+         {"/api/abonados/mandato/12", "7", "{}", false,
+          [](Expected expected) {
+              EXPECT_EQ(MandateService::deleteMandate(ClientId(12), UserId(7)),
+                        pick(expected, true, false));
+              return std::string();
+          }}},
+        {"createRemittance",
+         {"/api/remesas/crear", "7",
+          "{" + remittanceHead + R"(, "excluidos": [{"idAbonado": 13, "motivo": "sin mandato"}]})",
+          true,
+          [](Expected expected) {
+              Remittance order;
+              order.idCentro = 3;
+              order.mes = 3;
+              order.anio = 2027;
+              order.fechaCobro = year(2027) / 3 / 5;
+              const std::string body = order.orderBody();
+              const auto made = RemittancesService::createRemittance(UserId(7), order);
+              EXPECT_EQ(bool(made), expected == Expected::success);
+              if (made) {
+                  EXPECT_EQ(made->idRemesa, 5);
+                  EXPECT_EQ(made->total, 3000);
+                  EXPECT_EQ(made->excluidos.size(), 1u);
+              }
+              if (made && !made->excluidos.empty()) {
+                  EXPECT_EQ(made->excluidos[0].idAbonado, 13);
+                  EXPECT_EQ(made->excluidos[0].motivo, "sin mandato");
+              }
+              return body;
+          }}},
+        {"getRemittancesCenter",
+         {"/api/remesas/centro/3", "7", "[{" + listedHead + "}]", true,
+          [](Expected expected) {
+              const auto listed = RemittancesService::getRemittances(CenterId(3), UserId(7));
+              EXPECT_EQ(bool(listed), expected == Expected::success);
+              if (listed) {
+                  EXPECT_EQ(listed->size(), 1u);
+              }
+              if (listed && !listed->empty()) {
+                  EXPECT_EQ((*listed)[0].idRemesa, 5);
+                  EXPECT_EQ((*listed)[0].estado, "enviada");
+              }
+              return std::string();
+          }}},
+        {"getRemittance",
+         {"/api/remesas/5", "7",
+          "{" + listedHead +
+              R"(, "adeudos": [{"idAdeudo": 9, "idAbonado": 12, "titular": )"
+              R"("Ana García Pérez", "importe": 30.0, "referencia": "MANDATO-12", )"
+              R"("secuencia": "FRST", "endToEndId": "ADEUDO-9", "estado": "enviado", )"
+              R"("motivo": null}]})",
+          true,
+          [](Expected expected) {
+              const auto remittance = RemittancesService::getRemittance(5, UserId(7));
+              EXPECT_EQ(bool(remittance), expected == Expected::success);
+              if (remittance) {
+                  EXPECT_EQ(remittance->fechaCobro, year(2027) / 3 / 5);
+                  EXPECT_EQ(remittance->adeudos.size(), 1u);
+              }
+              if (remittance && !remittance->adeudos.empty()) {
+                  EXPECT_EQ(remittance->adeudos[0].idAdeudo, 9);
+                  EXPECT_EQ(remittance->adeudos[0].importe, 3000);
+                  EXPECT_EQ(remittance->adeudos[0].secuencia, "FRST");
+              }
+              return std::string();
+          }}},
+        // The file is not JSON: whatever a 200 answer holds is the file, byte for byte.
+        {"getRemittanceFile",
+         {"/api/remesas/fichero/5", "7", remittanceFile, false,
+          [](Expected expected) {
+              const auto file = RemittancesService::getRemittanceFile(5, UserId(7));
+              EXPECT_EQ(bool(file), expected == Expected::success);
+              if (file && file->starts_with("<?xml")) {
+                  EXPECT_EQ(*file, remittanceFile);
               }
               return std::string();
           }}},

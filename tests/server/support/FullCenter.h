@@ -12,7 +12,9 @@ struct Manager {
 };
 
 // A manager's centre with one of everything: a client with its fee, an equipment item reserved
-// for that client on 1 June 2024 from 10:00 to 11:00, and the client's payment of June 2024.
+// for that client on 1 June 2024 from 10:00 to 11:00, and the client's payment of June 2024;
+// the centre's creditor data, the client's mandate and a remittance of the current month with
+// the client's debit, collected on the earliest day the server takes.
 // Beside it, a user whose account creation stopped before its credentials.
 struct FullCenter {
     static constexpr int mes = 6;
@@ -25,5 +27,7 @@ struct FullCenter {
     std::int64_t item = 0;
     std::int64_t reservation = 0;
     std::int64_t payment = 0;
+    std::int64_t remittance = 0;
+    std::int64_t debit = 0;
     std::int64_t userWithoutCredentials = 0;
 };

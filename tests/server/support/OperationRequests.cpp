@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/server/support/CollectionForms.h"
 #include "tests/support/WireSamples.h"
 
 std::vector<OperationRequest> operationRequests(const FullCenter& centre) {
@@ -14,6 +15,9 @@ std::vector<OperationRequest> operationRequests(const FullCenter& centre) {
     const std::int64_t item = centre.item;
     const std::int64_t mes = FullCenter::mes;
     const std::int64_t anio = FullCenter::anio;
+    namespace forms = collectionForms;
+    const std::int64_t nextMes = forms::currentMonth() % 12 + 1;
+    const std::int64_t nextAnio = forms::currentYear() + (nextMes == 1 ? 1 : 0);
     const std::vector<OperationRequest> rows = {
         {&api::login, {}, Forms::credentials(centre.email, centre.password)},
         {&api::createCredentials,
@@ -50,6 +54,20 @@ std::vector<OperationRequest> operationRequests(const FullCenter& centre) {
         {&api::getMonthSummary, {id, mes, anio}, nullptr, user},
         {&api::getDebts, {id}, nullptr, user},
         {&api::voidPayment, {centre.payment}, nullptr, user},
+
+        {&api::saveCreditorData, {}, forms::creditor(id, "Centro Sur SL"), user},
+        {&api::getCreditorData, {id}, nullptr, user},
+        {&api::saveMandate, {}, forms::mandate(client, "Olga Ortiz"), user},
+        {&api::getMandate, {client}, nullptr, user},
+        {&api::cancelMandate, {client}, nullptr, user},
+        // The next month: the client's debit of this one is in the full centre's remittance.
+        {&api::createRemittance,
+         {},
+         forms::remittance(id, nextMes, nextAnio, forms::earliestCollectionDate()),
+         user},
+        {&api::getRemittancesCenter, {id}, nullptr, user},
+        {&api::getRemittance, {centre.remittance}, nullptr, user},
+        {&api::getRemittanceFile, {centre.remittance}, nullptr, user},
     };
     std::vector<OperationRequest> requests;
     for (const Operation* operation : api::all) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "tests/server/support/ServerFixture.h"
 
+#include "tests/server/support/CollectionForms.h"
+
 void ServerTest::SetUp() {
     if (!TestDatabase::available(GetParam())) {
         GTEST_SKIP() << TestDatabase::postgresMissing;
@@ -102,6 +104,23 @@ FullCenter ServerTest::createFullCenter(const std::string& email, const std::str
         api->post("/api/pagos/crear",
                   Forms::payment(full.client, FullCenter::mes, FullCenter::anio), manager.user),
         "idPagoAbonado");
+    namespace forms = collectionForms;
+    EXPECT_EQ(api->put("/api/centros/cobro", forms::creditor(manager.centre), manager.user).status,
+              200);
+    EXPECT_EQ(api->put("/api/abonados/mandato", forms::mandate(full.client), manager.user).status,
+              200);
+    full.remittance =
+        idOf(api->post("/api/remesas/crear",
+                       forms::remittance(manager.centre, forms::currentMonth(),
+                                         forms::currentYear(), forms::earliestCollectionDate()),
+                       manager.user),
+             "idRemesa");
+    const ApiAnswer remittance =
+        api->get("/api/remesas/" + std::to_string(full.remittance), manager.user);
+    EXPECT_EQ(remittance.status, 200) << remittance.text;
+    if (remittance.status == 200) {
+        full.debit = remittance.json().at("adeudos").at(0).at("idAdeudo").get<std::int64_t>();
+    }
     full.userWithoutCredentials =
         idOf(api->post("/api/usuarios/crear", Forms::user(), std::nullopt), "idUsuario");
     return full;

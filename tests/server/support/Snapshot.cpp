@@ -17,10 +17,17 @@ nlohmann::json snapshotOf(ApiClient& api, const Manager& manager, int mes, int a
         const std::string id = std::to_string(client.at("idAbonado").get<long long>());
         snapshot["client " + id] = read("/api/abonados/" + id);
         snapshot["fee " + id] = read("/api/cuotas/" + id);
+        snapshot["mandate " + id] = read("/api/abonados/mandato/" + id);
     }
     snapshot["equipment"] = read("/api/equipamiento/centro/" + center);
     snapshot["paid"] = read("/api/pagos/abonados/" + center + month);
     snapshot["pending"] = read("/api/pagos/pendientes/" + center + month);
+    snapshot["creditor"] = read("/api/centros/cobro/" + center);
+    snapshot["remittances"] = read("/api/remesas/centro/" + center);
+    for (const auto& remittance : snapshot["remittances"]["body"]) {
+        const std::string id = std::to_string(remittance.at("idRemesa").get<long long>());
+        snapshot["remittance " + id] = read("/api/remesas/" + id);
+    }
     return snapshot;
 }
 
@@ -35,7 +42,8 @@ std::map<std::string, long long> rowCounts(const std::string& databaseLocation) 
     database->transaction(TransactionKind::read, [&](SqlSession& sql) {
         for (const char* table :
              {"users", "credentials", "centres", "clients", "fees", "equipment", "reservations",
-              "payments", "sessions", "sign_in_failures", "unfinished_users"}) {
+              "payments", "sessions", "sign_in_failures", "unfinished_users", "creditors",
+              "mandates", "remittances", "debits"}) {
             counts[table] =
                 sql.query(std::string("SELECT COUNT(*) FROM ") + table).at(0).integer(0);
         }

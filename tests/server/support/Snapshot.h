@@ -12,7 +12,8 @@
 #include "tests/server/support/ServerFixture.h"
 
 // Everything the manager can read, fetched as that manager: the centre, the client list, each
-// client with its fee, the equipment list and the paid and pending lists of the month.
+// client with its fee and its mandate, the equipment list, the paid and pending lists of the
+// month, the creditor data and every remittance with its debits.
 nlohmann::json snapshotOf(ApiClient& api, const Manager& manager, int mes, int anio);
 
 // The number of rows of every table, read straight from the database.

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// A remittance: the debits of one month of a centre's fees sent to the bank in one file, and
+// each debit as it went and as it came back.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a remittance is made from.
+struct RemittanceRequest {
+    std::int64_t idCentro = 0;
+    std::int64_t mes = 0;
+    std::int64_t anio = 0;
+    std::string fechaCobro;  // "yyyy-MM-dd", a TARGET business day
+};
+
+struct DebitEntry {
+    std::int64_t idAdeudo = 0;
+    std::int64_t idAbonado = 0;
+    std::string titular;
+    std::int64_t cents = 0;
+    std::string referencia;  // the mandate's
+    std::string secuencia;   // "FRST" or "RCUR"
+    std::string endToEndId;
+    std::string estado;                 // "enviado", "cobrado" or "devuelto"
+    std::optional<std::string> motivo;  // the return reason
+};
+
+struct RemittanceEntry {
+    std::int64_t idRemesa = 0;
+    std::int64_t mes = 0;
+    std::int64_t anio = 0;
+    std::string fechaCobro;
+    std::int64_t numeroAdeudos = 0;
+    std::int64_t totalCents = 0;
+    std::string estado;  // "enviada" or "cobrada"
+    std::int64_t devueltos = 0;
+    std::vector<DebitEntry> adeudos;  // filled only where the answer lists them
+};
+
+// A client of the month left out of a new remittance, and why: "sin mandato", "mandato anulado",
+// "mandato caducado", "ya en una remesa" or "sin cuota".
+struct ExcludedClient {
+    std::int64_t idAbonado = 0;
+    std::string motivo;
+};
+
+struct CreatedRemittance {
+    RemittanceEntry remittance;
+    std::vector<ExcludedClient> excluidos;  // in the clients' order
+};
+
+// A return: the debit and the bank's reason code.
+struct DebitReturn {
+    std::int64_t idAdeudo = 0;
+    std::string motivo;
+};

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// The centres' remittances and their debits, inside a transaction the caller holds; `owner`
+// answers for the acting user's rights in that same transaction.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/collection/Remittance.h"
+#include "server/collection/RemittanceDraft.h"
+#include "server/domain/Outcome.h"
+#include "server/storage/Database.h"
+#include "server/storage/Ownership.h"
+
+class RemittanceStore {
+public:
+    // Keeps a remittance of the month with one debit per client of the centre pending that month
+    // with an active mandate and a fee, for the fee; the others are left out, saying why. FRST
+    // for a mandate's first debit (its earlier debits returned as AC01, AC04 or MD01 do not
+    // count), RCUR after; an amended mandate's mark goes to its debit. A conflict when the centre
+    // has no creditor data or no client can be included. The file is to be kept next (keepFile).
+    static Outcome<RemittanceDraft> open(SqlSession& sql, const Ownership& owner,
+                                         const RemittanceRequest& request,
+                                         std::chrono::local_seconds now);
+
+    static void keepFile(SqlSession& sql, std::int64_t remittanceId, const std::string& file);
+
+    // The centre's remittances, newest first, without their debits.
+    static Outcome<std::vector<RemittanceEntry>> listOfCenter(SqlSession& sql,
+                                                              const Ownership& owner,
+                                                              std::int64_t centerId);
+
+    // The remittance with its debits, in their order.
+    static Outcome<RemittanceEntry> get(SqlSession& sql, const Ownership& owner,
+                                        std::int64_t remittanceId);
+
+    // The file kept when the remittance was made.
+    static Outcome<std::string> file(SqlSession& sql, const Ownership& owner,
+                                     std::int64_t remittanceId);
+};
