@@ -89,3 +89,7 @@ std::string summaryAnswer(const MonthSummary& summary) {
 std::string debtsAnswer(const std::vector<ClientDebt>& debts) {
     return listAnswer<ClientDebtKeys, MoneyForms::answer>(debts);
 }
+
+std::string clientImportAnswer(const ClientImportResult& result) {
+    return objectAnswer<ClientImportResultKeys, ClientImportForms::answer>(result);
+}

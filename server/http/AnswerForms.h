@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Center.h"
+#include "model/ClientImport.h"
 #include "model/JsonWriter.h"
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
@@ -39,6 +40,9 @@ std::string pendingAnswer(const std::vector<PaymentEntry>& payments);
 std::string summaryAnswer(const MonthSummary& summary);
 // [{"idAbonado": id, "meses": [{"mes", "anio"}, …]}, …]
 std::string debtsAnswer(const std::vector<ClientDebt>& debts);
+
+// {"nuevos", "existentes", "errores", "filas": [{"fila", "resultado", …}, …]}
+std::string clientImportAnswer(const ClientImportResult& result);
 
 // One client of a list, as its row is read.
 void writeClient(JsonWriter& writer, const ClientView& client);
