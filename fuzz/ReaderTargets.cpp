@@ -8,6 +8,7 @@
 #include "fuzz/ServerBody.h"
 #include "model/Center.h"
 #include "model/Client.h"
+#include "model/ClientImport.h"
 #include "model/Equipment.h"
 #include "model/IdAnswer.h"
 #include "model/MonthMoney.h"
@@ -56,6 +57,7 @@ constexpr Target targets[] = {
     {"pending_payments", answer<readPendingPayments>},
     {"month_summary", answer<readMonthSummary>},
     {"client_debts", answer<readClientDebts>},
+    {"client_import_result", answer<readClientImportResult>},
     // {"idUsuario": 42}, {"idCentro": 3}, {"idAbonado": 57}.
     {"id_answer",
      [](const std::uint8_t* data, std::size_t size) {
@@ -82,6 +84,7 @@ constexpr Target targets[] = {
     {"equipment_update_body", body<readEquipmentUpdateBody>},
     {"reservation_body", body<readReservationBody>},
     {"payment_body", body<readPaymentBody>},
+    {"client_import_body", body<readClientImportBody>},
 };
 
 Run chosen = nullptr;
