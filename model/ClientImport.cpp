@@ -47,7 +47,7 @@ void Rows::write(JsonWriter& writer, const std::vector<ClientImportRow>& rows) {
 
 std::string ClientImport::jsonRepresentation() const {
     using Keys = ClientImportKeys<>;
-    return jsonkeys::write<Keys::table, Keys::body>(*this, JsonWriter::Layout::compact);
+    return jsonkeys::write<Keys::table, Keys::body>(*this);
 }
 
 std::optional<ClientImportResult> readClientImportResult(simdjson::ondemand::value value) {

@@ -47,7 +47,7 @@ struct ClientImport {
     bool simular = true;  // a dry run: nothing is stored
     std::vector<ClientImportRow> filas;
 
-    // The body, compact: an import may carry thousands of rows.
+    // The body, pretty-printed like every other.
     std::string jsonRepresentation() const;
 };
 

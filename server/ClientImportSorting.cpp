@@ -18,7 +18,7 @@ std::vector<CheckedImportRow> checkImportRows(const std::vector<ClientImportRow>
 }
 
 void KnownClients::add(const ClientView& client) {
-    // The first client of a key stands for it: the oldest.
+    // The first client listed with a key stands for it.
     if (!client.email.empty()) byEmail_.try_emplace(emailKey(client.email), client.idAbonado);
     byPerson_.try_emplace(personKey(client.apellidos, client.nombre, client.fechaNacimiento),
                           client.idAbonado);

@@ -5,8 +5,7 @@
 
 Loaded<ClientImportResult> ClientImportService::importClients(CenterId idCenter, UserId idUser,
                                                               const ClientImport& import) {
-    FrameRequest request =
-        FrameRequest::to(api::importClients, {idCenter}).actingUser(idUser).timeoutAfter(timeout);
+    FrameRequest request = FrameRequest::to(api::importClients, {idCenter}).actingUser(idUser);
     request.body = import.jsonRepresentation();
     return RequestFrame::load(request, readClientImportResult);
 }

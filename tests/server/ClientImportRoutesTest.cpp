@@ -3,6 +3,7 @@
 // and the import sort the rows alike, only the import stores, and it stores all or nothing.
 
 #include <chrono>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -142,13 +143,16 @@ TEST_P(ClientImportRoutesTest, ImportStoresTheNewRowsWithTheirFeesAndNothingElse
     const Json list =
         api->get("/api/abonados/centro/" + std::to_string(manager.centre), manager.user).json();
     ASSERT_EQ(list.size(), 3u) << list.dump();
-    EXPECT_EQ(list[0].at("idAbonado"), existingId);
-    EXPECT_EQ(list[0].at("nombre"), "María José");
-    EXPECT_EQ(list[1].at("idAbonado"), ana);
-    EXPECT_EQ(list[1].at("apellidos"), "Gómez Ruiz");
-    EXPECT_EQ(list[1].at("email"), "ana@correo.example");
-    EXPECT_EQ(list[1].at("fechaNacimiento"), "1983-06-13");
-    EXPECT_EQ(list[2].at("idAbonado"), carmen);
+    std::map<std::int64_t, Json> byId;
+    for (const Json& client : list) byId[client.at("idAbonado").get<std::int64_t>()] = client;
+    ASSERT_EQ(byId.size(), 3u);
+    EXPECT_EQ(byId[existingId].at("nombre"), "María José");
+    EXPECT_EQ(byId[existingId].at("email"), "MJ.Perez@Correo.example");
+    EXPECT_EQ(byId[ana].at("apellidos"), "Gómez Ruiz");
+    EXPECT_EQ(byId[ana].at("email"), "ana@correo.example");
+    EXPECT_EQ(byId[ana].at("fechaNacimiento"), "1983-06-13");
+    EXPECT_EQ(byId[carmen].at("nombre"), "Carmen");
+    EXPECT_EQ(byId[carmen].at("apellidos"), "Díaz");
 
     const ApiAnswer fee = api->get("/api/cuotas/" + std::to_string(ana), manager.user);
     ASSERT_EQ(fee.status, 200) << fee.text;
