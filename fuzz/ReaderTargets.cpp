@@ -8,6 +8,7 @@
 #include "fuzz/ServerBody.h"
 #include "model/Center.h"
 #include "model/Client.h"
+#include "model/ClientImport.h"
 #include "model/Equipment.h"
 #include "model/IdAnswer.h"
 #include "model/MonthMoney.h"
@@ -70,6 +71,7 @@ constexpr Target targets[] = {
     {"pending_payments", answer<readPendingPayments>},
     {"month_summary", answer<readMonthSummary>},
     {"client_debts", answer<readClientDebts>},
+    {"client_import_result", answer<readClientImportResult>},
     // {"idUsuario": 42}, {"idCentro": 3}, {"idAbonado": 57}.
     {"id_answer",
      [](const std::uint8_t* data, std::size_t size) {
@@ -99,6 +101,7 @@ constexpr Target targets[] = {
     {"creditor_data_body", checkedBody<readCreditorDataBody, checkedCreditorData>},
     {"mandate_body", checkedBody<readMandateBody, checkedMandate>},
     {"remittance_body", body<readRemittanceBody>},
+    {"client_import_body", body<readClientImportBody>},
 };
 
 Run chosen = nullptr;

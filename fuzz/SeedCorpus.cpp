@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ClientImport.h"
 #include "model/Credentials.h"
 #include "model/Equipment.h"
 #include "model/Operations.h"
@@ -95,6 +96,15 @@ std::map<std::string, std::vector<std::string>> seeds() {
     PaymentRef namedAmount = Payment::make(0, knownClient, 3, 2019);
     namedAmount->importe = 4550;
 
+    ClientImport importSeed;
+    importSeed.filas.resize(2);
+    importSeed.filas[0].nombre = value::nombre;
+    importSeed.filas[0].apellidos = value::apellidos;
+    importSeed.filas[0].fechaNacimiento = value::fechaNacimiento;
+    importSeed.filas[0].cuota = "45.5";
+    importSeed.filas[1].iban = "ES9121000418450200051332";
+    importSeed.filas[1].titular = value::nombre;
+
     std::map<std::string, std::vector<std::string>> all = {
         {"center", answers({samples::centerJson()})},
         {"client", answers({client})},
@@ -151,6 +161,18 @@ std::map<std::string, std::vector<std::string>> seeds() {
           R"( "fechaFirma": "2027-01-03"})"}},
         {"remittance_body",
          {R"({"idCentro": "12", "mes": "1", "anio": "2027", "fechaCobro": "2027-02-01"})"}},
+        {"client_import_result",
+         answers(
+             {{{"nuevos", 1},
+               {"existentes", 1},
+               {"errores", 1},
+               {"filas", Json::array({{{"fila", 1}, {"resultado", "nuevo"}, {"idAbonado", 40}},
+                                      {{"fila", 2}, {"resultado", "existente"}, {"idAbonado", 12}},
+                                      {{"fila", 3},
+                                       {"resultado", "error"},
+                                       {"campo", "iban"},
+                                       {"motivo", "dígitos de control incorrectos"}}})}}})},
+        {"client_import_body", {importSeed.jsonRepresentation()}},
         {"import_csv",
          {clientsCsv(
              std::vector<ClientRef>{knownClient, samples::sampleClient("Álvarez", "Luis")},

@@ -105,6 +105,9 @@ inline constexpr Operation getClientInformation{"getClientInformation", get,
                                                 "/api/abonados/{idAbonado}", actor};
 inline constexpr Operation createClient{"createClient", post, "/api/abonados/crear", actor};
 inline constexpr Operation updateClient{"updateClient", put, "/api/abonados/actualizar", actor};
+// The clients of a spreadsheet, checked (a dry run) or stored at once (model/ClientImport.h).
+inline constexpr Operation importClients{"importClients", post, "/api/abonados/importar/{idCentro}",
+                                         actor};
 
 inline constexpr Operation createReceipt{"createReceipt", post, "/api/cuotas/crear", actor};
 inline constexpr Operation getReceiptForUser{"getReceiptForUser", get, "/api/cuotas/{idAbonado}",
@@ -170,6 +173,7 @@ inline constexpr std::array all = {
     &getClientInformation,
     &createClient,
     &updateClient,
+    &importClients,
     &createReceipt,
     &getReceiptForUser,
     &getEquipmentsForCenter,

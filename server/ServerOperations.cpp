@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "model/AmountCents.h"
 #include "model/sepa/CollectionDays.h"
 #include "server/Access.h"
+#include "server/ClientImportSorting.h"
 #include "server/collection/CollectionRules.h"
 #include "server/collection/RemittanceDraft.h"
 #include "server/collection/RemittanceFile.h"
@@ -47,6 +49,32 @@ std::string localTimeText() {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
     return text;
+}
+
+// Stores the rows the result calls new, each with its fee, and writes their ids into it.
+void storeNewClients(SqlSession& sql, std::int64_t center, const std::vector<ClientImportRow>& rows,
+                     ClientImportResult& result, CalendarMonth month) {
+    for (ClientImportLine& line : result.filas) {
+        if (line.resultado != "nuevo") continue;
+        const ClientImportRow& row = rows[static_cast<std::size_t>(line.fila - 1)];
+        ClientEntry client;
+        client.idCentroDeportivo = center;
+        client.nombre = row.nombre;
+        client.apellidos = row.apellidos;
+        client.direccion = row.direccion;
+        client.ciudad = row.ciudad;
+        client.provincia = row.provincia;
+        client.pais = row.pais;
+        client.codigoPostal = row.codigoPostal;
+        client.email = row.email;
+        client.numeroTelefono = row.numeroTelefono;
+        client.fechaNacimiento = row.fechaNacimiento;
+        line.idAbonado = ClientStore::insert(sql, client, month);
+        if (const std::optional<std::int64_t> cents = parseCents(row.cuota)) {
+            ClientStore::putFee(
+                sql, Receipt(line.idAbonado, static_cast<double>(*cents) / 100, "Mensual"));
+        }
+    }
 }
 
 }  // namespace
@@ -99,6 +127,24 @@ Outcome<ClientEntry> ServerOperations::updateClient(UserId actor, const ClientEn
     return inTransaction<ClientEntry>(database_, writing, [&](SqlSession& sql) {
         return ClientStore::update(sql, Access(sql, actor.value), client);
     });
+}
+
+Outcome<ClientImportResult> ServerOperations::importClients(UserId actor, CenterId center,
+                                                            const ClientImport& import) {
+    const std::vector<CheckedImportRow> checked = checkImportRows(import.filas);
+    const CalendarMonth month = CalendarMonth::current();
+    return inTransaction<ClientImportResult>(
+        database_, import.simular ? reading : writing,
+        [&](SqlSession& sql) -> Outcome<ClientImportResult> {
+            KnownClients known;
+            const Outcome<std::size_t> listed = ClientStore::eachOfCenter(
+                sql, Access(sql, actor.value), center.value,
+                [&known](const ClientView& client) { known.add(client); });
+            if (!listed.ok()) return listed.error();
+            ClientImportResult result = sortImport(checked, known);
+            if (!import.simular) storeNewClients(sql, center.value, import.filas, result, month);
+            return result;
+        });
 }
 
 Outcome<Receipt> ServerOperations::createReceipt(UserId actor, const Receipt& fee) {

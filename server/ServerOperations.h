@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Center.h"
+#include "model/ClientImport.h"
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "model/TypedId.h"
@@ -42,6 +43,10 @@ public:
     Outcome<ClientEntry> getClientInformation(UserId actor, ClientId client);
     Outcome<std::int64_t> createClient(UserId actor, const ClientEntry& client);
     Outcome<ClientEntry> updateClient(UserId actor, const ClientEntry& client);
+    // The rows sorted (server/ClientImportSorting.h); unless it is a dry run, the new ones
+    // stored with their fees, all in this one transaction, their ids in the answer.
+    Outcome<ClientImportResult> importClients(UserId actor, CenterId center,
+                                              const ClientImport& import);
 
     Outcome<Receipt> createReceipt(UserId actor, const Receipt& fee);
     Outcome<Receipt> getReceiptForUser(UserId actor, ClientId client);

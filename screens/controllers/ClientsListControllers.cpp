@@ -2,6 +2,7 @@
 #include "screens/controllers/ClientsListControllers.h"
 
 #include "screens/controllers/ClientDetailsController.h"
+#include "screens/controllers/ClientImportController.h"
 #include "screens/controllers/DesktopServices.h"
 #include "screens/controllers/DialogHelper.h"
 #include "screens/controllers/LoadFailure.h"
@@ -15,6 +16,8 @@
 #include "screens/toolkit/TableViewCell.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
 #include "services/ClientsService.h"
+
+#include <QFile>
 
 REGISTER_VIEW_CONTROLLER(ClientsListControllers)
 
@@ -87,6 +90,31 @@ void ClientsListControllers::exportButtonTapped() {
     }
 }
 
+void ClientsListControllers::importButtonTapped() {
+    const QString path = DesktopServices::chooseOpenFile(
+        this, QStringLiteral("Importar abonados"),
+        QStringLiteral("CSV: una hoja de cálculo se puede guardar como CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    const auto fail = [this](const QString& message) {
+        DialogHelper::displayErrorDialogWithoutAction(QStringLiteral("Error"), message,
+                                                      QStringLiteral("Cerrar"), this);
+    };
+    QFile opened(path);
+    if (!opened.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("No se ha podido abrir el archivo"));
+        return;
+    }
+    const QByteArray bytes = opened.readAll();
+    auto file = std::make_shared<ImportFile>(readImportFile(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    if (!file->error.empty()) {
+        fail(QString::fromStdString(file->error));
+        return;
+    }
+    SegueSender<ImportFile> sender(std::move(file));
+    performSegue(QStringLiteral("importClientsSegue"), &sender);
+}
+
 int ClientsListControllers::numberOfSections(TableView&) { return sections.numberOfSections(); }
 
 QString ClientsListControllers::titleForHeaderInSection(TableView&, int section) {
@@ -117,6 +145,10 @@ void ClientsListControllers::createButtonTapped() {
 }
 
 void ClientsListControllers::prepare(Segue& segue, QObject* sender) {
+    if (auto* import = qobject_cast<ClientImportController*>(segue.destination())) {
+        import->file = SegueSender<ImportFile>::recordOf(sender);
+        return;
+    }
     if (segue.identifier() != QStringLiteral("clientDetailsSegue"))
         return;  // create mode: no client
     if (auto* details = qobject_cast<ClientDetailsController*>(segue.destination())) {

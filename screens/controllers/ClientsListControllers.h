@@ -5,7 +5,7 @@
 // on a row opens the client ("clientDetailsSegue"); "Crear" opens the empty form
 // ("createClientSegue"). The search field above the list keeps only the clients that contain its
 // text (ClientSearch), in sections of their own; "Exportar" writes every client with its fee to
-// a CSV file.
+// a CSV file; "Importar" brings clients in from one ("importClientsSegue").
 
 #include "model/Client.h"
 #include "model/TypedId.h"
@@ -57,4 +57,6 @@ public slots:
     void createButtonTapped();
     void searchChanged();
     void exportButtonTapped();
+    // Opens a CSV file and, when it can be read, the import screen with it; otherwise says why.
+    void importButtonTapped();
 };

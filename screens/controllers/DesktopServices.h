@@ -16,6 +16,10 @@ struct DesktopServices {
     static std::function<QString(QWidget* parent, const QString& title, const QString& fileName,
                                  const QString& filter)>
         chooseSaveFile;
+    // The path of the file chosen to open, empty when the dialog was cancelled. Default:
+    // QFileDialog, in the user's documents folder.
+    static std::function<QString(QWidget* parent, const QString& title, const QString& filter)>
+        chooseOpenFile;
     // True when a program took the link. Default: QDesktopServices::openUrl.
     static std::function<bool(const QUrl& url)> openUrl;
 };

@@ -216,3 +216,7 @@ std::string remittanceAnswer(const RemittanceEntry& remittance) {
 ServerAnswer remittanceFileAnswer(const std::string& file) {
     return {200, file, {{"Content-Type", "application/xml"}}};
 }
+
+std::string clientImportAnswer(const ClientImportResult& result) {
+    return objectAnswer<ClientImportResultKeys, ClientImportForms::answer>(result);
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Center.h"
+#include "model/ClientImport.h"
 #include "model/JsonWriter.h"
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
@@ -59,6 +60,8 @@ std::string remittancesAnswer(const std::vector<RemittanceEntry>& remittances);
 std::string remittanceAnswer(const RemittanceEntry& remittance);
 // The file's bytes as application/xml.
 ServerAnswer remittanceFileAnswer(const std::string& file);
+// {"nuevos", "existentes", "errores", "filas": [{"fila", "resultado", …}, …]}
+std::string clientImportAnswer(const ClientImportResult& result);
 
 // One client of a list, as its row is read.
 void writeClient(JsonWriter& writer, const ClientView& client);

@@ -29,6 +29,7 @@ void addApiRoutes(Router& router, ServerOperations& operations, const ApiAccess&
     routes.add(api::getClientInformation, &Ops::getClientInformation, clientAnswer);
     routes.add(api::createClient, &Ops::createClient, readClientBody, idForm("idAbonado"));
     routes.add(api::updateClient, &Ops::updateClient, readClientBody, clientAnswer);
+    routes.add(api::importClients, &Ops::importClients, readClientImportBody, clientImportAnswer);
 
     routes.add(api::createReceipt, &Ops::createReceipt, readReceiptBody, feeAnswer);
     routes.add(api::getReceiptForUser, &Ops::getReceiptForUser, feeAnswer);

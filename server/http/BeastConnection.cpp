@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "server/http/BeastConnection.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <boost/asio/post.hpp>
@@ -18,6 +20,7 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include "server/http/HttpLimits.h"
 #include "server/http/RequestLog.h"
 #include "server/http/TargetPath.h"
 
@@ -106,7 +109,9 @@ private:
         request_ = ServerRequest{};
         head_ = false;
         parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.headerBytes + 1));
-        parser_->body_limit(shared_.limits.bodyBytes);
+        // The request's own limit is set once its request line is known (headerAccepted); a
+        // length beyond every limit is refused with the header.
+        parser_->body_limit(std::max(shared_.limits.bodyBytes, shared_.limits.importBodyBytes));
         // The header is checked before any of the body is taken.
         parser_->eager(false);
         headerChecked_ = false;
@@ -211,6 +216,12 @@ private:
             refuse(400, "the Transfer-Encoding must end with chunked");
             return false;
         }
+        const std::size_t limit = bodyLimit();
+        if (parser_->content_length() && *parser_->content_length() > limit) {
+            refuse(413, bodyLimitText());
+            return false;
+        }
+        parser_->body_limit(limit);
         phase_ = Phase::body;
         parser_->eager(true);
         arm(Clock::now() + shared_.limits.bodyTime);
@@ -294,11 +305,21 @@ private:
                           });
     }
 
+    // The body limit of the request under way, from its request line.
+    std::size_t bodyLimit() const {
+        const auto& message = parser_->get();
+        return bodyLimitOf(shared_.limits, message.method_string(), targetPath(message.target()));
+    }
+
+    std::string bodyLimitText() const {
+        return "the body exceeds " + std::to_string(bodyLimit() / (1024 * 1024)) + " MiB";
+    }
+
     void refuseUnreadable(const error_code& error) {
         if (error == http::error::header_limit) {
             refuse(431, "the request header exceeds 16 KiB");
         } else if (error == http::error::body_limit) {
-            refuse(413, "the body exceeds 1 MiB");
+            refuse(413, bodyLimitText());
         } else {
             refuse(400, "the request cannot be read");
         }

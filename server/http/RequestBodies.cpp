@@ -145,6 +145,11 @@ Outcome<PaymentRequest> readPaymentBody(std::string_view body) {
     return payment;
 }
 
+Outcome<ClientImport> readClientImportBody(std::string_view body) {
+    using Keys = ClientImportKeys<>;
+    return readBody<Keys, Keys::body>(body, ClientImport{});
+}
+
 Outcome<Done> readAnyObjectBody(std::string_view body) {
     const std::string fault = jsonkeys::readWholeBody(body, [](jsonkeys::Value& value) {
         return jsonread::readUnused(value) ? std::string() : std::string("the body is not JSON");

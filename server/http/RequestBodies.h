@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/Center.h"
+#include "model/ClientImport.h"
 #include "model/Receipt.h"
 #include "server/collection/CreditorData.h"
 #include "server/collection/Mandate.h"
@@ -32,6 +33,10 @@ Outcome<ReservationEntry> readReservationBody(std::string_view body);
 
 // {"idAbonado": {"idAbonado": 12}, "mes": "3", "anio": "2019"}
 Outcome<PaymentRequest> readPaymentBody(std::string_view body);
+
+// {"simular": true or false, "filas": [row, …]}: every row an object of the fifteen strings of
+// ClientImportRow, at most largestImportRows of them.
+Outcome<ClientImport> readClientImportBody(std::string_view body);
 
 // Any JSON object, its members unread: the logout's body.
 Outcome<Done> readAnyObjectBody(std::string_view body);

@@ -87,6 +87,23 @@ public:
         });
     }
 
+    // run(user, id, body) with the id of the path and the body as `read` gives it.
+    template <class Result, class Id, class Body, class Form>
+    void add(const Operation& operation,
+             Outcome<Result> (ServerOperations::*run)(UserId, Id, const Body&),
+             Outcome<Body> (*read)(std::string_view), Form form) {
+        serve(operation, true, 1, [run, read, form](ServerOperations& ops, const Call& call) {
+            std::array<std::int64_t, 1> ids{};
+            if (auto refused = route_adaptor_detail::readIds(call.pieces, ids)) {
+                return refusalAnswer(*refused);
+            }
+            const Outcome<Body> body = read(call.request.body);
+            if (!body.ok()) return refusalAnswer(body.error());
+            return route_adaptor_detail::answerOf((ops.*run)(*call.user, Id(ids[0]), body.value()),
+                                                  form);
+        });
+    }
+
     // run(body) for an account operation that names no user.
     template <class Result, class Body, class Form>
     void add(const Operation& operation, Outcome<Result> (ServerOperations::*run)(const Body&),

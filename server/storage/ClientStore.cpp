@@ -39,6 +39,10 @@ Outcome<std::int64_t> ClientStore::create(SqlSession& sql, const Ownership& owne
     if (auto refused = owner.center(client.idCentroDeportivo)) {
         return *refused;
     }
+    return insert(sql, client, month);
+}
+
+std::int64_t ClientStore::insert(SqlSession& sql, const ClientEntry& client, CalendarMonth month) {
     const SqlRows rows = sql.query(
         "INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad, provincia, pais,"
         " codigo_postal, email, numero_telefono, fecha_nacimiento, created_month)"
@@ -100,12 +104,16 @@ Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, const Ownership& owner, c
     if (!center.ok()) {
         return center.error();
     }
+    putFee(sql, fee);
+    return fee;
+}
+
+void ClientStore::putFee(SqlSession& sql, const Receipt& fee) {
     sql.query(
         "INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, $2, $3)"
         " ON CONFLICT (client_id) DO UPDATE SET importe = excluded.importe,"
         " periodicidad = excluded.periodicidad",
         {fee.idAbonado, fee.importe, fee.periodicidad});
-    return fee;
 }
 
 Outcome<Receipt> ClientStore::fee(SqlSession& sql, const Ownership& owner, std::int64_t clientId) {

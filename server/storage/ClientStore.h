@@ -33,6 +33,9 @@ public:
     static Outcome<std::int64_t> create(SqlSession& sql, const Ownership& owner,
                                         const ClientEntry& client, CalendarMonth month);
 
+    // The same without the ownership check, for a caller that made it in this transaction.
+    static std::int64_t insert(SqlSession& sql, const ClientEntry& client, CalendarMonth month);
+
     // Replaces the fields of client idAbonado, which stays in its own centre.
     static Outcome<ClientEntry> update(SqlSession& sql, const Ownership& owner,
                                        const ClientEntry& client);
@@ -46,6 +49,9 @@ public:
 
     // Sets the client's one fee, replacing the one it had.
     static Outcome<Receipt> saveFee(SqlSession& sql, const Ownership& owner, const Receipt& fee);
+
+    // The same without the ownership check, for a caller that made it in this transaction.
+    static void putFee(SqlSession& sql, const Receipt& fee);
 
     static Outcome<Receipt> fee(SqlSession& sql, const Ownership& owner, std::int64_t clientId);
 };

@@ -41,7 +41,7 @@ TEST(OperationsTable, HoldsTheThirtyThreeOperationsOnceEach) {
         EXPECT_TRUE(names.insert(operation->name).second) << operation->name;
         EXPECT_TRUE(operation->path.starts_with("/api/")) << operation->name;
     }
-    EXPECT_EQ(names.size(), 33u);
+    EXPECT_EQ(names.size(), 34u);
     // The account operations are the three of sign-in, credentials and user creation; logout
     // acts for a signed-in manager like the rest.
     std::set<std::string_view> account;

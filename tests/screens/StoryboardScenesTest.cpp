@@ -35,6 +35,7 @@ const std::map<QString, QString> applicationScenes = {
     {"UserAccountCreationViewController", "UserAccountCreationViewController"},
     {"ClientsListControllers", "ClientsListControllers"},
     {"ClientDetailsController", "ClientDetailsController"},
+    {"ClientImportController", "ClientImportController"},
     {"EquipmentListViewController", "EquipmentListViewController"},
     {"EquipmentDetailsViewController", "EquipmentDetailsViewController"},
     {"ReservationViewController", "ReservationViewController"},

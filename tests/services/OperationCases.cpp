@@ -2,6 +2,7 @@
 #include "tests/services/OperationCases.h"
 
 #include "services/CenterService.h"
+#include "services/ClientImportService.h"
 #include "services/ClientsService.h"
 #include "services/CredentialsService.h"
 #include "services/CreditorDataService.h"
@@ -145,6 +146,33 @@ std::map<std::string_view, OperationCase> makeCases() {
               EXPECT_EQ(ClientsService::updateClient(client, UserId(7)),
                         pick(expected, true, false));
               return body;
+          }}},
+        {"importClients",
+         {"/api/abonados/importar/3", "7",
+          R"({"nuevos": 1, "existentes": 0, "errores": 1, "filas": [{"fila": 1,)"
+          R"( "resultado": "nuevo", "idAbonado": 40}, {"fila": 2, "resultado": "error",)"
+          R"( "campo": "iban", "motivo": "dígitos de control incorrectos"}]})",
+          true,
+          [](Expected expected) {
+              ClientImport import;
+              import.simular = false;
+              import.filas.resize(2);
+              import.filas[0].nombre = "Ana";
+              import.filas[1].iban = "ES00";
+              const auto result =
+                  ClientImportService::importClients(CenterId(3), UserId(7), import);
+              EXPECT_EQ(bool(result), expected == Expected::success);
+              if (result) {
+                  EXPECT_EQ(result->nuevos, 1);
+                  EXPECT_EQ(result->errores, 1);
+                  EXPECT_EQ(result->filas.size(), 2u);
+                  if (result->filas.size() == 2) {
+                      EXPECT_EQ(result->filas[0].idAbonado, 40);
+                      EXPECT_EQ(result->filas[1].campo, "iban");
+                      EXPECT_EQ(result->filas[1].motivo, "dígitos de control incorrectos");
+                  }
+              }
+              return import.jsonRepresentation();
           }}},
         {"createReceipt",
          {"/api/cuotas/crear", "7", "", false,

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "server/ClientImportCheck.h"
+
+#include <memory>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include "model/AmountCents.h"
+#include "model/EmailPattern.h"
+#include "model/FieldLimits.h"
+#include "model/sepa/Iban.h"
+#include "model/sepa/Mod97.h"
+#include "model/sepa/SepaCharacters.h"
+#include "model/sepa/SepaText.h"
+#include "platform/DateText.h"
+
+namespace {
+
+// The longest account holder's name a direct debit carries.
+constexpr std::size_t longestHolder = 70;
+
+const icu::RegexPattern* emailPattern() {
+    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError;
+        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
+            icu::UnicodeString(emailAddressPattern), 0, parseError, status));
+        return U_SUCCESS(status) ? std::move(compiled) : nullptr;
+    }();
+    return pattern.get();
+}
+
+bool isDay(std::string_view text) { return parseDate(text, DatePattern::day).has_value(); }
+
+// Why the IBAN is refused: its check digits, when it has the form of one, or its form.
+std::string ibanFault(const std::string& iban) {
+    const bool shaped = iban.size() >= 15 && iban.size() <= 34 && sepa::isUpperLetter(iban[0]) &&
+                        sepa::isUpperLetter(iban[1]) && sepa::isDigit(iban[2]) &&
+                        sepa::isDigit(iban[3]);
+    const std::optional<int> remainder =
+        shaped ? sepa::mod97(iban.substr(4) + iban.substr(0, 4)) : std::nullopt;
+    return remainder && *remainder != 1 ? "dígitos de control incorrectos" : "no es un IBAN válido";
+}
+
+struct TextRule {
+    std::string_view campo;
+    const std::string ClientImportRow::*member;
+    std::size_t limit;
+    bool required;
+};
+
+constexpr TextRule textRules[] = {
+    {"nombre", &ClientImportRow::nombre, fieldlimits::name, true},
+    {"apellidos", &ClientImportRow::apellidos, fieldlimits::surnames, true},
+    {"email", &ClientImportRow::email, fieldlimits::email, false},
+    {"numeroTelefono", &ClientImportRow::numeroTelefono, fieldlimits::phone, true},
+    {"direccion", &ClientImportRow::direccion, fieldlimits::address, false},
+    {"ciudad", &ClientImportRow::ciudad, fieldlimits::place, false},
+    {"codigoPostal", &ClientImportRow::codigoPostal, fieldlimits::postalCode, false},
+    {"provincia", &ClientImportRow::provincia, fieldlimits::place, false},
+    {"pais", &ClientImportRow::pais, fieldlimits::place, false},
+};
+
+ImportFault fault(std::string_view campo, std::string motivo) {
+    return {std::string(campo), std::move(motivo)};
+}
+
+std::optional<ImportFault> mandateFault(const ClientImportRow& row) {
+    if (row.iban.empty() && row.titular.empty() && row.referencia.empty() &&
+        row.fechaFirma.empty()) {
+        return std::nullopt;
+    }
+    constexpr std::string_view needed = "la domiciliación lo necesita";
+    if (row.iban.empty()) return fault("iban", std::string(needed));
+    const std::string iban = sepa::normalizedIban(row.iban);
+    if (!sepa::isValidIban(iban)) return fault("iban", ibanFault(iban));
+    if (fieldlimits::isBlank(row.titular)) return fault("titular", std::string(needed));
+    if (!fieldlimits::fits(row.titular, longestHolder)) {
+        return fault("titular", "más de " + std::to_string(longestHolder) + " caracteres");
+    }
+    if (!row.referencia.empty() && !sepa::isSepaIdentifier(row.referencia)) {
+        return fault("referencia", "no es una referencia de mandato válida");
+    }
+    if (row.fechaFirma.empty()) return fault("fechaFirma", std::string(needed));
+    if (!isDay(row.fechaFirma)) return fault("fechaFirma", "no es una fecha");
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isEmailAddress(std::string_view text) {
+    const icu::RegexPattern* pattern = emailPattern();
+    if (!pattern) return false;
+    const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(subject, status));
+    if (U_FAILURE(status)) return false;
+    const bool whole = matcher->matches(status);
+    return U_SUCCESS(status) && whole;
+}
+
+bool isPhoneNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    bool digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c != ' ') {
+            return false;
+        }
+    }
+    return digit;
+}
+
+std::optional<ImportFault> importFault(const ClientImportRow& row) {
+    for (const TextRule& rule : textRules) {
+        const std::string& text = row.*rule.member;
+        if (rule.required && fieldlimits::isBlank(text)) return fault(rule.campo, "falta");
+        if (!fieldlimits::fits(text, rule.limit)) {
+            return fault(rule.campo, "más de " + std::to_string(rule.limit) + " caracteres");
+        }
+    }
+    if (!row.email.empty() && !isEmailAddress(row.email)) {
+        return fault("email", "no es un email válido");
+    }
+    if (!isPhoneNumber(row.numeroTelefono)) {
+        return fault("numeroTelefono", "no es un número de teléfono válido");
+    }
+    // The client's record always holds a date of birth, which the lists carry.
+    if (row.fechaNacimiento.empty()) return fault("fechaNacimiento", "falta");
+    if (!isDay(row.fechaNacimiento)) return fault("fechaNacimiento", "no es una fecha");
+    if (!row.cuota.empty() && !parseCents(row.cuota)) {
+        return fault("cuota", "no es un importe válido");
+    }
+    return mandateFault(row);
+}

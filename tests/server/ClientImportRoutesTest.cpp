@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: Apache-2.0
+// The import of a spreadsheet's clients, against the real server on both engines: the dry run
+// and the import sort the rows alike, only the import stores, and it stores all or nothing.
+
+#include <chrono>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "server/storage/OpenDatabase.h"
+#include "tests/server/support/RawConnection.h"
+#include "tests/server/support/ServerFixture.h"
+#include "tests/server/support/Snapshot.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A row with every member empty but those given.
+Json row(const std::string& nombre, const std::string& apellidos, Json given = Json::object()) {
+    Json out = {{"nombre", nombre},   {"apellidos", apellidos},
+                {"email", ""},        {"numeroTelefono", "600000000"},
+                {"direccion", ""},    {"ciudad", ""},
+                {"codigoPostal", ""}, {"provincia", ""},
+                {"pais", ""},         {"fechaNacimiento", "1983-06-13"},
+                {"cuota", ""},        {"iban", ""},
+                {"titular", ""},      {"referencia", ""},
+                {"fechaFirma", ""}};
+    out.update(given);
+    return out;
+}
+
+Json importBody(bool simular, Json filas) { return {{"simular", simular}, {"filas", filas}}; }
+
+class ClientImportRoutesTest : public ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        manager = createManager("importa@correo.example");
+        Json existing = Forms::client(manager.centre, "María José", "Pérez García");
+        existing["email"] = "MJ.Perez@Correo.example";
+        existing["fechaNacimiento"] = "1980-01-31";
+        const ApiAnswer made = api->post("/api/abonados/crear", existing, manager.user);
+        ASSERT_EQ(made.status, 200) << made.text;
+        existingId = made.json().at("idAbonado").get<std::int64_t>();
+    }
+
+    std::string importPath(std::int64_t centre) const {
+        return "/api/abonados/importar/" + std::to_string(centre);
+    }
+    ApiAnswer send(const Json& body) {
+        return api->post(importPath(manager.centre), body.dump(), manager.user);
+    }
+    Json state() {
+        Json out = snapshotOf(*api, manager, 6, 2024);
+        for (const auto& [table, count] : rowCounts(database->location()))
+            out["rows"][table] = count;
+        return out;
+    }
+
+    // New, existing (by e-mail, by who they are), repeated and faulty rows, and the answer's
+    // rows for them, new ones without ids.
+    Json mixedRows() const {
+        return Json::array({
+            row("Ana", "Gómez Ruiz", {{"email", "ana@correo.example"}, {"cuota", "45.5"}}),
+            row("Otro", "Nombre", {{"email", "mj.perez@CORREO.example"}}),
+            row("MARIA JOSE", "perez  garcia", {{"fechaNacimiento", "1980-01-31"}}),
+            row("Ana María", "Gómez", {{"email", "ANA@correo.example"}}),
+            row("Luis", "Gil",
+                {{"iban", "ES9121000418450200051333"},
+                 {"titular", "Luis Gil"},
+                 {"fechaFirma", "2019-05-01"}}),
+            row("", "Sin Nombre"),
+            row("Eva", "Mora", {{"cuota", "45,5"}}),
+            row("Juan", "Rey", {{"numeroTelefono", "600-11"}}),
+            row("Carmen", "Díaz",
+                {{"iban", "ES9121000418450200051332"},
+                 {"titular", "Carmen Díaz"},
+                 {"referencia", "MANDATO-ANTIGUO-7"},
+                 {"fechaFirma", "2008-02-01"}}),
+            row("Pilar", "Soto", {{"iban", "ES9121000418450200051332"}}),
+        });
+    }
+    Json mixedAnswer() const {
+        return {
+            {"nuevos", 2},
+            {"existentes", 2},
+            {"errores", 6},
+            {"filas",
+             Json::array({
+                 {{"fila", 1}, {"resultado", "nuevo"}},
+                 {{"fila", 2}, {"resultado", "existente"}, {"idAbonado", existingId}},
+                 {{"fila", 3}, {"resultado", "existente"}, {"idAbonado", existingId}},
+                 {{"fila", 4},
+                  {"resultado", "error"},
+                  {"campo", "email"},
+                  {"motivo", "la misma persona que la fila 1"}},
+                 {{"fila", 5},
+                  {"resultado", "error"},
+                  {"campo", "iban"},
+                  {"motivo", "dígitos de control incorrectos"}},
+                 {{"fila", 6}, {"resultado", "error"}, {"campo", "nombre"}, {"motivo", "falta"}},
+                 {{"fila", 7},
+                  {"resultado", "error"},
+                  {"campo", "cuota"},
+                  {"motivo", "no es un importe válido"}},
+                 {{"fila", 8},
+                  {"resultado", "error"},
+                  {"campo", "numeroTelefono"},
+                  {"motivo", "no es un número de teléfono válido"}},
+                 {{"fila", 9}, {"resultado", "nuevo"}},
+                 {{"fila", 10},
+                  {"resultado", "error"},
+                  {"campo", "titular"},
+                  {"motivo", "la domiciliación lo necesita"}},
+             })}};
+    }
+
+    Manager manager;
+    std::int64_t existingId = 0;
+};
+
+TEST_P(ClientImportRoutesTest, DryRunSortsEveryRowAndStoresNothing) {
+    const Json before = state();
+    const ApiAnswer answer = send(importBody(true, mixedRows()));
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    EXPECT_EQ(answer.json(), mixedAnswer());
+    EXPECT_EQ(state(), before);
+}
+
+TEST_P(ClientImportRoutesTest, ImportStoresTheNewRowsWithTheirFeesAndNothingElse) {
+    const ApiAnswer answer = send(importBody(false, mixedRows()));
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    Json result = answer.json();
+    // The new rows carry the ids they were stored under; the rest reads as in the dry run.
+    const std::int64_t ana = result["filas"][0].at("idAbonado").get<std::int64_t>();
+    const std::int64_t carmen = result["filas"][8].at("idAbonado").get<std::int64_t>();
+    result["filas"][0].erase("idAbonado");
+    result["filas"][8].erase("idAbonado");
+    EXPECT_EQ(result, mixedAnswer());
+
+    const Json list =
+        api->get("/api/abonados/centro/" + std::to_string(manager.centre), manager.user).json();
+    ASSERT_EQ(list.size(), 3u) << list.dump();
+    std::map<std::int64_t, Json> byId;
+    for (const Json& client : list) byId[client.at("idAbonado").get<std::int64_t>()] = client;
+    ASSERT_EQ(byId.size(), 3u);
+    EXPECT_EQ(byId[existingId].at("nombre"), "María José");
+    EXPECT_EQ(byId[existingId].at("email"), "MJ.Perez@Correo.example");
+    EXPECT_EQ(byId[ana].at("apellidos"), "Gómez Ruiz");
+    EXPECT_EQ(byId[ana].at("email"), "ana@correo.example");
+    EXPECT_EQ(byId[ana].at("fechaNacimiento"), "1983-06-13");
+    EXPECT_EQ(byId[carmen].at("nombre"), "Carmen");
+    EXPECT_EQ(byId[carmen].at("apellidos"), "Díaz");
+
+    const ApiAnswer fee = api->get("/api/cuotas/" + std::to_string(ana), manager.user);
+    ASSERT_EQ(fee.status, 200) << fee.text;
+    EXPECT_EQ(fee.json().at("importe"), 45.5);
+    EXPECT_EQ(fee.json().at("periodicidad"), "Mensual");
+    // A row without a fee gives a client without one.
+    EXPECT_EQ(api->get("/api/cuotas/" + std::to_string(carmen), manager.user).status, 404);
+    EXPECT_EQ(api->get("/api/cuotas/" + std::to_string(existingId), manager.user).status, 404);
+
+    // Sent again, every row is now one the centre has, or a fault.
+    const ApiAnswer again = send(importBody(true, mixedRows()));
+    ASSERT_EQ(again.status, 200) << again.text;
+    EXPECT_EQ(again.json().at("nuevos"), 0);
+    EXPECT_EQ(again.json().at("existentes"), 4);
+    EXPECT_EQ(again.json()["filas"][0].at("idAbonado"), ana);
+}
+
+TEST_P(ClientImportRoutesTest, RefusedImportsStoreNothing) {
+    const Json before = state();
+    const Manager other = createManager("otro@correo.example");
+    const ApiAnswer foreign =
+        api->post(importPath(other.centre), importBody(false, mixedRows()).dump(), manager.user);
+    EXPECT_EQ(foreign.status, 404) << foreign.text;
+    EXPECT_EQ(
+        send(importBody(false, Json::array({row("Ana", "Gil"), Json{{"nombre", "x"}}}))).status,
+        400);
+    Json tooMany = Json::array();
+    for (int i = 0; i <= 20'000; ++i) tooMany.push_back(row("N" + std::to_string(i), "Apellido"));
+    const ApiAnswer many = send(importBody(false, tooMany));
+    EXPECT_EQ(many.status, 400) << many.text;
+    EXPECT_NE(many.text.find("20000"), std::string::npos) << many.text;
+    // Beyond 16 MiB the body is not even read.
+    RawConnection raw(server->port());
+    std::string header = "POST " + importPath(manager.centre) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (const auto& [name, value] : api->headersFor(manager.user)) {
+        header += name + ": " + value + "\r\n";
+    }
+    header += "Content-Length: " + std::to_string(16 * 1024 * 1024 + 1) + "\r\n\r\n";
+    ASSERT_TRUE(raw.send(header));
+    const RawConnection::Answer huge = raw.read(std::chrono::seconds(10));
+    EXPECT_EQ(huge.status, 413) << huge.body;
+    EXPECT_NE(huge.body.find("16 MiB"), std::string::npos) << huge.body;
+
+    Json after = state();
+    after["rows"]["users"] = before["rows"]["users"];
+    after["rows"]["credentials"] = before["rows"]["credentials"];
+    after["rows"]["centres"] = before["rows"]["centres"];
+    after["rows"]["sessions"] = before["rows"]["sessions"];
+    EXPECT_EQ(after, before);
+}
+
+TEST_P(ClientImportRoutesTest, ABodyOverOneMebibyteIsTaken) {
+    Json rows = Json::array();
+    for (int i = 0; i < 5'000; ++i) {
+        rows.push_back(row("Nombre" + std::to_string(i), "Apellidos Largos De Familia",
+                           {{"direccion", std::string(150, 'd')}, {"cuota", "30"}}));
+    }
+    const std::string body = importBody(false, rows).dump();
+    ASSERT_GT(body.size(), 1024u * 1024u);
+    const ApiAnswer answer = api->post(importPath(manager.centre), body, manager.user);
+    ASSERT_EQ(answer.status, 200) << answer.text.substr(0, 200);
+    EXPECT_EQ(answer.json().at("nuevos"), 5'000);
+    EXPECT_EQ(api->get("/api/abonados/centro/" + std::to_string(manager.centre), manager.user)
+                  .json()
+                  .size(),
+              5'001u);
+}
+
+TEST_P(ClientImportRoutesTest, OneKeySentTwiceStoresOnce) {
+    httplib::Headers headers = api->headersFor(manager.user);
+    headers.emplace("Idempotency-Key", "importacion-de-prueba-0001");
+    const std::string body = importBody(false, mixedRows()).dump();
+    const ApiAnswer first = api->send("POST", importPath(manager.centre), body, headers);
+    ASSERT_EQ(first.status, 200) << first.text;
+    const ApiAnswer second = api->send("POST", importPath(manager.centre), body, headers);
+    EXPECT_EQ(second.status, 200);
+    EXPECT_EQ(second.text, first.text);
+    EXPECT_EQ(second.header("Idempotent-Replayed"), "true");
+    EXPECT_EQ(api->get("/api/abonados/centro/" + std::to_string(manager.centre), manager.user)
+                  .json()
+                  .size(),
+              3u);
+}
+
+TEST_P(ClientImportRoutesTest, AFailureHalfWayStoresNothing) {
+    if (GetParam() != Engine::sqlite) GTEST_SKIP() << "the failing trigger is SQLite's";
+    {
+        std::string error;
+        const auto db = openDatabase(database->location(), error);
+        ASSERT_TRUE(db) << error;
+        ASSERT_TRUE(db->transaction(TransactionKind::write, [](SqlSession& sql) {
+            sql.query(
+                "CREATE TRIGGER import_fails BEFORE INSERT ON clients WHEN NEW.nombre = 'Fallo'"
+                " BEGIN SELECT RAISE(ABORT, 'the test refuses this client'); END");
+            return true;
+        }));
+    }
+    const Json before = state();
+    Json rows = mixedRows();
+    rows.push_back(row("Fallo", "Al Final"));
+    const ApiAnswer answer = send(importBody(false, rows));
+    EXPECT_EQ(answer.status, 500) << answer.text;
+    EXPECT_EQ(state(), before);
+    // Without the failing row the same import goes through.
+    rows.erase(rows.size() - 1);
+    EXPECT_EQ(send(importBody(false, rows)).status, 200);
+}
+
+CENTRO_ENGINE_TESTS(ClientImportRoutesTest);
+
+}  // namespace
