@@ -14,6 +14,7 @@
 #include "server/collection/RemittanceFile.h"
 #include "server/domain/UnixTime.h"
 #include "server/storage/AccountStore.h"
+#include "server/storage/CenterVersion.h"
 #include "server/storage/ClientStore.h"
 #include "server/storage/CreditorStore.h"
 #include "server/storage/EquipmentStore.h"
@@ -79,6 +80,21 @@ void storeNewClients(SqlSession& sql, std::int64_t center, const std::vector<Cli
 
 }  // namespace
 
+template <class T, class Write>
+Outcome<T> ServerOperations::change(UserId actor, Write&& write) {
+    return inTransaction<T>(database_, writing, [&](SqlSession& sql) {
+        Outcome<T> result = write(sql);
+        if (result.ok()) CenterVersion::advance(sql, actor.value);
+        return result;
+    });
+}
+
+Outcome<std::int64_t> ServerOperations::dataVersion(UserId actor) {
+    return inTransaction<std::int64_t>(database_, reading, [&](SqlSession& sql) {
+        return Outcome<std::int64_t>(CenterVersion::of(sql, actor.value));
+    });
+}
+
 Outcome<SignedIn> ServerOperations::login(const CredentialsEntry& credentials) {
     return sessions_.login(credentials);
 }
@@ -93,7 +109,7 @@ Outcome<SignedIn> ServerOperations::createUser(const UserEntry& user) {
 }
 
 Outcome<std::int64_t> ServerOperations::createCenters(UserId actor, const Center& center) {
-    return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
+    return change<std::int64_t>(actor, [&](SqlSession& sql) {
         return AccountStore::createCenter(sql, Access(sql, actor.value), center);
     });
 }
@@ -118,13 +134,13 @@ Outcome<ClientEntry> ServerOperations::getClientInformation(UserId actor, Client
 }
 
 Outcome<std::int64_t> ServerOperations::createClient(UserId actor, const ClientEntry& client) {
-    return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
+    return change<std::int64_t>(actor, [&](SqlSession& sql) {
         return ClientStore::create(sql, Access(sql, actor.value), client, CalendarMonth::current());
     });
 }
 
 Outcome<ClientEntry> ServerOperations::updateClient(UserId actor, const ClientEntry& client) {
-    return inTransaction<ClientEntry>(database_, writing, [&](SqlSession& sql) {
+    return change<ClientEntry>(actor, [&](SqlSession& sql) {
         return ClientStore::update(sql, Access(sql, actor.value), client);
     });
 }
@@ -142,13 +158,16 @@ Outcome<ClientImportResult> ServerOperations::importClients(UserId actor, Center
                 [&known](const ClientView& client) { known.add(client); });
             if (!listed.ok()) return listed.error();
             ClientImportResult result = sortImport(checked, known);
-            if (!import.simular) storeNewClients(sql, center.value, import.filas, result, month);
+            if (!import.simular) {
+                storeNewClients(sql, center.value, import.filas, result, month);
+                CenterVersion::advance(sql, actor.value);
+            }
             return result;
         });
 }
 
 Outcome<Receipt> ServerOperations::createReceipt(UserId actor, const Receipt& fee) {
-    return inTransaction<Receipt>(database_, writing, [&](SqlSession& sql) {
+    return change<Receipt>(actor, [&](SqlSession& sql) {
         return ClientStore::saveFee(sql, Access(sql, actor.value), fee);
     });
 }
@@ -170,21 +189,21 @@ Outcome<std::int64_t> ServerOperations::createEquipment(UserId actor, const Equi
     if (blank(item.nombreEquipamiento)) {
         return Refusal::invalid("nombreEquipamiento must not be empty");
     }
-    return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
+    return change<std::int64_t>(actor, [&](SqlSession& sql) {
         return EquipmentStore::create(sql, Access(sql, actor.value), item);
     });
 }
 
 Outcome<std::int64_t> ServerOperations::createReservationForEquipment(
     UserId actor, const ReservationEntry& reservation) {
-    return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
+    return change<std::int64_t>(actor, [&](SqlSession& sql) {
         return EquipmentStore::reserve(sql, database_.rowLockClause(), Access(sql, actor.value),
                                        reservation);
     });
 }
 
 Outcome<Done> ServerOperations::cancelReservation(UserId actor, ReservationId reservation) {
-    return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
+    return change<Done>(actor, [&](SqlSession& sql) {
         return EquipmentStore::cancel(sql, Access(sql, actor.value), reservation.value);
     });
 }
@@ -194,14 +213,14 @@ Outcome<EquipmentEntry> ServerOperations::updateEquipment(UserId actor,
     if (blank(item.nombreEquipamiento)) {
         return Refusal::invalid("nombreEquipamiento must not be empty");
     }
-    return inTransaction<EquipmentEntry>(database_, writing, [&](SqlSession& sql) {
+    return change<EquipmentEntry>(actor, [&](SqlSession& sql) {
         return EquipmentStore::update(sql, Access(sql, actor.value), item);
     });
 }
 
 Outcome<Done> ServerOperations::deleteEquipment(UserId actor, EquipmentId item) {
     const std::string now = localTimeText();
-    return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
+    return change<Done>(actor, [&](SqlSession& sql) {
         return EquipmentStore::remove(sql, database_.rowLockClause(), Access(sql, actor.value),
                                       item.value, now);
     });
@@ -234,7 +253,7 @@ Outcome<std::int64_t> ServerOperations::createPayment(UserId actor, const Paymen
     if (auto refused = refusedMonth(payment.mes, payment.anio)) {
         return *refused;
     }
-    return inTransaction<std::int64_t>(database_, writing, [&](SqlSession& sql) {
+    return change<std::int64_t>(actor, [&](SqlSession& sql) {
         return PaymentStore::create(sql, Access(sql, actor.value), payment.idAbonado, payment.mes,
                                     payment.anio, payment.importe);
     });
@@ -258,7 +277,7 @@ Outcome<std::vector<ClientDebt>> ServerOperations::getDebts(UserId actor, Center
 }
 
 Outcome<Done> ServerOperations::voidPayment(UserId actor, PaymentId payment) {
-    return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
+    return change<Done>(actor, [&](SqlSession& sql) {
         return PaymentStore::voidPayment(sql, Access(sql, actor.value), payment.value);
     });
 }
@@ -268,7 +287,7 @@ Outcome<CreditorData> ServerOperations::saveCreditorData(UserId actor, const Cre
     if (!checked.ok()) {
         return checked.error();
     }
-    return inTransaction<CreditorData>(database_, writing, [&](SqlSession& sql) {
+    return change<CreditorData>(actor, [&](SqlSession& sql) {
         return CreditorStore::save(sql, Access(sql, actor.value), checked.value());
     });
 }
@@ -285,7 +304,7 @@ Outcome<MandateEntry> ServerOperations::saveMandate(UserId actor, const MandateE
         return checked.error();
     }
     const auto today = sepa::localToday();
-    return inTransaction<MandateEntry>(database_, writing, [&](SqlSession& sql) {
+    return change<MandateEntry>(actor, [&](SqlSession& sql) {
         return MandateStore::save(sql, Access(sql, actor.value), checked.value(), today);
     });
 }
@@ -298,7 +317,7 @@ Outcome<MandateEntry> ServerOperations::getMandate(UserId actor, ClientId client
 }
 
 Outcome<Done> ServerOperations::cancelMandate(UserId actor, ClientId client) {
-    return inTransaction<Done>(database_, writing, [&](SqlSession& sql) {
+    return change<Done>(actor, [&](SqlSession& sql) {
         return MandateStore::cancel(sql, Access(sql, actor.value), client.value);
     });
 }
@@ -317,21 +336,19 @@ Outcome<CreatedRemittance> ServerOperations::createRemittance(UserId actor,
     if (auto refused = refusedCollectionDate(*collection, today)) {
         return *refused;
     }
-    return inTransaction<CreatedRemittance>(
-        database_, writing, [&](SqlSession& sql) -> Outcome<CreatedRemittance> {
-            const Outcome<RemittanceDraft> draft =
-                RemittanceStore::open(sql, Access(sql, actor.value), request, now);
-            if (!draft.ok()) {
-                return draft.error();
-            }
-            const RemittanceFileResult file =
-                writeRemittanceFile(remittanceFileInput(draft.value()));
-            if (!file.ok()) {
-                return Refusal::invalid(file.refusal->message);
-            }
-            RemittanceStore::keepFile(sql, draft.value().idRemesa, file.xml);
-            return createdRemittance(draft.value());
-        });
+    return change<CreatedRemittance>(actor, [&](SqlSession& sql) -> Outcome<CreatedRemittance> {
+        const Outcome<RemittanceDraft> draft =
+            RemittanceStore::open(sql, Access(sql, actor.value), request, now);
+        if (!draft.ok()) {
+            return draft.error();
+        }
+        const RemittanceFileResult file = writeRemittanceFile(remittanceFileInput(draft.value()));
+        if (!file.ok()) {
+            return Refusal::invalid(file.refusal->message);
+        }
+        RemittanceStore::keepFile(sql, draft.value().idRemesa, file.xml);
+        return createdRemittance(draft.value());
+    });
 }
 
 Outcome<std::vector<RemittanceEntry>> ServerOperations::getRemittancesCenter(UserId actor,

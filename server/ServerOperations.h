@@ -87,6 +87,9 @@ public:
     Outcome<RemittanceEntry> getRemittance(UserId actor, RemittanceId remittance);
     // The file's bytes as kept.
     Outcome<std::string> getRemittanceFile(UserId actor, RemittanceId remittance);
+    // The data version of the acting manager's centre (server/storage/CenterVersion.h), which
+    // every write above advances when it succeeds.
+    Outcome<std::int64_t> dataVersion(UserId actor);
 
     // The session check every operation but the account ones passes first.
     SessionRules& sessions() { return sessions_; }
@@ -94,6 +97,11 @@ public:
     IdempotencyKeys& idempotencyKeys() { return idempotencyKeys_; }
 
 private:
+    // A write of the actor's: the operation in one write transaction that also advances the
+    // data version of the actor's centre when the operation succeeds.
+    template <class T, class Write>
+    Outcome<T> change(UserId actor, Write&& write);
+
     Database& database_;
     SessionRules sessions_;
     IdempotencyKeys idempotencyKeys_;

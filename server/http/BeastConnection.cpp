@@ -250,6 +250,8 @@ private:
         request_.idUsuario = header("idUsuario");
         request_.authorization = header("Authorization");
         request_.idempotencyKey = header("Idempotency-Key");
+        request_.ifNoneMatch = header("If-None-Match");
+        request_.acceptEncoding = header("Accept-Encoding");
         caller_ = shared_.proxies.callerOf(peer_.address, header("X-Forwarded-For"));
         request_.peer = caller_;
     }

@@ -38,10 +38,16 @@ ServerAnswer Router::dispatch(const ServerRequest& request) const {
             return refusalAnswer(*refused);
         }
     }
-    if (step_) {
-        return step_(*route->operation, request, [&] { return route->handler(request, *pieces); });
+    return runSteps(0, *route, request, *pieces);
+}
+
+ServerAnswer Router::runSteps(std::size_t first, const Route& route, const ServerRequest& request,
+                              std::span<const std::string_view> pieces) const {
+    if (first == steps_.size()) {
+        return route.handler(request, pieces);
     }
-    return route->handler(request, *pieces);
+    return steps_[first](*route.operation, request,
+                         [&] { return runSteps(first + 1, route, request, pieces); });
 }
 
 std::optional<ServerAnswer> Router::admit(const ServerRequest& request) const {

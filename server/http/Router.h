@@ -33,8 +33,9 @@ public:
     // Gives the answer of an operation's request, which `run` gives by running its handler.
     using Step = std::function<ServerAnswer(const Operation&, const ServerRequest&,
                                             const std::function<ServerAnswer()>& run)>;
-    // Runs every request that passed the session check through the step.
-    void runThrough(Step step) { step_ = std::move(step); }
+    // Runs every request that passed the session check through the step, inside the steps
+    // added before it.
+    void runThrough(Step step) { steps_.push_back(std::move(step)); }
 
     // The answer of the operation whose method and pattern match, or 404 with the JSON error
     // "no such resource" when none does. A request a check refuses reaches no handler; one
@@ -54,8 +55,12 @@ private:
     const Route* find(const ServerRequest& request,
                       std::optional<std::vector<std::string_view>>& pieces) const;
 
+    // The answer of the route through the steps from `first` on.
+    ServerAnswer runSteps(std::size_t first, const Route& route, const ServerRequest& request,
+                          std::span<const std::string_view> pieces) const;
+
     std::vector<Route> routes_;
     Check sessionCheck_;
-    Step step_;
+    std::vector<Step> steps_;
     Check accountCheck_;
 };

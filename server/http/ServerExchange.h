@@ -17,6 +17,8 @@ struct ServerRequest {
     std::optional<std::string_view> idUsuario;
     std::optional<std::string_view> authorization;
     std::optional<std::string_view> idempotencyKey;
+    std::optional<std::string_view> ifNoneMatch;
+    std::optional<std::string_view> acceptEncoding;
     std::string_view body;
     // The caller's address: the connection's peer, or the client a trusted proxy names.
     std::string_view peer;

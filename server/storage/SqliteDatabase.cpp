@@ -17,7 +17,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 52> schema = {
+constexpr std::array<std::string_view, 53> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -167,6 +167,9 @@ constexpr std::array<std::string_view, 52> schema = {
     "CREATE INDEX debits_of_mandate ON debits (mandate_id)",
     "CREATE UNIQUE INDEX live_debit_of_month ON debits (client_id, anio, mes)"
     " WHERE returned_at IS NULL",
+    // Version 12: each centre's data version, advanced by every write to the centre's data in
+    // that write's transaction, so that an answer's ETag tells whether it is still the data.
+    "ALTER TABLE centres ADD COLUMN data_version BIGINT NOT NULL DEFAULT 0",
 };
 
 void logFailure(std::string_view what) {
