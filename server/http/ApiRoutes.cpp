@@ -2,6 +2,7 @@
 #include "server/http/ApiRoutes.h"
 
 #include "server/http/AnswerForms.h"
+#include "server/http/CompressionStep.h"
 #include "server/http/EntityTagStep.h"
 #include "server/http/IdempotencyStep.h"
 #include "server/http/RequestBodies.h"
@@ -13,6 +14,7 @@ void addApiRoutes(Router& router, ServerOperations& operations, const ApiAccess&
     if (access.callers) {
         router.limitAccountCalls(callerLimit(*access.callers));
     }
+    router.runThrough(compressionStep());
     router.runThrough(idempotencyStep(operations.idempotencyKeys()));
     router.runThrough(entityTagStep(operations));
     using Ops = ServerOperations;
