@@ -162,7 +162,7 @@ TEST_F(PaymentsMoneyScreenTest, ExportWritesTheMonthsPaidThenPendingClientsWithT
         .reply(200, R"({"idAbonado": 5, "importe": 1200, "periodicidad": "Anual"})");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("pagos.csv"));
+    QString path = folder.filePath(QStringLiteral("pagos.csv"));
     QString suggested;
     DesktopServices::chooseSaveFile = [&](QWidget*, const QString&, const QString& fileName,
                                           const QString&) {
