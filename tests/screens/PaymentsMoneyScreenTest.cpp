@@ -208,7 +208,7 @@ TEST_F(PaymentsMoneyScreenTest, ExportWritesTheStoredAmountsWhateverTheFeesAreNo
         .reply(200, R"({"idAbonado": 1, "importe": 30, "periodicidad": "Mensual"})");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("pagos.csv"));
+    QString path = folder.filePath(QStringLiteral("pagos.csv"));
     DesktopServices::chooseSaveFile = [&](QWidget*, const QString&, const QString&,
                                           const QString&) { return path; };
     openPendingOf(12, 2026);
