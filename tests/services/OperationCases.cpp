@@ -336,7 +336,7 @@ std::map<std::string_view, OperationCase> makeCases() {
           [](Expected expected) {
               const CreditorData data{3, "Centro Norte SL", "ES77000B85626240",
                                       "ES9121000418450200051332", "CAIXESBBXXX"};
-              const std::string body = data.jsonRepresentation();
+              std::string body = data.jsonRepresentation();
               const Sent sent = CreditorDataService::putCreditorData(UserId(7), data);
               EXPECT_EQ(bool(sent), expected == Expected::success);
               return body;
@@ -366,7 +366,7 @@ std::map<std::string_view, OperationCase> makeCases() {
               mandate.titular = "Ana García Pérez";
               mandate.iban = "ES7620770024003102575766";
               mandate.fechaFirma = year(2027) / 1 / 3;
-              const std::string body = mandate.jsonRepresentation();
+              std::string body = mandate.jsonRepresentation();
               const auto saved = MandateService::putMandate(UserId(7), mandate);
               EXPECT_EQ(bool(saved), expected == Expected::success);
               if (saved) {
@@ -410,7 +410,7 @@ std::map<std::string_view, OperationCase> makeCases() {
               order.mes = 3;
               order.anio = 2027;
               order.fechaCobro = year(2027) / 3 / 5;
-              const std::string body = order.orderBody();
+              std::string body = order.orderBody();
               const auto made = RemittancesService::createRemittance(UserId(7), order);
               EXPECT_EQ(bool(made), expected == Expected::success);
               if (made) {
