@@ -172,6 +172,9 @@ std::optional<std::vector<Ref>> readList(Value& value, ReadElement&& readElement
     thread_local std::vector<Ref> spare;
     struct Gathered {
         std::vector<Ref> refs = std::exchange(spare, {});  // empty when a read is under way
+        Gathered() = default;
+        Gathered(const Gathered&) = delete;
+        Gathered& operator=(const Gathered&) = delete;
         ~Gathered() {
             refs.clear();
             spare = std::move(refs);

@@ -24,9 +24,10 @@ public:
     }
 
     // A copy, and a text moved from one that borrows, own their bytes: only the record in its
-    // block may point into the block.
+    // block may point into the block. The moves are noexcept, so that containers move texts
+    // rather than copy them; running out of memory there ends the program.
     Text(const Text& other) { own(other); }
-    Text(Text&& other) {
+    Text(Text&& other) noexcept {
         if (other.owned_) {
             take(other);
         } else {
@@ -37,7 +38,7 @@ public:
         if (this != &other) *this = Text(other);
         return *this;
     }
-    Text& operator=(Text&& other) {
+    Text& operator=(Text&& other) noexcept {
         if (this != &other) {
             Text moved(std::move(other));
             release();

@@ -110,11 +110,16 @@ void runCompletion(Transfer& transfer, std::optional<HttpResponse> response) {
 class CurlHttpEngine final : public HttpEngine {
 public:
     CurlHttpEngine() {
+        // NOLINTBEGIN(cppcoreguidelines-prefer-member-initializer): libcurl's global set-up
+        // comes first, and the members are initialised before the constructor's body.
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
         wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        // NOLINTEND(cppcoreguidelines-prefer-member-initializer)
         thread = std::thread([this] { run(); });
     }
+    CurlHttpEngine(const CurlHttpEngine&) = delete;
+    CurlHttpEngine& operator=(const CurlHttpEngine&) = delete;
 
     ~CurlHttpEngine() override {
         {
@@ -153,16 +158,17 @@ private:
     std::thread thread;
 
     void enqueue(std::unique_ptr<Transfer> transfer) {
-        bool accepted = false;
+        std::unique_ptr<Transfer> refused;
         {
             std::lock_guard lock(mutex);
-            if (!stopping) {
+            if (stopping) {
+                refused = std::move(transfer);
+            } else {
                 queued.push_back(std::move(transfer));
-                accepted = true;
             }
         }
-        if (!accepted) {
-            runCompletion(*transfer, std::nullopt);
+        if (refused) {
+            runCompletion(*refused, std::nullopt);
             return;
         }
         wake();
@@ -359,6 +365,9 @@ struct UrlDeleter {
 
 struct CurlText {
     char* text = nullptr;
+    CurlText() = default;
+    CurlText(const CurlText&) = delete;
+    CurlText& operator=(const CurlText&) = delete;
     ~CurlText() { curl_free(text); }
 };
 

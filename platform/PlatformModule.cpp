@@ -13,7 +13,7 @@ std::filesystem::path modulePath(const char* module) {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const auto installed = program.parent_path() / CENTRO_MODULE_DIR_FROM_PROGRAM / module;
+        auto installed = program.parent_path() / CENTRO_MODULE_DIR_FROM_PROGRAM / module;
         if (std::filesystem::exists(installed, error)) return installed;
     }
     return std::filesystem::path(CENTRO_MODULE_BUILD_DIR) / module;

@@ -26,6 +26,8 @@ public:
     public:
         explicit Slot(PasswordHashLimiter& limiter) : limiter_(&limiter) {}
         Slot(Slot&& other) noexcept : limiter_(other.limiter_) { other.limiter_ = nullptr; }
+        Slot(const Slot&) = delete;
+        Slot& operator=(const Slot&) = delete;
         Slot& operator=(Slot&&) = delete;
         ~Slot();
 

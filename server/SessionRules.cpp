@@ -44,7 +44,8 @@ Outcome<SignedIn> SessionRules::login(const CredentialsEntry& credentials) {
             const FailureSeries series =
                 SignInFailureStore::lockForUpdate(sql, database_.rowLockClause(), key, start);
             if (const std::int64_t wait = SignInThrottle::waitBeforeAttempt(series, start)) {
-                return Refusal::tooManyAttempts("too many failed sign-ins for this address", wait);
+                return Refusal::tooManyAttempts("too many failed sign-ins for this address",
+                                                static_cast<int>(wait));
             }
             const FailureSeries counted = SignInThrottle::afterFailure(series, start);
             SignInFailureStore::update(sql, key, counted, SignInThrottle::forgetAfter(counted));

@@ -17,6 +17,7 @@ public:
     AnswerSignal() = default;
     AnswerSignal(const AnswerSignal&) = delete;
     AnswerSignal& operator=(const AnswerSignal&) = delete;
+    ~AnswerSignal() = default;
 
     // Ends the wait. The caller may return, and the signal be gone, as soon as this has stored
     // the release; the wake-up call after it touches no memory of the caller's.

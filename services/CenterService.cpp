@@ -12,7 +12,7 @@ const AnswerHandling<CenterRef> idZeroOnFailure = {
 
 }  // namespace
 
-CenterRef CenterService::createCenters(CenterRef center, UserId idUsuario,
+CenterRef CenterService::createCenters(const CenterRef& center, UserId idUsuario,
                                        std::optional<std::string> session) {
     FrameRequest request =
         FrameRequest::with(api::createCenters, center->jsonRepresentation()).actingUser(idUsuario);

@@ -17,7 +17,7 @@ public:
     // not JSON leaves the id as it was; any other outcome sets it to 0. Returns the same record.
     // `session`: the session to send instead of the stored one, for an account whose session is
     // not stored yet (empty: none).
-    static CenterRef createCenters(CenterRef center, UserId idUsuario,
+    static CenterRef createCenters(const CenterRef& center, UserId idUsuario,
                                    std::optional<std::string> session = std::nullopt);
 
     // GET /api/centros/usuario/<idUsuario>: the user's centre; nothing when it could not be read,

@@ -23,7 +23,7 @@ bool ClientsService::createClient(ClientRef client, UserId idUser) {
         readIdAbonadoAnswer, [&client](bool&, std::int64_t id) { client->idAbonado = id; });
 }
 
-bool ClientsService::updateClient(ClientRef client, UserId idUser) {
+bool ClientsService::updateClient(const ClientRef& client, UserId idUser) {
     return flagExchange(
         FrameRequest::with(api::updateClient, client->jsonRepresentation()).actingUser(idUser));
 }

@@ -27,5 +27,5 @@ public:
 
     // PUT /api/abonados/actualizar with the client body (its idAbonado names the client). True
     // exactly on 200; the answer's body is not read.
-    static bool updateClient(ClientRef client, UserId idUser);
+    static bool updateClient(const ClientRef& client, UserId idUser);
 };

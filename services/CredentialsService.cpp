@@ -11,7 +11,7 @@ void idZero(CredentialsRef& credentials) { credentials->idUsuario = 0; }
 
 }  // namespace
 
-CredentialsRef CredentialsService::login(CredentialsRef credentials, bool* throttled) {
+CredentialsRef CredentialsService::login(const CredentialsRef& credentials, bool* throttled) {
     const AnswerHandling<CredentialsRef> handling = {
         .answered =
             [throttled](CredentialsRef&, const HttpResponse& response) {
@@ -27,7 +27,7 @@ CredentialsRef CredentialsService::login(CredentialsRef credentials, bool* throt
                                   });
 }
 
-CredentialsRef CredentialsService::createCredentials(CredentialsRef credentials,
+CredentialsRef CredentialsService::createCredentials(const CredentialsRef& credentials,
                                                      std::string setupToken, bool* setupRefused,
                                                      bool* emailTaken) {
     const AnswerHandling<CredentialsRef> handling = {

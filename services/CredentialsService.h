@@ -15,7 +15,7 @@ public:
     // on any failure its id becomes 0. A 200 answer that is not JSON leaves the id as the caller
     // set it. An answer 429 (too many failed sign-ins for the address lately) also sets
     // `throttled`, when given. Returns the same record.
-    static CredentialsRef login(CredentialsRef credentials, bool* throttled = nullptr);
+    static CredentialsRef login(const CredentialsRef& credentials, bool* throttled = nullptr);
 
     // POST /api/credenciales/crear with the record's body and the idUsuario header carrying the
     // record's id, so the backend knows whose credentials these are, and, when a setup token is
@@ -25,7 +25,8 @@ public:
     // token missing, expired or used already) also sets `setupRefused`, and one 409 (the e-mail
     // address belongs to another account: the setup token was good) `emailTaken`, when given.
     // Returns the same record.
-    static CredentialsRef createCredentials(CredentialsRef credentials, std::string setupToken = {},
+    static CredentialsRef createCredentials(const CredentialsRef& credentials,
+                                            std::string setupToken = {},
                                             bool* setupRefused = nullptr,
                                             bool* emailTaken = nullptr);
 

@@ -11,17 +11,17 @@ Loaded<std::vector<EquipmentRef>> EquipmentsService::getEquipmentsForCenter(Cent
         readEquipments);
 }
 
-bool EquipmentsService::createEquipment(UserId idUser, EquipmentRef equipment) {
+bool EquipmentsService::createEquipment(UserId idUser, const EquipmentRef& equipment) {
     return flagExchange(FrameRequest::with(api::createEquipment, equipment->jsonRepresentation())
                             .actingUser(idUser));
 }
 
-bool EquipmentsService::updateEquipment(UserId idUser, EquipmentRef equipment) {
+bool EquipmentsService::updateEquipment(UserId idUser, const EquipmentRef& equipment) {
     return flagExchange(FrameRequest::with(api::updateEquipment, equipment->updateRepresentation())
                             .actingUser(idUser));
 }
 
-EquipmentRemoval EquipmentsService::deleteEquipment(UserId idUser, EquipmentRef equipment) {
+EquipmentRemoval EquipmentsService::deleteEquipment(UserId idUser, const EquipmentRef& equipment) {
     return RequestFrame::exchange(
         FrameRequest::to(api::deleteEquipment, {equipment->idEquipamiento}).actingUser(idUser),
         EquipmentRemoval::failed,

@@ -26,12 +26,12 @@ public:
 
     // POST /api/equipamiento/crear with the item body. True exactly on 200; the answer's body is
     // not read, so the item's id stays as it was.
-    static bool createEquipment(UserId idUser, EquipmentRef equipment);
+    static bool createEquipment(UserId idUser, const EquipmentRef& equipment);
 
     // PUT /api/equipamiento/actualizar with the item's update body. True exactly on 200; the
     // answer's body is not read.
-    static bool updateEquipment(UserId idUser, EquipmentRef equipment);
+    static bool updateEquipment(UserId idUser, const EquipmentRef& equipment);
 
     // DELETE /api/equipamiento/<idEquipamiento>: the item with its past reservations.
-    static EquipmentRemoval deleteEquipment(UserId idUser, EquipmentRef equipment);
+    static EquipmentRemoval deleteEquipment(UserId idUser, const EquipmentRef& equipment);
 };

@@ -28,7 +28,7 @@ Loaded<std::vector<PaymentRef>> PaymentsService::getPaidPayments(CenterId idCent
     return monthList(api::getPaidPayments, idCenter, idUser, month, year, readPaidPayments);
 }
 
-bool PaymentsService::createPayment(UserId idUser, PaymentRef payment) {
+bool PaymentsService::createPayment(UserId idUser, const PaymentRef& payment) {
     return flagExchange(
         FrameRequest::with(api::createPayment, payment->jsonRepresentation()).actingUser(idUser));
 }
@@ -45,7 +45,7 @@ Loaded<std::vector<ClientDebt>> PaymentsService::getDebts(CenterId idCenter, Use
                               readClientDebts);
 }
 
-bool PaymentsService::voidPayment(UserId idUser, PaymentRef payment) {
+bool PaymentsService::voidPayment(UserId idUser, const PaymentRef& payment) {
     return flagExchange(
         FrameRequest::to(api::voidPayment, {payment->idPagoAbonado}).actingUser(idUser));
 }

@@ -28,7 +28,7 @@ public:
 
     // POST /api/pagos/crear with the payment body. True exactly on 200; the answer's body is not
     // read, so the payment's id is not learnt.
-    static bool createPayment(UserId idUser, PaymentRef payment);
+    static bool createPayment(UserId idUser, const PaymentRef& payment);
 
     // GET /api/pagos/resumen/<idCenter>/<month>/<year>: the month's paid and pending counts and
     // amounts; nothing when they could not be read.
@@ -40,5 +40,5 @@ public:
     static Loaded<std::vector<ClientDebt>> getDebts(CenterId idCenter, UserId idUser);
     // DELETE /api/pagos/<idPagoAbonado>: the payment is voided and the client's month is pending
     // again. True exactly on 200.
-    static bool voidPayment(UserId idUser, PaymentRef payment);
+    static bool voidPayment(UserId idUser, const PaymentRef& payment);
 };

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-bool ReceiptsService::createReceipt(UserId idUser, ReceiptRef receipt) {
+bool ReceiptsService::createReceipt(UserId idUser, const ReceiptRef& receipt) {
     return flagExchange(
         FrameRequest::with(api::createReceipt, receipt->jsonRepresentation()).actingUser(idUser));
 }

@@ -12,7 +12,7 @@
 class ReceiptsService {
 public:
     // POST /api/cuotas/crear with the fee body. True exactly on 200; the answer's body is not read.
-    static bool createReceipt(UserId idUser, ReceiptRef receipt);
+    static bool createReceipt(UserId idUser, const ReceiptRef& receipt);
 
     // GET /api/cuotas/<idClient>: the client's fee, always carrying idClient; nothing when it
     // could not be read, and notFound() when the backend knows no fee of that client (404).

@@ -188,8 +188,9 @@ public:
     template <class Result, class Reader>
     static Result exchange(const FrameRequest& request, Result start,
                            const AnswerHandling<Result>& handling, Reader reader) {
-        return exchange(request, std::move(start), handling, std::move(reader),
-                        [](Result& result, auto&& answer) { result = std::move(answer); });
+        return exchange(
+            request, std::move(start), handling, std::move(reader),
+            [](Result& result, auto&& answer) { result = std::forward<decltype(answer)>(answer); });
     }
 
     // A read: the value `reader` (as above) makes of a 200 answer, or nothing with the answer's

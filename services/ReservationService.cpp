@@ -3,13 +3,14 @@
 
 #include "services/FlagExchange.h"
 
-Sent ReservationService::createReservationForEquipment(UserId idUser, ReservationRef reservation) {
+Sent ReservationService::createReservationForEquipment(UserId idUser,
+                                                       const ReservationRef& reservation) {
     return sentExchange(
         FrameRequest::with(api::createReservationForEquipment, reservation->jsonRepresentation())
             .actingUser(idUser));
 }
 
-bool ReservationService::cancelReservation(UserId idUser, ReservationRef reservation) {
+bool ReservationService::cancelReservation(UserId idUser, const ReservationRef& reservation) {
     return flagExchange(
         FrameRequest::to(api::cancelReservation, {reservation->idReserva}).actingUser(idUser));
 }

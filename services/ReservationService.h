@@ -13,8 +13,8 @@ public:
     // POST /api/equipamiento/reservar with the reservation body, acting as idUser. Success exactly
     // on 200, otherwise the answer's status (409: the span overlaps another reservation of the
     // item); the answer's body is not read, so the reservation's id stays as it was.
-    static Sent createReservationForEquipment(UserId idUser, ReservationRef reservation);
+    static Sent createReservationForEquipment(UserId idUser, const ReservationRef& reservation);
 
     // DELETE /api/equipamiento/reservas/<idReserva>, acting as idUser. True exactly on 200.
-    static bool cancelReservation(UserId idUser, ReservationRef reservation);
+    static bool cancelReservation(UserId idUser, const ReservationRef& reservation);
 };

@@ -5,7 +5,7 @@
 #include "model/SignInAnswer.h"
 #include "services/RequestFrame.h"
 
-UserRef UsuariosService::createUser(UserRef user, std::string* setupToken) {
+UserRef UsuariosService::createUser(const UserRef& user, std::string* setupToken) {
     if (setupToken) setupToken->clear();
     return RequestFrame::exchange(
         FrameRequest::with(api::createUser, user->jsonRepresentation()), user,

@@ -13,5 +13,5 @@ public:
     // leaves the id as it was; any other outcome sets it to 0. Returns the same record.
     // `setupToken`, when given, takes the answer's "token": the one-time token with which the
     // user's credentials are created (empty when the backend gave none).
-    static UserRef createUser(UserRef user, std::string* setupToken = nullptr);
+    static UserRef createUser(const UserRef& user, std::string* setupToken = nullptr);
 };

@@ -50,13 +50,17 @@ namespace {
 bool counting = false;
 std::size_t allocations = 0;
 
+// The replaced operator new and delete below take their blocks from malloc() and give them back
+// to free(), as the library's own do.
 void* countedAlloc(std::size_t size) {
     if (counting) ++allocations;
-    return std::malloc(size);
+    return std::malloc(size);  // NOLINT(cppcoreguidelines-no-malloc)
 }
 
 // Out of line, so that the compiler does not take a free() here for one of a block from new.
-[[gnu::noinline]] void release(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void release(void* block) noexcept {
+    std::free(block);  // NOLINT(cppcoreguidelines-no-malloc)
+}
 
 }  // namespace
 
@@ -295,6 +299,7 @@ bool touch(simdjson::ondemand::value value, std::uint64_t& sum) {
             if (value.get_array().get(a)) return false;
             for (auto element : a) {
                 simdjson::ondemand::value v;
+                // NOLINTNEXTLINE(performance-move-const-arg): get() takes only an rvalue.
                 if (std::move(element).get(v) || !touch(v, sum)) return false;
             }
             return true;

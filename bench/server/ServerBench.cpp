@@ -82,8 +82,8 @@ const std::string& postgresLocation() {
 // request log goes to /dev/null: it is written as in production, and thrown away.
 class BenchServer {
 public:
-    explicit BenchServer(const std::function<void(Router&)>& routes) {
-        log_ = std::fopen("/dev/null", "w");
+    explicit BenchServer(const std::function<void(Router&)>& routes)
+        : log_(std::fopen("/dev/null", "w")) {
         FrontEndSettings settings;
         settings.log = log_;
         routes(router_);
@@ -273,7 +273,7 @@ void fixedAnswerAgainstNginx(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::string request = getRequest("/fixed");
+    std::string request = getRequest("/fixed");
     for (auto _ : state) {
         const double nginxBefore = nginx->cpuSeconds();
         Measured peer{runLoad(nginx->port(), connections, loadTime(),
@@ -291,10 +291,10 @@ void listAgainstFixedAnswer(benchmark::State& state, const std::string& location
     Seeded* data = seeded(state, location);
     if (!data) return;
     const Centre& centre = large ? data->large : data->small;
-    const std::string list = centre.listRequest();
+    std::string list = centre.listRequest();
     const auto server = routesServer(*data);
     const std::string body = fetchBody(server->port(), list);
-    const std::string fixed = getRequest("/fixed");
+    std::string fixed = getRequest("/fixed");
     for (auto _ : state) {
         Measured peer;
         {
@@ -335,7 +335,7 @@ struct IdleConnections {
 void listBesideIdleConnections(benchmark::State& state) {
     Seeded* data = seeded(state, sqliteLocation());
     if (!data) return;
-    const std::string list = data->small.listRequest();
+    std::string list = data->small.listRequest();
     for (auto _ : state) {
         Measured alone;
         Measured crowded;

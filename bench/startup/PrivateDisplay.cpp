@@ -32,6 +32,9 @@ std::string readLine(int fd) {
     return line;
 }
 
+// Releases a reply or an event: xcb allocates them with malloc() and leaves them to the caller.
+void release(void* reply) { std::free(reply); }  // NOLINT(cppcoreguidelines-no-malloc)
+
 }  // namespace
 
 PrivateDisplay::PrivateDisplay() {
@@ -55,14 +58,14 @@ PrivateDisplay::PrivateDisplay() {
         return;
     }
     damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
-    free(xcb_damage_query_version_reply(
+    release(xcb_damage_query_version_reply(
         connection,
         xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
         nullptr));
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    free(xcb_request_check(connection, xcb_change_window_attributes_checked(
-                                           connection, root_, XCB_CW_EVENT_MASK, &mask)));
+    release(xcb_request_check(connection, xcb_change_window_attributes_checked(
+                                              connection, root_, XCB_CW_EVENT_MASK, &mask)));
     connection_ = connection;
 }
 
@@ -75,12 +78,12 @@ PrivateDisplay::~PrivateDisplay() {
 }
 
 void PrivateDisplay::drain() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) free(event);
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) release(event);
 }
 
 void PrivateDisplay::forgetWindows() {
     // A round trip first, so that every event the server has for earlier windows is in.
-    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    release(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     drain();
     watched_.clear();
 }

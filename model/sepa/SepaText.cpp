@@ -14,7 +14,7 @@ namespace {
 
 // The compatibility decomposition (NFKD) of the text: base letters followed by their marks.
 icu::UnicodeString decomposed(std::string_view utf8) {
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(
         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(status);

@@ -56,7 +56,8 @@ void ActivityIndicator::paintEvent(QPaintEvent*) {
     pen.setCapStyle(Qt::RoundCap);
     for (int i = 0; i < kSpokes; ++i) {
         QColor color = pen.color();
-        color.setAlphaF(0.15 + 0.85 * ((i - phase_ + kSpokes) % kSpokes) / (kSpokes - 1.0));
+        color.setAlphaF(0.15F + 0.85F * static_cast<float>((i - phase_ + kSpokes) % kSpokes) /
+                                    (kSpokes - 1.0F));
         pen.setColor(color);
         painter.setPen(pen);
         painter.drawLine(QPointF(0, side * 0.22), QPointF(0, side * 0.45));

@@ -7,4 +7,6 @@ BarButtonItem::BarButtonItem(QString title, Style style, QObject* target, QByteA
     : title_(std::move(title)),
       style_(style),
       target_(target),
-      action_([target, slotName] { QMetaObject::invokeMethod(target, slotName.constData()); }) {}
+      action_([target, slotName = std::move(slotName)] {
+          QMetaObject::invokeMethod(target, slotName.constData());
+      }) {}

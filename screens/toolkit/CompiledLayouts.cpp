@@ -23,5 +23,5 @@ QWidget* CompiledLayouts::build(const QString& path, QWidget* parent, QString* e
 }
 
 CompiledLayouts::Registration::Registration(const QString& path, Builder builder) {
-    registry().insert(path, std::move(builder));
+    registry().emplace(path, std::move(builder));
 }

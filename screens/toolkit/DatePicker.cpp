@@ -71,7 +71,7 @@ QRect DatePicker::calendarButtonRect() const {
 
 bool DatePicker::focusNextPrevChild(bool next) {
     // Past the editor's own use of Tab between its sections.
-    return QWidget::focusNextPrevChild(next);
+    return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@ class ItemViewAccessible : public QAccessibleWidget {
 public:
     explicit ItemViewAccessible(QAbstractItemView* view);
     ~ItemViewAccessible() override;
+    Q_DISABLE_COPY(ItemViewAccessible)
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

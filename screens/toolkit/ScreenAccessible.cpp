@@ -34,7 +34,7 @@ QAccessible::State ScreenAccessible::state() const {
 }
 
 QString ScreenAccessible::text(QAccessible::Text t) const {
-    const QString own = QAccessibleWidget::text(t);
+    QString own = QAccessibleWidget::text(t);
     if (!own.isEmpty() || (t != QAccessible::Name && t != QAccessible::Description)) return own;
     const bool name = t == QAccessible::Name;
     if (auto* alert = qobject_cast<AlertController*>(screen()))

@@ -52,11 +52,11 @@ StoryboardScene readScene(const QJsonObject& object, QStringList& problems) {
         problems.append(QStringLiteral("scene %1: presentation %2 is unknown")
                             .arg(scene.identifier, presentation));
     }
-    for (const QJsonValue& action : object.value(QStringLiteral("actions")).toArray()) {
+    for (const QJsonValue action : object.value(QStringLiteral("actions")).toArray()) {
         scene.actions.emplace_back(action[QStringLiteral("sender")].toString(),
                                    action[QStringLiteral("action")].toString());
     }
-    for (const QJsonValue& segue : object.value(QStringLiteral("segues")).toArray()) {
+    for (const QJsonValue segue : object.value(QStringLiteral("segues")).toArray()) {
         scene.segues.push_back(readSegue(segue.toObject(), problems, scene.identifier));
     }
     scene.leftBarButton = readBarButton(object.value(QStringLiteral("leftBarButton")));
@@ -64,11 +64,11 @@ StoryboardScene readScene(const QJsonObject& object, QStringList& problems) {
     scene.returnKey = object.value(QStringLiteral("returnKey")).toString();
     const QJsonObject cells = object.value(QStringLiteral("staticCells")).toObject();
     scene.staticCellsTable = cells.value(QStringLiteral("table")).toString();
-    for (const QJsonValue& sectionValue : cells.value(QStringLiteral("sections")).toArray()) {
+    for (const QJsonValue sectionValue : cells.value(QStringLiteral("sections")).toArray()) {
         const QJsonObject sectionObject = sectionValue.toObject();
         StoryboardStaticSection section;
         section.header = sectionObject.value(QStringLiteral("header")).toString();
-        for (const QJsonValue& cellValue : sectionObject.value(QStringLiteral("cells")).toArray()) {
+        for (const QJsonValue cellValue : sectionObject.value(QStringLiteral("cells")).toArray()) {
             const QJsonObject cellObject = cellValue.toObject();
             section.cells.push_back({cellObject.value(QStringLiteral("text")).toString(),
                                      cellObject.value(QStringLiteral("detail")).toString(),
@@ -93,7 +93,7 @@ std::shared_ptr<Storyboard> Storyboard::load(const QString& path) {
     std::shared_ptr<Storyboard> storyboard(new Storyboard);
     storyboard->directory_ = QFileInfo(path).path();
     storyboard->initialScene_ = root.value(QStringLiteral("initialScene")).toString();
-    for (const QJsonValue& value : root.value(QStringLiteral("scenes")).toArray()) {
+    for (const QJsonValue value : root.value(QStringLiteral("scenes")).toArray()) {
         StoryboardScene scene = readScene(value.toObject(), storyboard->problems_);
         if (scene.identifier.isEmpty() || storyboard->scenes_.count(scene.identifier)) {
             storyboard->problems_.append(

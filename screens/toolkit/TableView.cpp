@@ -167,7 +167,7 @@ const TableViewCellContent& TableView::cachedContent(const IndexPath& indexPath,
             content.detailText = cell->detailTextLabel()->text();
         }
     }
-    return *contentCache_.insert(modelRow, std::move(content));
+    return *contentCache_.emplace(modelRow, std::move(content));
 }
 
 void TableView::activateRow(const IndexPath& indexPath) {
@@ -198,7 +198,7 @@ void TableView::keyPressEvent(QKeyEvent* event) {
 void TableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     // Past the tree view's own handling on purpose: it tells a screen reader the row's place in
     // Qt's tree interface, while the table's interface has one child per model row.
-    QAbstractItemView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
     viewport()->update();
     if (current.isValid() && hasFocus()) {
         QAccessibleEvent event(this, QAccessible::Focus);

@@ -38,6 +38,7 @@ class TableView : public QTreeView {
 public:
     explicit TableView(QWidget* parent = nullptr);
     ~TableView() override;
+    Q_DISABLE_COPY(TableView)
 
     // Neither is owned; both must outlive the table or be cleared first.
     void setDataSource(TableViewDataSource* dataSource);

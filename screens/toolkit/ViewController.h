@@ -27,6 +27,7 @@ class ViewController : public QWidget {
 public:
     explicit ViewController(QWidget* parent = nullptr);
     ~ViewController() override;
+    Q_DISABLE_COPY(ViewController)
 
     // Events, overridden by screens.
     // Once, after the layout has loaded and the outlets are bound, before the first display.

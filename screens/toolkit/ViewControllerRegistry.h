@@ -21,8 +21,10 @@ public:
     static QStringList classNames();
 };
 
+// NOLINTBEGIN(bugprone-macro-parentheses): ClassName names a class, it is no expression.
 #define REGISTER_VIEW_CONTROLLER(ClassName)                                                    \
     namespace {                                                                                \
     [[maybe_unused]] const bool registered##ClassName =                                        \
         ViewControllerRegistry::add(QStringLiteral(#ClassName), [] { return new ClassName; }); \
     }
+// NOLINTEND(bugprone-macro-parentheses)

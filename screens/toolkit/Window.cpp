@@ -23,9 +23,8 @@ constexpr int kBusyPlateSide = 72;
 
 // Moves the focus into a screen just presented.
 void focusInto(ViewController* content) {
-    if (content->focusProxy()) {
-        content->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget* first = focuschain::firstInScope(content)) {
+    QWidget* first = content->focusProxy() ? nullptr : focuschain::firstInScope(content);
+    if (first) {
         first->setFocus(Qt::TabFocusReason);
     } else {
         content->setFocus(Qt::OtherFocusReason);

@@ -42,6 +42,8 @@ public:
                                                RequestHandler handler, std::string& error,
                                                RequestAdmission admit = {});
     ~BeastFrontEnd();
+    BeastFrontEnd(const BeastFrontEnd&) = delete;
+    BeastFrontEnd& operator=(const BeastFrontEnd&) = delete;
 
     // Binds host:port (port 0 picks a free port) and returns the port bound, or -1.
     int bind(const std::string& host, int port);

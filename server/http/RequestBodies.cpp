@@ -60,7 +60,7 @@ Outcome<EquipmentEntry> withItemTexts(Outcome<EquipmentEntry> read) {
 
 Outcome<CredentialsEntry> readCredentialsBody(std::string_view body) {
     using Keys = CredentialsKeys<CredentialsEntry>;
-    const Outcome<CredentialsEntry> read = readBody<Keys, Keys::body>(body, CredentialsEntry{});
+    Outcome<CredentialsEntry> read = readBody<Keys, Keys::body>(body, CredentialsEntry{});
     if (!read.ok()) return read;
     const CredentialsEntry& entry = read.value();
     return withTexts(read, {{"email", entry.email, fieldlimits::email},
@@ -69,7 +69,7 @@ Outcome<CredentialsEntry> readCredentialsBody(std::string_view body) {
 
 Outcome<UserEntry> readUserBody(std::string_view body) {
     using Keys = UserKeys<UserEntry>;
-    const Outcome<UserEntry> read = readBody<Keys, Keys::body>(body, UserEntry{});
+    Outcome<UserEntry> read = readBody<Keys, Keys::body>(body, UserEntry{});
     if (!read.ok()) return read;
     const UserEntry& user = read.value();
     return withTexts(read, {{"nombre", user.nombre, fieldlimits::name, required},
@@ -81,7 +81,7 @@ Outcome<UserEntry> readUserBody(std::string_view body) {
 
 Outcome<Center> readCenterBody(std::string_view body) {
     using Keys = CenterKeys<Center>;
-    const Outcome<Center> read = readBody<Keys, Keys::body>(body, *Center::empty());
+    Outcome<Center> read = readBody<Keys, Keys::body>(body, *Center::empty());
     if (!read.ok()) return read;
     const Center& centre = read.value();
     constexpr std::size_t longest = fieldlimits::centerText;
@@ -98,7 +98,7 @@ Outcome<Center> readCenterBody(std::string_view body) {
 
 Outcome<ClientEntry> readClientBody(std::string_view body) {
     using Keys = ClientKeys<ClientEntry>;
-    const Outcome<ClientEntry> read = readBody<Keys, Keys::body>(body, ClientEntry{});
+    Outcome<ClientEntry> read = readBody<Keys, Keys::body>(body, ClientEntry{});
     if (!read.ok()) return read;
     const ClientEntry& client = read.value();
     return withTexts(read, {{"nombre", client.nombre, fieldlimits::name, required},
@@ -114,7 +114,7 @@ Outcome<ClientEntry> readClientBody(std::string_view body) {
 
 Outcome<Receipt> readReceiptBody(std::string_view body) {
     using Keys = ReceiptKeys<Receipt>;
-    const Outcome<Receipt> read = readBody<Keys, Keys::body>(body, Receipt(0, 0, ""));
+    Outcome<Receipt> read = readBody<Keys, Keys::body>(body, Receipt(0, 0, ""));
     if (read.ok() && read.value().importe < 0) {
         return Refusal::invalid("importe must not be negative");
     }

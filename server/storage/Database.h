@@ -17,6 +17,7 @@
 // as an empty text.
 class SqlRowView {
 public:
+    virtual ~SqlRowView() = default;
     virtual std::size_t size() const = 0;
     virtual std::int64_t integer(std::size_t column) const = 0;
     virtual double real(std::size_t column) const = 0;

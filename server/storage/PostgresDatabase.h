@@ -18,6 +18,8 @@ public:
                                                   std::size_t schemaSteps = allSchemaSteps);
 
     ~PostgresDatabase() override;
+    PostgresDatabase(const PostgresDatabase&) = delete;
+    PostgresDatabase& operator=(const PostgresDatabase&) = delete;
 
     bool transaction(TransactionKind kind, const std::function<bool(SqlSession&)>& body) override;
     std::string_view rowLockClause() const override { return " FOR UPDATE"; }

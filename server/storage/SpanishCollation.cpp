@@ -37,6 +37,6 @@ bool registerSpanishCollation(sqlite3* connection) {
     if (sqlite3_create_collation_v2(connection, "es-x-icu", SQLITE_UTF8, collator.get(), compare,
                                     release) != SQLITE_OK)
         return false;
-    collator.release();
+    static_cast<void>(collator.release());
     return true;
 }

@@ -256,6 +256,8 @@ private:
 class SqliteDatabase::Connection final : public SqlSession {
 public:
     Connection(sqlite3* handle) : handle_(handle) {}
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
     ~Connection() override {
         for (auto& [sql, statement] : statements_) {
             sqlite3_finalize(statement);
@@ -270,6 +272,9 @@ public:
         // The statement is ready for its next use however this ends.
         const struct Reset {
             sqlite3_stmt* statement;
+            explicit Reset(sqlite3_stmt* s) : statement(s) {}
+            Reset(const Reset&) = delete;
+            Reset& operator=(const Reset&) = delete;
             ~Reset() {
                 sqlite3_reset(statement);
                 sqlite3_clear_bindings(statement);

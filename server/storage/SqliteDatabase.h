@@ -24,6 +24,8 @@ public:
                                                 std::size_t schemaSteps = allSchemaSteps);
 
     ~SqliteDatabase() override;
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // The steps of the schema this program knows: the newest version it can open.
     static std::size_t schemaSteps();

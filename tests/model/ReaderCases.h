@@ -31,6 +31,7 @@ auto readJson(std::string_view json, Reader reader) {
     if (parser.iterate(padded).get(document) || document.get_array().get(array)) return Result{};
     for (auto element : array) {
         simdjson::ondemand::value value;
+        // NOLINTNEXTLINE(performance-move-const-arg): get() takes only an rvalue.
         if (std::move(element).get(value)) return Result{};
         return reader(value);
     }

@@ -32,7 +32,7 @@ Outcome perform(HttpRequest request) {
     return future.get();
 }
 
-HttpRequest request(const TestBackend& backend, std::string method, std::string path,
+HttpRequest request(const TestBackend& backend, std::string method, const std::string& path,
                     std::string body = {}) {
     HttpRequest r;
     r.url = backend.url() + path;
@@ -218,7 +218,7 @@ TEST(HttpSessionDeathTest, ExitWithARequestInFlightCompletesItAndEndsCleanly) {
             auto* backend = new TestBackend;  // left running: only the session is under test
             backend->on("GET", "/held").neverAnswer();
             HttpSession::shared().start(
-                request(*backend, "GET", "/held"), [](std::optional<HttpResponse> response) {
+                request(*backend, "GET", "/held"), [](const std::optional<HttpResponse>& response) {
                     std::fprintf(stderr, response ? "answered\n" : "no response\n");
                 });
             backend->waitForRequest(0);

@@ -103,7 +103,7 @@ TEST_F(ClientsListSearchAndExportTest,
     // Client 3 has no fee (404): an empty cell, which an import reads as no fee.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("abonados.csv"));
+    QString path = folder.filePath(QStringLiteral("abonados.csv"));
     QString suggested;
     DesktopServices::chooseSaveFile = [&](QWidget*, const QString&, const QString& fileName,
                                           const QString&) {

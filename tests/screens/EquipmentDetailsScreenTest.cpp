@@ -35,7 +35,9 @@ std::vector<TableSection> upcomingThenEarlier(const QStringList& upcoming,
 
 // The item Remo (5) with an upcoming reservation (1) of Ana García López and a past one (2) of
 // Luis Ruiz.
-Json remo(Json reservas) { return Json::array({equipmentJson(5, reservas, "Remo", "Sala 1")}); }
+Json remo(Json reservas) {
+    return Json::array({equipmentJson(5, std::move(reservas), "Remo", "Sala 1")});
+}
 const Json upcoming = reservationJson(1, "2099-06-01T09:00:00", "2099-06-01T10:00:00", 5, 21);
 const Json past = reservationJson(2, "2019-05-04T17:30:00", "2019-05-04T18:00:00", 5, 22);
 

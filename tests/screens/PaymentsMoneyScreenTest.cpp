@@ -162,7 +162,7 @@ TEST_F(PaymentsMoneyScreenTest, ExportWritesTheMonthsPaidThenPendingClientsWithT
         .reply(200, R"({"idAbonado": 5, "importe": 1200, "periodicidad": "Anual"})");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("pagos.csv"));
+    QString path = folder.filePath(QStringLiteral("pagos.csv"));
     QString suggested;
     DesktopServices::chooseSaveFile = [&](QWidget*, const QString&, const QString& fileName,
                                           const QString&) {
@@ -208,7 +208,7 @@ TEST_F(PaymentsMoneyScreenTest, ExportWritesTheStoredAmountsWhateverTheFeesAreNo
         .reply(200, R"({"idAbonado": 1, "importe": 30, "periodicidad": "Mensual"})");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("pagos.csv"));
+    QString path = folder.filePath(QStringLiteral("pagos.csv"));
     DesktopServices::chooseSaveFile = [&](QWidget*, const QString&, const QString&,
                                           const QString&) { return path; };
     openPendingOf(12, 2026);

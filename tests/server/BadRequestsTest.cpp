@@ -184,8 +184,9 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
         EXPECT_EQ(route.body.is_null(), bodiless) << route.operation->name;
         return bodiless;
     });
-    std::ranges::stable_partition(
-        routes, [](const OperationRequest& route) { return route.operation != &api::logout; });
+    std::stable_partition(routes.begin(), routes.end(), [](const OperationRequest& route) {
+        return route.operation != &api::logout;
+    });
 
     const nlohmann::json before = snapshotOf(*api, manager, 7, 2024);
     const auto rowsBefore = rowCounts(database->location());

@@ -17,7 +17,8 @@ namespace {
 using Json = nlohmann::json;
 
 // A row with every member empty but those given.
-Json row(const std::string& nombre, const std::string& apellidos, Json given = Json::object()) {
+Json row(const std::string& nombre, const std::string& apellidos,
+         const Json& given = Json::object()) {
     Json out = {{"nombre", nombre},   {"apellidos", apellidos},
                 {"email", ""},        {"numeroTelefono", "600000000"},
                 {"direccion", ""},    {"ciudad", ""},

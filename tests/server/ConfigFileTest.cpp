@@ -22,7 +22,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::string write(const std::string& text) {
-        const std::string path = folder + "/centro-server.conf";
+        std::string path = folder + "/centro-server.conf";
         std::ofstream(path) << text;
         return path;
     }

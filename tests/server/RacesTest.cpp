@@ -17,8 +17,8 @@ constexpr int rounds = 3;
 class RacesTest : public TwoServerTest {
 protected:
     // The request sent from a thread of its own, on a connection of its own to the port.
-    std::future<ApiAnswer> sendAsync(int port, std::string method, std::string path,
-                                     std::string body, std::int64_t user) {
+    std::future<ApiAnswer> sendAsync(int port, const std::string& method, const std::string& path,
+                                     const std::string& body, std::int64_t user) {
         return std::async(std::launch::async, [=, this] {
             ApiClient client(port, *api);
             return client.send(method, path, body, client.headersFor(user));

@@ -95,7 +95,8 @@ TEST_P(SessionsTest, SignInAndCredentialCreationAnswerTheUserAndANewToken) {
         tokens.push_back(token);
     }
     std::ranges::sort(tokens);
-    EXPECT_EQ(std::ranges::unique(tokens).begin(), tokens.end()) << "each session its own token";
+    EXPECT_EQ(std::unique(tokens.begin(), tokens.end()), tokens.end())
+        << "each session its own token";
 }
 
 TEST_P(SessionsTest, WithoutALiveSessionOfTheUserEveryOperationIs401AndChangesNothing) {

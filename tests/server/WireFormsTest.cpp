@@ -43,10 +43,10 @@ TEST(WireForms, AClientTravelsFromTheApplicationToTheServerAndBack) {
     EXPECT_EQ(entry.fechaNacimiento, value::fechaNacimiento);
 
     const std::string answer = clientAnswer(entry);
-    EXPECT_EQ(json::parse(answer), clientJson(12));
+    EXPECT_EQ(json::parse(answer), json(clientJson(12)));
     const std::optional<ClientRef> read = readBack(answer, readClient);
     ASSERT_TRUE(read);
-    EXPECT_EQ(json::parse((*read)->jsonRepresentation()), clientJson(12));
+    EXPECT_EQ(json::parse((*read)->jsonRepresentation()), json(clientJson(12)));
 }
 
 TEST(WireForms, AnItemWithItsReservationTravelsTheWholeWay) {

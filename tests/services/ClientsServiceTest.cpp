@@ -103,7 +103,8 @@ TEST_F(ClientsServiceTest, NoClientWhenNoneCouldBeRead) {
 TEST_F(ClientsServiceTest, CreationWritesTheNewIdIntoTheVeryClientGiven) {
     backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
     ClientRef client = sampleClient();
-    ClientRef sameInstance = client;
+    // A copy of the pointer, not a reference to it: it still points where the call began.
+    ClientRef sameInstance = client;  // NOLINT(performance-unnecessary-copy-initialization)
     EXPECT_TRUE(ClientsService::createClient(client, UserId(7)));
     EXPECT_EQ(sameInstance->idAbonado, 57);
     const Json sent = Json::parse(backend.requests().at(0).body);

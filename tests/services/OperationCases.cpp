@@ -53,7 +53,7 @@ std::map<std::string_view, OperationCase> makeCases() {
          {"/api/credenciales/login", std::nullopt, R"({"idUsuario": 15})", true,
           [](Expected expected) {
               CredentialsRef credentials = Credentials::make(99, "ana@example.com", "clave");
-              const std::string body = credentials->jsonRepresentation();
+              std::string body = credentials->jsonRepresentation();
               EXPECT_EQ(CredentialsService::login(credentials), credentials);
               EXPECT_EQ(credentials->idUsuario, pick(expected, 15, 0, 99));
               return body;
@@ -63,7 +63,7 @@ std::map<std::string_view, OperationCase> makeCases() {
          {"/api/credenciales/crear", "31", "", false,
           [](Expected expected) {
               CredentialsRef credentials = Credentials::make(31, "ana@example.com", "clave");
-              const std::string body = credentials->jsonRepresentation();
+              std::string body = credentials->jsonRepresentation();
               EXPECT_EQ(CredentialsService::createCredentials(credentials), credentials);
               EXPECT_EQ(credentials->idUsuario, pick(expected, 31, 0));
               return body;
@@ -79,7 +79,7 @@ std::map<std::string_view, OperationCase> makeCases() {
           [](Expected expected) {
               UserRef user = sampleUser();
               user->idUsuario = 99;
-              const std::string body = user->jsonRepresentation();
+              std::string body = user->jsonRepresentation();
               UserRef result = UsuariosService::createUser(user);
               EXPECT_EQ(result, user);
               EXPECT_EQ(user->idUsuario, pick(expected, 15, 0, 99));
@@ -90,7 +90,7 @@ std::map<std::string_view, OperationCase> makeCases() {
           [](Expected expected) {
               CenterRef center = sampleCenter(5);
               center->idCentro = 99;
-              const std::string body = center->jsonRepresentation();
+              std::string body = center->jsonRepresentation();
               CenterRef result = CenterService::createCenters(center, UserId(9));
               EXPECT_EQ(result, center);
               EXPECT_EQ(center->idCentro, pick(expected, 3, 0, 99));
@@ -131,7 +131,7 @@ std::map<std::string_view, OperationCase> makeCases() {
           [](Expected expected) {
               ClientRef client = sampleClient();
               client->idCentroDeportivo = 3;
-              const std::string body = client->jsonRepresentation();
+              std::string body = client->jsonRepresentation();
               EXPECT_EQ(ClientsService::createClient(client, UserId(7)),
                         pick(expected, true, false, true));
               EXPECT_EQ(client->idAbonado, pick(expected, 57, 0));
@@ -142,7 +142,7 @@ std::map<std::string_view, OperationCase> makeCases() {
           [](Expected expected) {
               ClientRef client = sampleClient();
               client->idAbonado = 12;
-              const std::string body = client->jsonRepresentation();
+              std::string body = client->jsonRepresentation();
               EXPECT_EQ(ClientsService::updateClient(client, UserId(7)),
                         pick(expected, true, false));
               return body;
@@ -178,7 +178,7 @@ std::map<std::string_view, OperationCase> makeCases() {
          {"/api/cuotas/crear", "7", "", false,
           [](Expected expected) {
               auto receipt = std::make_shared<Receipt>(12, 30.0, "Mensual");
-              const std::string body = receipt->jsonRepresentation();
+              std::string body = receipt->jsonRepresentation();
               EXPECT_EQ(ReceiptsService::createReceipt(UserId(7), receipt),
                         pick(expected, true, false));
               return body;
@@ -210,7 +210,7 @@ std::map<std::string_view, OperationCase> makeCases() {
          {"/api/equipamiento/crear", "7", "", false,
           [](Expected expected) {
               auto equipment = std::make_shared<Equipment>(0, 12, "Remo", "Sala 1");
-              const std::string body = equipment->jsonRepresentation();
+              std::string body = equipment->jsonRepresentation();
               EXPECT_EQ(EquipmentsService::createEquipment(UserId(7), equipment),
                         pick(expected, true, false));
               EXPECT_EQ(equipment->idEquipamiento, 0);
@@ -222,7 +222,7 @@ std::map<std::string_view, OperationCase> makeCases() {
               // An end before the start goes out as it is.
               auto reservation = std::make_shared<Reservation>(
                   3, 0, 41, dayAndTime("2019-05-04T18:00:00"), dayAndTime("2019-05-04T17:30:00"));
-              const std::string body = reservation->jsonRepresentation();
+              std::string body = reservation->jsonRepresentation();
               EXPECT_EQ(
                   bool(ReservationService::createReservationForEquipment(UserId(7), reservation)),
                   pick(expected, true, false));
@@ -242,7 +242,7 @@ std::map<std::string_view, OperationCase> makeCases() {
          {"/api/equipamiento/actualizar", "7", "", false,
           [](Expected expected) {
               auto equipment = std::make_shared<Equipment>(3, 12, "Remo doble", "Sala 2");
-              const std::string body = equipment->updateRepresentation();
+              std::string body = equipment->updateRepresentation();
               EXPECT_EQ(EquipmentsService::updateEquipment(UserId(7), equipment),
                         pick(expected, true, false));
               return body;
@@ -292,7 +292,7 @@ std::map<std::string_view, OperationCase> makeCases() {
               ClientRef client = sampleClient();
               client->idAbonado = 12;
               PaymentRef payment = Payment::make(0, client, 3, 2019);
-              const std::string body = payment->jsonRepresentation();
+              std::string body = payment->jsonRepresentation();
               EXPECT_EQ(PaymentsService::createPayment(UserId(7), payment),
                         pick(expected, true, false));
               return body;
@@ -336,7 +336,7 @@ std::map<std::string_view, OperationCase> makeCases() {
           [](Expected expected) {
               const CreditorData data{3, "Centro Norte SL", "ES77000B85626240",
                                       "ES9121000418450200051332", "CAIXESBBXXX"};
-              const std::string body = data.jsonRepresentation();
+              std::string body = data.jsonRepresentation();
               const Sent sent = CreditorDataService::putCreditorData(UserId(7), data);
               EXPECT_EQ(bool(sent), expected == Expected::success);
               return body;
@@ -366,7 +366,7 @@ std::map<std::string_view, OperationCase> makeCases() {
               mandate.titular = "Ana García Pérez";
               mandate.iban = "ES7620770024003102575766";
               mandate.fechaFirma = year(2027) / 1 / 3;
-              const std::string body = mandate.jsonRepresentation();
+              std::string body = mandate.jsonRepresentation();
               const auto saved = MandateService::putMandate(UserId(7), mandate);
               EXPECT_EQ(bool(saved), expected == Expected::success);
               if (saved) {
@@ -410,7 +410,7 @@ std::map<std::string_view, OperationCase> makeCases() {
               order.mes = 3;
               order.anio = 2027;
               order.fechaCobro = year(2027) / 3 / 5;
-              const std::string body = order.orderBody();
+              std::string body = order.orderBody();
               const auto made = RemittancesService::createRemittance(UserId(7), order);
               EXPECT_EQ(bool(made), expected == Expected::success);
               if (made) {

@@ -24,7 +24,7 @@ namespace {
 
 TEST(OperationCases, EveryCaseIsAnOperationOfTheTable) {
     for (const auto& [name, operation] : operationCases()) {
-        EXPECT_TRUE(std::ranges::any_of(api::all, [&](const Operation* o) {
+        EXPECT_TRUE(std::ranges::any_of(api::all, [&name = name](const Operation* o) {
             return o->name == name;
         })) << name;
     }

@@ -12,7 +12,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Sends a flag exchange to a backend that never answers; returns how long the caller was blocked.
-Clock::duration blockedFor(FrameRequest request, bool& result) {
+Clock::duration blockedFor(const FrameRequest& request, bool& result) {
     TestBackend backend;
     backend.useAsBackend();
     backend.on(request.method, request.path).neverAnswer();

@@ -105,9 +105,9 @@ CenterRef sampleCenter(std::int64_t idGestor) {
                                     privado, numeroTelefonoCentro, emailContacto);
 }
 
-ClientRef sampleClient(std::string apellidos, std::string nombre) {
-    return std::make_shared<Client>(std::move(nombre), std::move(apellidos), direccion, ciudad,
-                                    provincia, pais, codigoPostal, email, numeroTelefono,
+ClientRef sampleClient(const std::string& apellidos, const std::string& nombre) {
+    return std::make_shared<Client>(nombre, apellidos, direccion, ciudad, provincia, pais,
+                                    codigoPostal, email, numeroTelefono,
                                     *parseDate(fechaNacimiento, DatePattern::day));
 }
 

@@ -93,8 +93,8 @@ Json paymentJson(std::int64_t idPagoAbonado, std::int64_t idAbonado,
 UserRef sampleUser();
 CenterRef sampleCenter(std::int64_t idGestor = 7);
 // The client with both ids 0, as the details screen builds it before creating it.
-ClientRef sampleClient(std::string apellidos = value::apellidos,
-                       std::string nombre = value::nombre);
+ClientRef sampleClient(const std::string& apellidos = value::apellidos,
+                       const std::string& nombre = value::nombre);
 
 }  // namespace samples
 

@@ -20,9 +20,8 @@ struct NotedAccessibleEvent {
 
 class AccessibleEventLog {
 public:
-    AccessibleEventLog() {
+    AccessibleEventLog() : previous_(QAccessible::installUpdateHandler(&note)) {
         noted().clear();
-        previous_ = QAccessible::installUpdateHandler(&note);
         platform()->setActive(true);
     }
     ~AccessibleEventLog() {

@@ -140,7 +140,7 @@ TEST(FocusScrollTest, AFieldReachedWithTabInAScrollAreaIsScrolledIntoView) {
         EXPECT_TRUE(inView(fields[i])) << i;
     }
     EXPECT_GT(area->verticalScrollBar()->value(), 0);
-    for (int i = fields.size() - 2; i >= 0; --i) {  // and back up with Shift+Tab
+    for (qsizetype i = fields.size() - 2; i >= 0; --i) {  // and back up with Shift+Tab
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         ASSERT_TRUE(fields[i]->hasFocus());
         EXPECT_TRUE(inView(fields[i])) << i;

@@ -22,8 +22,8 @@ std::size_t contentLength(std::string head) {
 
 }  // namespace
 
-AnswerDroppingProxy::AnswerDroppingProxy(int serverPort) : serverPort_(serverPort) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+AnswerDroppingProxy::AnswerDroppingProxy(int serverPort)
+    : serverPort_(serverPort), listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

@@ -81,8 +81,7 @@ ApiAnswer ApiClient::get(const std::string& path, std::optional<std::int64_t> us
 
 ApiAnswer ApiClient::post(const std::string& path, const std::string& body,
                           std::optional<std::int64_t> user) {
-    const ApiAnswer answer =
-        answerOf(http_.Post(path, headers(user, false), body, "application/json"));
+    ApiAnswer answer = answerOf(http_.Post(path, headers(user, false), body, "application/json"));
     keepToken(path, answer);
     return answer;
 }

@@ -13,6 +13,7 @@
 #include "model/Operations.h"
 #include "tests/server/support/FullCenter.h"
 
+// NOLINTNEXTLINE(bugprone-exception-escape): its implicit moves are its members', all noexcept.
 struct OperationRequest {
     const Operation* operation = nullptr;
     std::vector<std::int64_t> pieces;  // the path's, in order
