@@ -302,7 +302,7 @@ TEST_F(ReservationScreenTest, WithoutClientsToPickSavingSendsNothingAndSaysWhy) 
     }
 }
 
-// The issue the screen was opened twice over: Return right away saved a reservation for the first
+// The fault of a screen opened twice over: Return right away saved a reservation for the first
 // client of the list. No client is chosen until the manager picks one, and the search has the
 // focus.
 TEST_F(ReservationScreenTest, NoClientIsChosenUntilPickedAndGuardarSaysSoSendingNothing) {
