@@ -64,6 +64,12 @@ void ClientDetailsController::viewDidLoad() {
         }
     }
     lookUpCenter();
+    if (client && userId) {
+        mandate.load(*client, *userId);
+    } else {
+        mandate.hide();
+    }
+    loadedClientForm = clientFormText();
     navigationItem()->setRightBarButtonItem(
         BarButtonItem(QStringLiteral("Guardar"), BarButtonItem::Style::plain, this,
                       &ClientDetailsController::createButtonTapped));
@@ -91,6 +97,10 @@ bool ClientDetailsController::validateForm() {
     return textsValid && phoneValid;
 }
 
+std::string ClientDetailsController::clientFormText() const {
+    return clientFromForm()->jsonRepresentation() + fieldText(importeCuota);
+}
+
 ClientRef ClientDetailsController::clientFromForm() const {
     return std::make_shared<Client>(fieldText(nombre), fieldText(apellidos), fieldText(direccion),
                                     fieldText(ciudad), fieldText(provincia), fieldText(pais),
@@ -115,6 +125,8 @@ void ClientDetailsController::createButtonTapped() {
             QStringLiteral("Cerrar"), this);
         return;
     }
+    // The mandate's fields are checked before anything is sent too.
+    if (client && mandate.hasChanges() && !mandate.validate()) return;
     // A centre lookup that failed is tried again; without a centre nothing is sent.
     if (!centerId) lookUpCenter();
     if (!centerId) return;
@@ -155,6 +167,7 @@ void ClientDetailsController::updateClient(const ClientRef& changed, double amou
         if (!sendFee(fee)) return;
         loadedFee = fee;
     }
+    if (mandate.hasChanges() && !mandate.save(*userId)) return;
     navigationController()->popViewController(true);
 }
 
@@ -180,4 +193,18 @@ void ClientDetailsController::createClientWithFee(const ClientRef& created, doub
 
 void ClientDetailsController::cancelButtonTapped() {
     navigationController()->popViewController(true);
+}
+
+void ClientDetailsController::saveMandateTapped() {
+    if (!userId) return;
+    // Saved alone: the form is still edited if the client's part is.
+    if (mandate.save(*userId)) setHasUnsavedChanges(clientFormText() != loadedClientForm);
+}
+
+void ClientDetailsController::cancelMandateTapped() {
+    if (userId) mandate.confirmCancel(*userId);
+}
+
+void ClientDetailsController::printMandateTapped() {
+    if (userId && client) mandate.print(*userId, *client);
 }

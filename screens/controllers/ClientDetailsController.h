@@ -4,10 +4,14 @@
 // mode) it shows the client's data and current fee and saves changes to the client, and to the
 // fee when its amount changed; without one (create mode) it creates a client, then a monthly fee
 // for the id the backend gave it. The mode is fixed when the screen loads.
+//
+// In update mode the section "Domiciliación" shows the client's direct-debit mandate
+// (MandateSection): its own button saves it, "Guardar" saves its changes too, after the client's.
 
 #include "model/Client.h"
 #include "model/Receipt.h"
 #include "model/TypedId.h"
+#include "screens/controllers/MandateSection.h"
 #include "screens/toolkit/DatePicker.h"
 #include "screens/toolkit/ViewController.h"
 #include "services/SaveKeys.h"
@@ -16,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class ClientDetailsController : public ViewController {
     Q_OBJECT
@@ -42,6 +47,7 @@ public:
     Outlet<QLineEdit> codigoPostal{this, "codigoPostal"};
     Outlet<DatePicker> fechaNacimiento{this, "fechaNacimiento"};
     Outlet<QLineEdit> importeCuota{this, "importeCuota"};
+    MandateSection mandate{this};
 
     void viewDidLoad() override;
     void touchesBegan() override;
@@ -52,6 +58,9 @@ public:
 public slots:
     void createButtonTapped();
     void cancelButtonTapped();
+    void saveMandateTapped();
+    void cancelMandateTapped();
+    void printMandateTapped();
 
 private:
     ClientRef clientFromForm() const;
@@ -61,6 +70,9 @@ private:
     // Each shows its alert when the backend did not take it.
     bool sendUpdate(const ClientRef& changed);
     bool sendFee(const ReceiptRef& fee);
+    // The client's part of the form as a text, to tell whether it changed since it loaded.
+    std::string clientFormText() const;
+    std::string loadedClientForm;
     // The keys of this screen's writes: a save of an unchanged form repeats them.
     SaveKeys saveKeys;
 };

@@ -136,16 +136,29 @@ void PaymentsViewController::remindButtonTapped() {
     std::vector<ClientRef> pending;
     pending.reserve(payments.size());
     for (const PaymentRef& payment : payments) pending.push_back(payment->idAbonado);
-    const PaymentReminder reminder =
-        paymentReminder(centerEmail, centerName, pending, month.value_or(0), year.value_or(0));
-    if (!reminder.link.empty() &&
-        !DesktopServices::openUrl(
-            QUrl::fromEncoded(QByteArray::fromStdString(reminder.link), QUrl::StrictMode))) {
-        // No mail program took the message: nobody has been reminded.
-        DialogHelper::displayErrorDialogWithoutAction(
-            QStringLiteral("Error"), QStringLiteral("No se ha podido abrir el programa de correo"),
-            QStringLiteral("Cerrar"), this);
-        return;
+    // Who is in a remittance of the month is told of the debit, not asked to pay: without the
+    // month's debits nobody is written to.
+    std::map<std::int64_t, MonthDebit> debits;
+    if (!pending.empty() && userId && centerId) {
+        auto loaded = loadedOrAlert(
+            loadMonthDebits(*centerId, *userId, month.value_or(0), year.value_or(0)), this);
+        if (!loaded) return;
+        debits = std::move(*loaded);
+    }
+    const PaymentReminder reminder = paymentReminder(centerEmail, centerName, pending,
+                                                     month.value_or(0), year.value_or(0), debits);
+    std::vector<std::string> links = reminder.debitNotices;
+    if (!reminder.link.empty()) links.insert(links.begin(), reminder.link);
+    for (const std::string& link : links) {
+        if (!DesktopServices::openUrl(
+                QUrl::fromEncoded(QByteArray::fromStdString(link), QUrl::StrictMode))) {
+            // No mail program took the message: nobody else has been written to.
+            DialogHelper::displayErrorDialogWithoutAction(
+                QStringLiteral("Error"),
+                QStringLiteral("No se ha podido abrir el programa de correo"),
+                QStringLiteral("Cerrar"), this);
+            return;
+        }
     }
     if (!reminder.withoutEmail.empty()) {
         QStringList names;

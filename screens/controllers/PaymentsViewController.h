@@ -6,7 +6,8 @@
 // the payment, a paid one opens its payment in view mode; after a void the list shows the pending
 // clients. Under the segments, the month's summary of paid and pending fees; a pending client who
 // owes more than one month says how many, and a paid one what was paid. "Recordar" (pending
-// segment) writes to the pending clients through the mail program; "Exportar" writes the month's
+// segment) writes to the pending clients through the mail program (those a remittance of the
+// month debits are told the amount and the day instead); "Exportar" writes the month's
 // paid and pending clients to a CSV file.
 
 #include "model/MonthMoney.h"

@@ -83,7 +83,8 @@ protected:
     ClientsListControllers* list = nullptr;
 };
 
-TEST_F(ClientDetailsControllerTest, UpdateModeShowsTheClientAndItsFeeAfterAskingForFeeThenCenter) {
+TEST_F(ClientDetailsControllerTest,
+       UpdateModeShowsTheClientAndItsFeeAfterAskingForFeeThenCenterThenMandate) {
     const std::size_t listRequests = 2;
     openUpdateMode();
     EXPECT_EQ(driver().text("nombre"), "Ana");
@@ -101,10 +102,12 @@ TEST_F(ClientDetailsControllerTest, UpdateModeShowsTheClientAndItsFeeAfterAsking
     EXPECT_EQ(driver().rightBarButtonTitle(), "Guardar");
 
     const auto loaded = requestsAfter(listRequests);
-    ASSERT_EQ(loaded.size(), 2u);
+    ASSERT_EQ(loaded.size(), 3u);
     EXPECT_EQ(loaded[0].path, "/api/cuotas/12");
     EXPECT_EQ(loaded[0].header("idUsuario"), "7");
     EXPECT_EQ(loaded[1].path, "/api/centros/usuario/7");
+    EXPECT_EQ(loaded[2].path, "/api/abonados/mandato/12");  // the section "Domiciliación"
+    EXPECT_EQ(loaded[2].header("idUsuario"), "7");
     auto* details = driver().topScreenAs<ClientDetailsController>();
     EXPECT_EQ(details->userId, UserId(7));
     EXPECT_EQ(details->centerId, 3);

@@ -48,6 +48,7 @@ protected:
                                      {{"idAbonado", 5},
                                       {"meses", Json::array({{{"mes", 11}, {"anio", 2026}}})}}})
                             .dump());
+        backend.on("GET", "/api/remesas/centro/3").reply(200, "[]");  // nobody is debited
         DesktopServices::openUrl = [this](const QUrl& url) {
             opened.push_back(url);
             return true;
@@ -137,6 +138,54 @@ TEST_F(PaymentsMoneyScreenTest, RemindWritesToThePendingClientsInBccAndNamesThos
     EXPECT_EQ(alert->title, "Recordar");
     EXPECT_EQ(alert->message, "Sin email: Gómez, Eva");
     EXPECT_EQ(alert->button, "Cerrar");
+}
+
+// Ana is in the month's remittance (collected on 1/12/2026), Sara is not: Sara is asked to pay,
+// Ana told of her debit.
+TEST_F(PaymentsMoneyScreenTest, RemindTellsAClientInARemittanceTheAmountAndDayOfHerDebit) {
+    const Json remittance = {
+        {"idRemesa", 7},      {"mes", 11},     {"anio", 2026},        {"fechaCobro", "2026-12-01"},
+        {"numeroAdeudos", 1}, {"total", 45.5}, {"estado", "enviada"}, {"devueltos", 0}};
+    Json whole = remittance;
+    whole["adeudos"] = Json::array({{{"idAdeudo", 70},
+                                     {"idAbonado", 3},
+                                     {"titular", "Ana Pérez García"},
+                                     {"importe", 45.5},
+                                     {"referencia", "MANDATO-3-1"},
+                                     {"secuencia", "FRST"},
+                                     {"endToEndId", "R7-70"},
+                                     {"estado", "enviado"},
+                                     {"motivo", nullptr}}});
+    backend.on("GET", "/api/remesas/centro/3").reply(200, Json::array({remittance}).dump());
+    backend.on("GET", "/api/remesas/7").reply(200, whole.dump());
+    openPendingOf(11, 2026);
+    driver().tap("remindButton");
+
+    ASSERT_EQ(opened.size(), 2u);
+    const QUrlQuery toPay(opened[0]);
+    EXPECT_EQ(toPay.queryItemValue("bcc", QUrl::FullyDecoded), "sara@correo.es");
+    EXPECT_EQ(toPay.queryItemValue("subject", QUrl::FullyDecoded), "Cuota pendiente de 11/2026");
+    const QUrlQuery notice(opened[1]);
+    EXPECT_EQ(notice.queryItemValue("bcc", QUrl::FullyDecoded), "ana@correo.es");
+    EXPECT_EQ(notice.queryItemValue("subject", QUrl::FullyDecoded),
+              "Aviso de cargo de la cuota de 11/2026");
+    EXPECT_EQ(notice.queryItemValue("body", QUrl::FullyDecoded),
+              "Hola:\n\nLe informamos de que el 1/12/2026 se cargará en su cuenta el recibo de "
+              "45,50 € de la cuota de noviembre 2026. No necesita hacer nada más.\n\nMuchas "
+              "gracias y un saludo,\nCentro Norte");
+    EXPECT_EQ(driver().alert()->message, "Sin email: Gómez, Eva");
+}
+
+// Without the month's debits it cannot tell who is to pay: nobody is written to.
+TEST_F(PaymentsMoneyScreenTest, RemindWritesToNobodyWhenTheRemittancesCannotBeLoaded) {
+    openPendingOf(11, 2026);
+    backend.on("GET", "/api/remesas/centro/3").reply(500);
+    driver().tap("remindButton");
+
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(isErrorAlert(driver().alert(),
+                             "No se han podido cargar los datos del servidor. Inténtelo de nuevo.",
+                             "Cerrar"));
 }
 
 TEST_F(PaymentsMoneyScreenTest, AMailProgramThatCannotBeOpenedIsSaidSoInsteadOfWhoHasNoEmail) {

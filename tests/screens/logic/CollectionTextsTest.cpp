@@ -87,8 +87,10 @@ TEST(MandateFormContents, CarriesBothPartiesTheReferenceAndTheWording) {
     mandate.referencia = "CDS-41-1";
     const MandateForm form = mandateForm(creditor, *centre, client, mandate);
     auto valueOf = [&](const std::string& label) {
-        for (const auto& [l, v] : form.fields) {
-            if (l == label) return v;
+        for (const auto& section : form.sections) {
+            for (const auto& line : section.lines) {
+                if (line.label == label) return line.value;
+            }
         }
         return std::string("(none)");
     };
