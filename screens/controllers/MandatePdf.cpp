@@ -104,7 +104,7 @@ private:
         return painter_.boundingRect(QRect(0, 0, width, height_), Qt::TextWordWrap, text);
     }
 
-    void paragraph(const QString& text, const QFont& font, Qt::Alignment alignment) {
+    void paragraph(const QString& text, const QFont& font, int alignment) {
         const QRect area = measure(text, font, width_);
         room(area.height());
         painter_.setPen(Qt::black);

@@ -99,7 +99,8 @@ PaymentReminder paymentReminder(const std::string& centerEmail, const std::strin
         } else {
             auto kept =
                 std::ranges::find(toBeDebited, email, &decltype(toBeDebited)::value_type::first);
-            if (kept == toBeDebited.end()) kept = toBeDebited.insert(kept, {std::move(email), {}});
+            if (kept == toBeDebited.end())
+                kept = toBeDebited.emplace(kept, std::move(email), DebitList{});
             kept->second.emplace_back(std::chrono::sys_days(debit->second.collectionDay),
                                       debit->second.cents);
         }

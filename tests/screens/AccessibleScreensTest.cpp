@@ -397,7 +397,10 @@ const std::vector<ScreenCase> kScreens = {
       {"ciudad", "Ciudad", kText},
       {"codigoPostal", "Código postal", kText},
       {"provincia", "Provincia", kText},
-      {"pais", "País", kText}}},
+      {"pais", "País", kText},
+      {"mandateTitular", "Titular de la cuenta", kText},
+      {"mandateIban", "IBAN", kText},
+      {"mandateFechaFirma", "Fecha de firma", kSpin}}},
     {"equipment list",
      [](AccessibleScreensTest& t) {
          return t.scene("EquipmentListViewController", "EquipmentListViewController");
