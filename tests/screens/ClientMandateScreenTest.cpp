@@ -103,6 +103,19 @@ TEST_F(ClientMandateScreenTest, ANewMandateIsSavedAndShownWithTheReferenceTheBac
     EXPECT_FALSE(details->hasUnsavedChanges());  // only the mandate was edited, and it is saved
 }
 
+TEST_F(ClientMandateScreenTest, TheClientsOwnEditsStayUnsavedWhenOnlyTheMandateIsSaved) {
+    backend.on("GET", clientMandatePath).reply(404);
+    backend.on("PUT", mandatePath).reply(200, storedMandate().dump());
+    ClientDetailsController* details = openClient();
+    ASSERT_TRUE(details);
+    driver().type("nombre", "Eva");
+    driver().type("mandateIban", "ES91 2100 0418 4502 0005 1332");
+    driver().tap("saveMandateButton");
+    EXPECT_EQ(driver().text("mandateEstado"), "Activo");
+    EXPECT_TRUE(details->hasUnsavedChanges());
+    EXPECT_TRUE(keysSent("PUT", "/api/abonados/actualizar").empty());
+}
+
 TEST_F(ClientMandateScreenTest, AWrongCheckDigitIsRefusedNamingTheIbanBeforeAnythingIsSent) {
     backend.on("GET", clientMandatePath).reply(200, storedMandate().dump());
     for (const bool alone : {true, false}) {
