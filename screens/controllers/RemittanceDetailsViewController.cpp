@@ -67,8 +67,8 @@ TableViewCell* RemittanceDetailsViewController::cellForRowAt(TableView& table,
     TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("debitCell"));
     const Debit& debit = shown->adeudos.at(static_cast<std::size_t>(indexPath.row));
     cell->textLabel()->setText(QString::fromStdString(debit.titular));
-    cell->detailTextLabel()->setText(QString::fromStdString(
-        euroAmount(static_cast<double>(debit.importe) / 100.0) + " · " + debitStateText(debit)));
+    cell->detailTextLabel()->setText(
+        QString::fromStdString(euroCents(debit.importe) + " · " + debitStateText(debit)));
     return cell;
 }
 

@@ -21,9 +21,7 @@ REGISTER_VIEW_CONTROLLER(RemittancePreviewController)
 
 namespace {
 constexpr int includedSection = 0;
-QString euros(std::int64_t cents) {
-    return QString::fromStdString(euroAmount(static_cast<double>(cents) / 100.0));
-}
+QString euros(std::int64_t cents) { return QString::fromStdString(euroCents(cents)); }
 void tell(ViewController* screen, const QString& title, const QString& message) {
     DialogHelper::displayErrorDialogWithoutAction(title, message, QStringLiteral("Cerrar"), screen);
 }

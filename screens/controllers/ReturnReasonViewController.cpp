@@ -11,8 +11,8 @@
 REGISTER_VIEW_CONTROLLER(ReturnReasonViewController)
 
 void ReturnReasonViewController::viewDidLoad() {
-    debitLabel->setText(QString::fromStdString(
-        debit.titular + " · " + euroAmount(static_cast<double>(debit.importe) / 100.0)));
+    debitLabel->setText(QString::fromStdString(debit.titular + " · " + euroCents(debit.importe)));
+    reasonPicker->setRowsWrap(true);
     reasonPicker->setDataSource(this);
     reasonPicker->setDelegate(this);
     reasonPicker->reloadAllComponents();

@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string euros(std::int64_t cents) { return euroAmount(static_cast<double>(cents) / 100.0); }
-
 std::string capitalised(std::string_view word) {
     std::string text(word);
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
@@ -47,7 +45,7 @@ std::string remittanceRowText(const Remittance& remittance) {
 std::string remittanceRowDetail(const Remittance& remittance) {
     std::string text = std::to_string(remittance.numeroAdeudos) +
                        (remittance.numeroAdeudos == 1 ? " recibo · " : " recibos · ") +
-                       euros(remittance.total) + " · " + capitalised(remittance.estado);
+                       euroCents(remittance.total) + " · " + capitalised(remittance.estado);
     if (remittance.devueltos > 0)
         text += " · " + std::to_string(remittance.devueltos) +
                 (remittance.devueltos == 1 ? " devuelto" : " devueltos");
@@ -70,7 +68,7 @@ std::string remittanceFileName(std::int64_t month, std::int64_t year) {
 
 std::string remittanceSavedMessage(const Remittance& made, const std::string& path) {
     return "Remesa de " + std::to_string(made.numeroAdeudos) +
-           (made.numeroAdeudos == 1 ? " recibo, " : " recibos, ") + euros(made.total) +
+           (made.numeroAdeudos == 1 ? " recibo, " : " recibos, ") + euroCents(made.total) +
            ", guardada en " + path;
 }
 

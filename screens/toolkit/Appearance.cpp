@@ -81,6 +81,7 @@ PickerView { background: #ffffff; border: 1px solid #d1d1d6; border-radius: 8px;
 PickerView:focus { border-color: #0a84ff; }
 PickerView::item { padding: 4px 10px; border: none; color: #1c1c1e; }
 PickerView::item:selected { padding: 4px 10px; border: none; border-radius: 6px; background: #e5f0ff; color: #0a84ff; }
+PickerView[rowsWrap="true"]::item, PickerView[rowsWrap="true"]::item:selected { padding: 4px 0px; }
 
 QScrollBar:vertical { background: transparent; width: 6px; margin: 2px; }
 QScrollBar::handle:vertical { background: #c7c7cc; border-radius: 3px; min-height: 24px; }

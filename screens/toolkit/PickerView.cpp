@@ -4,6 +4,7 @@
 #include "screens/toolkit/PickerViewDataSource.h"
 
 #include <QStringListModel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -62,6 +63,21 @@ void PickerView::selectRow(int row, int component, bool) {
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     setCurrentIndex(index);
     scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void PickerView::setRowsWrap(bool wrap) {
+    setWordWrap(wrap);
+    setUniformItemSizes(!wrap);
+    setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
+    setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setResizeMode(wrap ? QListView::Adjust : QListView::Fixed);
+    // A wrapped row is measured at the viewport's width, so its inset is the viewport's margin
+    // and not the item's padding, which the measure does not see.
+    setProperty("rowsWrap", wrap);
+    setViewportMargins(wrap ? 10 : 0, 0, wrap ? 10 : 0, 0);
+    style()->unpolish(this);
+    style()->polish(this);
+    updateGeometry();
 }
 
 QSize PickerView::sizeHint() const {

@@ -25,6 +25,9 @@ public:
     // -1 when the column has no rows.
     int selectedRowInComponent(int component) const;
     void selectRow(int row, int component, bool animated);
+    // Rows whose titles are sentences: each row wraps to the picker's width instead of being
+    // cut. Off by default, where rows are names and a list may hold thousands of them.
+    void setRowsWrap(bool wrap);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -202,6 +202,15 @@ TEST_F(CollectionScreensTest, ARemittanceIsCollectedAndADebitReturnedWithItsReas
     while (reasons[am04].code != "AM04") ++am04;
     EXPECT_EQ(picker->model()->index(static_cast<int>(am04), 0).data().toString(),
               "Saldo insuficiente");
+    // A reason longer than the picker is wide wraps onto a taller row instead of being cut.
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+        if (reasons[i].words.size() > reasons[longest].words.size()) longest = i;
+    picker->doItemsLayout();
+    const QRect longRow = picker->visualRect(picker->model()->index(static_cast<int>(longest), 0));
+    const QRect shortRow = picker->visualRect(picker->model()->index(static_cast<int>(am04), 0));
+    EXPECT_GT(longRow.height(), shortRow.height());
+    EXPECT_LE(longRow.width(), picker->viewport()->width());
     driver().selectPickerRow("reasonPicker", static_cast<int>(am04));
     driver().tap("registerButton");
     expectSent("POST", "/api/remesas/adeudos/70/devolucion", 7, {{"motivo", "AM04"}});
