@@ -101,6 +101,7 @@ constexpr Target targets[] = {
     {"creditor_data_body", checkedBody<readCreditorDataBody, checkedCreditorData>},
     {"mandate_body", checkedBody<readMandateBody, checkedMandate>},
     {"remittance_body", body<readRemittanceBody>},
+    {"debit_return_body", body<readDebitReturnBody>},
     {"client_import_body", body<readClientImportBody>},
 };
 

@@ -3,8 +3,9 @@
 // router and route adaptor read them. The first byte picks the method; the rest is the header's
 // value, a line feed, then the request target as the request line carries it.
 //
-// No path may match two operations of one method, and every id read from the path or the header
-// must be the very number its text writes.
+// No path may match two operations of one method, every id read from the path or the header
+// must be the very number its text writes, and a path that matches no operation reaches a handler
+// only when it has an operation's shape, whose ids the handler then refuses.
 #include "model/DecimalId.h"
 #include "model/Operations.h"
 #include "server/http/RouteAdaptor.h"
@@ -35,6 +36,9 @@ void checkId(std::string_view text) {
     }
 }
 
+// Whether the last request that reached a handler had its ids refused.
+bool idsRefused = false;
+
 const Router& router() {
     static const Router routes = [] {
         Router made;
@@ -46,7 +50,9 @@ const Router& router() {
                 if (request.idUsuario) checkId(*request.idUsuario);
                 route_adaptor_detail::headerUser(request);
                 std::array<std::int64_t, 8> ids{};
-                route_adaptor_detail::readIds(pieces, std::span(ids).first(pieces.size()));
+                idsRefused =
+                    route_adaptor_detail::readIds(pieces, std::span(ids).first(pieces.size()))
+                        .has_value();
                 return ServerAnswer{};
             });
         }
@@ -69,12 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.path = path;
 
     int matches = 0;
+    bool shaped = false;
     for (const Operation* operation : api::all) {
-        if (methodName(operation->method) == request.method && operation->match(request.path))
-            ++matches;
+        if (methodName(operation->method) != request.method) continue;
+        matches += operation->match(request.path).has_value();
+        shaped = shaped || operation->match(request.path, Operation::Pieces::anyText);
     }
     if (matches > 1) std::abort();
+    idsRefused = false;
     const ServerAnswer answer = router().dispatch(request);
-    if (matches == 0 && answer.status != 404) std::abort();
+    if (matches == 0 && !shaped && answer.status != 404) std::abort();
+    if (matches == 0 && shaped && (answer.status != 200 || !idsRefused)) std::abort();
     return 0;
 }

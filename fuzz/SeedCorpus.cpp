@@ -161,6 +161,7 @@ std::map<std::string, std::vector<std::string>> seeds() {
           R"( "fechaFirma": "2027-01-03"})"}},
         {"remittance_body",
          {R"({"idCentro": "12", "mes": "1", "anio": "2027", "fechaCobro": "2027-02-01"})"}},
+        {"debit_return_body", {R"({"motivo": "AM04"})", R"({"motivo": "MD07", "otro": [1]})"}},
         {"client_import_result",
          answers(
              {{{"nuevos", 1},

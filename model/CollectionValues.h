@@ -70,6 +70,14 @@ struct NullableText {
             writer.value(std::numeric_limits<double>::quiet_NaN());  // the writer's null
         }
     }
+    // A body's member of this kind is always a text (no body carries a null one).
+    static std::string readBody(jsonread::Value& value, std::optional<std::string>& out) {
+        std::string_view text;
+        if (!jsonread::readTextView(value, text) || text.find('\0') != std::string_view::npos)
+            return "a string without U+0000";
+        out.emplace(text);
+        return {};
+    }
 };
 
 }  // namespace jsonkeys

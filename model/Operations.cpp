@@ -20,6 +20,13 @@ bool isPiece(std::string_view segment) {
     return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
 }
 
+bool fitsPiece(std::string_view segment, Operation::Pieces pieces) {
+    if (pieces == Operation::Pieces::anyText) return !segment.empty();
+    if (segment.starts_with('-')) segment.remove_prefix(1);
+    return !segment.empty() &&
+           std::ranges::all_of(segment, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 std::string_view methodName(HttpMethod method) {
@@ -47,7 +54,8 @@ std::string Operation::pathWith(std::span<const std::int64_t> pieces) const {
     return filled;
 }
 
-std::optional<std::vector<std::string_view>> Operation::match(std::string_view requestPath) const {
+std::optional<std::vector<std::string_view>> Operation::match(std::string_view requestPath,
+                                                              Pieces kind) const {
     std::vector<std::string_view> pieces;
     std::size_t inPattern = 0;
     std::size_t inRequest = 0;
@@ -55,7 +63,7 @@ std::optional<std::vector<std::string_view>> Operation::match(std::string_view r
         const std::optional<std::string_view> segment = nextSegment(requestPath, inRequest);
         if (!segment) return std::nullopt;
         if (isPiece(*expected)) {
-            if (segment->empty()) return std::nullopt;
+            if (!fitsPiece(*segment, kind)) return std::nullopt;
             pieces.push_back(*segment);
         } else if (*segment != *expected) {
             return std::nullopt;

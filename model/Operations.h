@@ -7,7 +7,8 @@
 // A path pattern is a series of "/segment": a fixed text, or a piece in braces named after the
 // JSON key of the id or number it carries ("/api/pagos/pendientes/{idCentro}/{mes}/{anio}").
 // A request path matches when it has as many segments, each fixed one equal and each piece one
-// not empty.
+// of decimal digits, perhaps after a minus; so a fixed segment of letters never matches a piece
+// of another pattern.
 //
 // Adding an operation touches these files, in this order (a GET whose answer has a form and a
 // reader already: 12 files).
@@ -79,9 +80,15 @@ struct Operation {
     // std::invalid_argument when their count is not the pattern's.
     std::string pathWith(std::span<const std::int64_t> pieces) const;
 
+    // Which texts a piece matches: those of decimal digits (a minus before them allowed), or
+    // any that is not empty, so that a path of the pattern's shape with a piece of other text
+    // can still be told from no operation at all.
+    enum class Pieces { decimal, anyText };
+
     // The texts of the pieces of a path that matches the pattern, in order; nothing when it
     // does not match. The texts point into `requestPath`.
-    std::optional<std::vector<std::string_view>> match(std::string_view requestPath) const;
+    std::optional<std::vector<std::string_view>> match(std::string_view requestPath,
+                                                       Pieces pieces = Pieces::decimal) const;
 };
 
 namespace api {
@@ -150,14 +157,13 @@ inline constexpr Operation createRemittance{"createRemittance", post, "/api/reme
 inline constexpr Operation getRemittancesCenter{"getRemittancesCenter", get,
                                                 "/api/remesas/centro/{idCentro}", actor};
 inline constexpr Operation getRemittance{"getRemittance", get, "/api/remesas/{idRemesa}", actor};
-// The file's bytes, application/xml. Its path names the file first: "/api/remesas/{idRemesa}/
-// fichero" would also match "/api/remesas/centro/fichero" of the centre's list.
+// The file's bytes, application/xml.
 inline constexpr Operation getRemittanceFile{"getRemittanceFile", get,
-                                             "/api/remesas/fichero/{idRemesa}", actor};
-// Served by centro-server once it routes them (then they join `all`, whose every entry the
-// server's tests hold to a route).
+                                             "/api/remesas/{idRemesa}/fichero", actor};
+// Body {}: the debits not returned become payments of their months.
 inline constexpr Operation markRemittanceCollected{"markRemittanceCollected", post,
                                                    "/api/remesas/{idRemesa}/cobrada", actor};
+// Body {"motivo": "AM04"}: the debit comes back, its month pending again.
 inline constexpr Operation returnDebit{"returnDebit", post,
                                        "/api/remesas/adeudos/{idAdeudo}/devolucion", actor};
 
@@ -197,6 +203,8 @@ inline constexpr std::array all = {
     &getRemittance,
     &getRemittanceFile,
     &cancelMandate,
+    &markRemittanceCollected,
+    &returnDebit,
 };
 
 }  // namespace api

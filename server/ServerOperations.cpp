@@ -7,6 +7,7 @@
 
 #include "model/AmountCents.h"
 #include "model/sepa/CollectionDays.h"
+#include "model/sepa/ReturnReason.h"
 #include "server/Access.h"
 #include "server/ClientImportSorting.h"
 #include "server/collection/CollectionRules.h"
@@ -367,5 +368,29 @@ Outcome<RemittanceEntry> ServerOperations::getRemittance(UserId actor, Remittanc
 Outcome<std::string> ServerOperations::getRemittanceFile(UserId actor, RemittanceId remittance) {
     return inTransaction<std::string>(database_, reading, [&](SqlSession& sql) {
         return RemittanceStore::file(sql, Access(sql, actor.value), remittance.value);
+    });
+}
+
+Outcome<Done> ServerOperations::markRemittanceCollected(UserId actor, RemittanceId remittance,
+                                                        const Done&) {
+    const auto today = sepa::localToday();
+    // A remittance collected already changes nothing, the data version neither.
+    return inTransaction<Done>(database_, writing, [&](SqlSession& sql) -> Outcome<Done> {
+        const Outcome<bool> collected =
+            RemittanceStore::collect(sql, Access(sql, actor.value), remittance.value, today);
+        if (!collected.ok()) return collected.error();
+        if (collected.value()) CenterVersion::advance(sql, actor.value);
+        return Done{};
+    });
+}
+
+Outcome<Done> ServerOperations::returnDebit(UserId actor, DebitId debit,
+                                            const DebitReturn& debitReturn) {
+    const sepa::ReturnReason* reason = sepa::findReturnReason(debitReturn.motivo);
+    if (!reason) {
+        return Refusal::invalid("member \"motivo\" must be a return reason code");
+    }
+    return change<Done>(actor, [&](SqlSession& sql) {
+        return RemittanceStore::returnDebit(sql, Access(sql, actor.value), debit.value, *reason);
     });
 }

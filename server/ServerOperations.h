@@ -87,6 +87,11 @@ public:
     Outcome<RemittanceEntry> getRemittance(UserId actor, RemittanceId remittance);
     // The file's bytes as kept.
     Outcome<std::string> getRemittanceFile(UserId actor, RemittanceId remittance);
+    // From the collection date on (a conflict before it): the debits not returned become the
+    // payments of their months. Collected again, nothing changes and it is done all the same.
+    Outcome<Done> markRemittanceCollected(UserId actor, RemittanceId remittance, const Done&);
+    // A reason not of sepa::returnReasons is invalid.
+    Outcome<Done> returnDebit(UserId actor, DebitId debit, const DebitReturn& debitReturn);
     // The data version of the acting manager's centre (server/storage/CenterVersion.h), which
     // every write above advances when it succeeds.
     Outcome<std::int64_t> dataVersion(UserId actor);

@@ -26,7 +26,7 @@ public:
     // GET /api/remesas/<idRemittance>: the remittance with its debits.
     static Loaded<Remittance> getRemittance(std::int64_t idRemittance, UserId idUser);
 
-    // GET /api/remesas/fichero/<idRemittance>: the bytes of the file for the bank, as they came.
+    // GET /api/remesas/<idRemittance>/fichero: the bytes of the file for the bank, as they came.
     static Loaded<std::string> getRemittanceFile(std::int64_t idRemittance, UserId idUser);
 
     // POST /api/remesas/<idRemittance>/cobrada, body {}: every debit not returned becomes the

@@ -52,8 +52,7 @@ struct CreatedRemittance {
     std::vector<ExcludedClient> excluidos;  // in the clients' order
 };
 
-// A return: the debit and the bank's reason code.
+// A return as its body gives it, the debit being the path's: the bank's reason code.
 struct DebitReturn {
-    std::int64_t idAdeudo = 0;
     std::string motivo;
 };

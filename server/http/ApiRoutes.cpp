@@ -65,4 +65,7 @@ void addApiRoutes(Router& router, ServerOperations& operations, const ApiAccess&
     routes.add(api::getRemittancesCenter, &Ops::getRemittancesCenter, remittancesAnswer);
     routes.add(api::getRemittance, &Ops::getRemittance, remittanceAnswer);
     routes.add(api::getRemittanceFile, &Ops::getRemittanceFile, remittanceFileAnswer);
+    routes.add(api::markRemittanceCollected, &Ops::markRemittanceCollected, readAnyObjectBody,
+               doneAnswer);
+    routes.add(api::returnDebit, &Ops::returnDebit, readDebitReturnBody, doneAnswer);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/Credentials.h"
+#include "model/Debit.h"
 #include "model/Equipment.h"
 #include "model/FieldLimits.h"
 #include "model/Payment.h"
@@ -205,4 +206,10 @@ Outcome<MandateEntry> readMandateBody(std::string_view body) {
 
 Outcome<RemittanceRequest> readRemittanceBody(std::string_view body) {
     return readBody<RemittanceKeys, RemittanceKeys::body>(body, RemittanceRequest{});
+}
+
+Outcome<DebitReturn> readDebitReturnBody(std::string_view body) {
+    const Outcome<Debit> read = readBody<DebitKeys<>, DebitForms::returnBody>(body, Debit{});
+    if (!read.ok()) return read.error();
+    return DebitReturn{*read.value().motivo};
 }

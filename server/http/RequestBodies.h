@@ -46,3 +46,5 @@ Outcome<CreditorData> readCreditorDataBody(std::string_view body);
 Outcome<MandateEntry> readMandateBody(std::string_view body);
 // {"idCentro": "12", "mes": "1", "anio": "2027", "fechaCobro": "2027-02-01"}
 Outcome<RemittanceRequest> readRemittanceBody(std::string_view body);
+// {"motivo": "AM04"}
+Outcome<DebitReturn> readDebitReturnBody(std::string_view body);

@@ -15,11 +15,15 @@ void Router::add(const Operation& operation, Handler handler) {
 
 const Router::Route* Router::find(const ServerRequest& request,
                                   std::optional<std::vector<std::string_view>>& pieces) const {
-    for (const Route& route : routes_) {
-        if (methodName(route.operation->method) != request.method) continue;
-        pieces = route.operation->match(request.path);
-        if (pieces) {
-            return &route;
+    // A path of an operation's shape whose piece is no decimal number goes to that operation,
+    // which refuses it as a bad id rather than as no resource.
+    for (const Operation::Pieces kind : {Operation::Pieces::decimal, Operation::Pieces::anyText}) {
+        for (const Route& route : routes_) {
+            if (methodName(route.operation->method) != request.method) continue;
+            pieces = route.operation->match(request.path, kind);
+            if (pieces) {
+                return &route;
+            }
         }
     }
     return nullptr;

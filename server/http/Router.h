@@ -37,7 +37,8 @@ public:
     // added before it.
     void runThrough(Step step) { steps_.push_back(std::move(step)); }
 
-    // The answer of the operation whose method and pattern match, or 404 with the JSON error
+    // The answer of the operation whose method and pattern match (failing that, whose pattern
+    // matches with pieces of any text, which its handler refuses), or 404 with the JSON error
     // "no such resource" when none does. A request a check refuses reaches no handler; one
     // already admitted skips the session check.
     ServerAnswer dispatch(const ServerRequest& request) const;

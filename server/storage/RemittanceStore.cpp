@@ -203,6 +203,71 @@ Outcome<RemittanceEntry> RemittanceStore::get(SqlSession& sql, const Ownership& 
     return remittance;
 }
 
+Outcome<bool> RemittanceStore::collect(SqlSession& sql, const Ownership& owner,
+                                       std::int64_t remittanceId,
+                                       std::chrono::year_month_day today) {
+    if (const Outcome<std::int64_t> center = owner.remittance(remittanceId); !center.ok()) {
+        return center.error();
+    }
+    const SqlRow head =
+        sql.query("SELECT fecha_cobro, collected_at FROM remittances WHERE id = $1", {remittanceId})
+            .front();
+    if (!head.isNull(1)) return false;
+    const std::optional<std::chrono::year_month_day> due = sepa::dayOfText(head.text(0));
+    if (due && std::chrono::sys_days(today) < std::chrono::sys_days(*due)) {
+        return Refusal::conflict("a remittance is collected from its collection date on");
+    }
+    // Marked first: of two collections at once, the second waits on the row and finds it done.
+    if (sql.query("UPDATE remittances SET collected_at = CAST(CURRENT_TIMESTAMP AS TEXT)"
+                  " WHERE id = $1 AND collected_at IS NULL RETURNING id",
+                  {remittanceId})
+            .empty()) {
+        return false;
+    }
+    const SqlRows debits = sql.query(
+        "SELECT id, client_id, mes, anio, importe_cents FROM debits"
+        " WHERE remittance_id = $1 AND returned_at IS NULL ORDER BY id",
+        {remittanceId});
+    for (const SqlRow& debit : debits) {
+        // The unique key of client and month among the live payments leaves out a month paid
+        // by hand meanwhile.
+        const SqlRows paid = sql.query(
+            "INSERT INTO payments (client_id, mes, anio, importe_cents) VALUES ($1, $2, $3, $4)"
+            " ON CONFLICT DO NOTHING RETURNING id",
+            {debit.integer(1), debit.integer(2), debit.integer(3), debit.integer(4)});
+        if (paid.empty()) continue;
+        sql.query("UPDATE debits SET payment_id = $2 WHERE id = $1",
+                  {debit.integer(0), paid.front().integer(0)});
+    }
+    return true;
+}
+
+Outcome<Done> RemittanceStore::returnDebit(SqlSession& sql, const Ownership& owner,
+                                           std::int64_t debitId, const sepa::ReturnReason& reason) {
+    if (const Outcome<std::int64_t> center = owner.debit(debitId); !center.ok()) {
+        return center.error();
+    }
+    // Of two returns at once, the second waits on the row and finds it returned.
+    const SqlRows returned = sql.query(
+        "UPDATE debits SET returned_at = CAST(CURRENT_TIMESTAMP AS TEXT), motivo = $2"
+        " WHERE id = $1 AND returned_at IS NULL RETURNING mandate_id, payment_id",
+        {debitId, std::string(reason.code)});
+    if (returned.empty()) {
+        return Refusal::conflict("the debit was returned already");
+    }
+    const SqlRow& debit = returned.front();
+    if (!debit.isNull(1)) {
+        sql.query(
+            "UPDATE payments SET voided_at = CURRENT_TIMESTAMP, void_reason = $2"
+            " WHERE id = $1 AND voided_at IS NULL",
+            {debit.integer(1), std::string(reason.code)});
+    }
+    if (reason.endsMandate) {
+        MandateStore::endFor(sql, debit.integer(0), reason.code);
+    }
+    return Done{};
+}
+
 Outcome<std::string> RemittanceStore::file(SqlSession& sql, const Ownership& owner,
                                            std::int64_t remittanceId) {
     if (const Outcome<std::int64_t> center = owner.remittance(remittanceId); !center.ok()) {

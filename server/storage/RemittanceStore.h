@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/sepa/ReturnReason.h"
 #include "server/collection/Remittance.h"
 #include "server/collection/RemittanceDraft.h"
 #include "server/domain/Outcome.h"
@@ -35,6 +36,19 @@ public:
     // The remittance with its debits, in their order.
     static Outcome<RemittanceEntry> get(SqlSession& sql, const Ownership& owner,
                                         std::int64_t remittanceId);
+
+    // Every debit of the remittance not returned becomes the payment of its client's month, for
+    // the debit's amount and linked to it (none for a month the client has paid already), and
+    // the remittance is collected. A conflict before the collection date; a remittance
+    // collected already is left as it is. Whether this call collected it.
+    static Outcome<bool> collect(SqlSession& sql, const Ownership& owner, std::int64_t remittanceId,
+                                 std::chrono::year_month_day today);
+
+    // The debit comes back for the reason: its payment, if it has one, is voided with the
+    // reason's code and the month is pending again, and a reason that ends the mandate ends it.
+    // A conflict when the debit was returned already.
+    static Outcome<Done> returnDebit(SqlSession& sql, const Ownership& owner, std::int64_t debitId,
+                                     const sepa::ReturnReason& reason);
 
     // The file kept when the remittance was made.
     static Outcome<std::string> file(SqlSession& sql, const Ownership& owner,

@@ -17,7 +17,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 53> schema = {
+constexpr std::array<std::string_view, 55> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -170,6 +170,10 @@ constexpr std::array<std::string_view, 53> schema = {
     // Version 12: each centre's data version, advanced by every write to the centre's data in
     // that write's transaction, so that an answer's ETag tells whether it is still the data.
     "ALTER TABLE centres ADD COLUMN data_version BIGINT NOT NULL DEFAULT 0",
+    // Version 13: a collected debit's payment, voided with the return's reason when the debit
+    // comes back; a payment is known as collected by direct debit by the debit that links it.
+    "ALTER TABLE payments ADD COLUMN void_reason TEXT",
+    "CREATE INDEX debits_of_payment ON debits (payment_id)",
 };
 
 void logFailure(std::string_view what) {

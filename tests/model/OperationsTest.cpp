@@ -24,24 +24,38 @@ std::vector<std::string> segments(std::string_view path) {
 
 bool isPiece(const std::string& segment) { return segment.starts_with('{'); }
 
+// What a piece matches: decimal digits, perhaps after a minus.
+bool isDecimal(std::string segment) {
+    if (segment.starts_with('-')) segment.erase(0, 1);
+    return !segment.empty() && segment.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether one segment of a path could match both segments of patterns.
+bool segmentsMeet(const std::string& a, const std::string& b) {
+    if (isPiece(a) && isPiece(b)) return true;
+    if (isPiece(a)) return isDecimal(b);
+    if (isPiece(b)) return isDecimal(a);
+    return a == b;
+}
+
 // True when some path would match both patterns.
 bool overlap(std::string_view first, std::string_view second) {
     const std::vector<std::string> a = segments(first);
     const std::vector<std::string> b = segments(second);
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!isPiece(a[i]) && !isPiece(b[i]) && a[i] != b[i]) return false;
+        if (!segmentsMeet(a[i], b[i])) return false;
     }
     return true;
 }
 
-TEST(OperationsTable, HoldsTheThirtyThreeOperationsOnceEach) {
+TEST(OperationsTable, HoldsTheThirtySixOperationsOnceEach) {
     std::set<std::string_view> names;
     for (const Operation* operation : api::all) {
         EXPECT_TRUE(names.insert(operation->name).second) << operation->name;
         EXPECT_TRUE(operation->path.starts_with("/api/")) << operation->name;
     }
-    EXPECT_EQ(names.size(), 34u);
+    EXPECT_EQ(names.size(), 36u);
     // The account operations are the three of sign-in, credentials and user creation; logout
     // acts for a signed-in manager like the rest.
     std::set<std::string_view> account;
@@ -59,9 +73,14 @@ TEST(OperationsTable, NoPathMatchesTwoEntriesOfOneMethod) {
                 << first->name << " and " << second->name;
         }
     }
-    // The check itself tells overlapping patterns apart.
-    EXPECT_TRUE(overlap("/api/abonados/{idAbonado}", "/api/abonados/crear"));
+    // The check itself tells overlapping patterns apart: a piece meets a piece or digits, never
+    // a word.
+    EXPECT_TRUE(overlap("/api/abonados/{idAbonado}", "/api/abonados/{idCentro}"));
+    EXPECT_TRUE(overlap("/api/abonados/{idAbonado}", "/api/abonados/12"));
+    EXPECT_TRUE(overlap("/api/remesas/{idRemesa}/fichero", "/api/remesas/{idCentro}/fichero"));
+    EXPECT_FALSE(overlap("/api/abonados/{idAbonado}", "/api/abonados/crear"));
     EXPECT_FALSE(overlap("/api/abonados/{idAbonado}", "/api/abonados/centro/{idCentro}"));
+    EXPECT_FALSE(overlap("/api/remesas/{idRemesa}/fichero", "/api/remesas/centro/{idCentro}"));
 }
 
 TEST(OperationsTable, FillsPiecesInOrder) {
@@ -83,8 +102,20 @@ TEST(OperationsTable, MatchesWholeSegmentsOnly) {
     using Pieces = std::vector<std::string_view>;
     const Case cases[] = {
         {&api::getPaidPayments, "/api/pagos/abonados/4/12/2018", Pieces{"4", "12", "2018"}},
-        {&api::getClientInformation, "/api/abonados/x y", Pieces{"x y"}},
-        {&api::getClientInformation, "/api/abonados/centro", Pieces{"centro"}},
+        {&api::getClientInformation, "/api/abonados/-3", Pieces{"-3"}},
+        {&api::getClientInformation, "/api/abonados/007", Pieces{"007"}},
+        {&api::getClientInformation, "/api/abonados/99999999999999999999",
+         Pieces{"99999999999999999999"}},
+        // A piece is digits: a word, a blank or a sign alone is no id of the pattern.
+        {&api::getClientInformation, "/api/abonados/x y", std::nullopt},
+        {&api::getClientInformation, "/api/abonados/centro", std::nullopt},
+        {&api::getClientInformation, "/api/abonados/-", std::nullopt},
+        {&api::getClientInformation, "/api/abonados/+1", std::nullopt},
+        {&api::getClientInformation, "/api/abonados/1-", std::nullopt},
+        {&api::getRemittancesCenter, "/api/remesas/centro/fichero", std::nullopt},
+        {&api::getRemittanceFile, "/api/remesas/centro/fichero", std::nullopt},
+        {&api::getRemittanceFile, "/api/remesas/7/fichero", Pieces{"7"}},
+        {&api::getRemittance, "/api/remesas/centro", std::nullopt},
         {&api::createClient, "/api/abonados/crear", Pieces{}},
         {&api::getClientInformation, "/api/abonados/", std::nullopt},
         {&api::getClientInformation, "/api/abonados/12/", std::nullopt},
@@ -107,6 +138,13 @@ TEST(OperationsTable, MatchesWholeSegmentsOnly) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.operation->match(c.path), c.pieces) << c.operation->name << " " << c.path;
     }
+    // Pieces of any text still need the pattern's shape.
+    using enum Operation::Pieces;
+    EXPECT_EQ(api::getClientInformation.match("/api/abonados/x y", anyText), Pieces{"x y"});
+    EXPECT_EQ(api::getRemittanceFile.match("/api/remesas/centro/fichero", anyText),
+              Pieces{"centro"});
+    EXPECT_EQ(api::getClientInformation.match("/api/abonados/", anyText), std::nullopt);
+    EXPECT_EQ(api::getClientInformation.match("/api/abonados/1/2", anyText), std::nullopt);
 }
 
 TEST(OperationsTable, MatchesEveryPathItFills) {

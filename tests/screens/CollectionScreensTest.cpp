@@ -238,7 +238,7 @@ TEST_F(CollectionScreensTest, SavingTheFileAgainWritesTheBackendsBytes) {
         .reply(200, json::array({remittanceJson(7, "2027-02-01")}).dump());
     backend.on("GET", "/api/remesas/7").reply(200, whole.dump());
     const std::string bytes = "<?xml version=\"1.0\"?><Document/>";
-    backend.on("GET", "/api/remesas/fichero/7").reply(200, bytes);
+    backend.on("GET", "/api/remesas/7/fichero").reply(200, bytes);
     const QString path = folder.filePath(QStringLiteral("otra.xml"));
     saveInto(path);
     ASSERT_TRUE(openCobros());
@@ -306,7 +306,7 @@ TEST_F(CollectionScreensTest, ThePreviewTotalsTheIncludedAndGeneratesTheFile) {
                           {"total", 75.5},
                           {"excluidos", json::array()}})
                         .dump());
-    backend.on("GET", "/api/remesas/fichero/8").reply(200, "<Document/>");
+    backend.on("GET", "/api/remesas/8/fichero").reply(200, "<Document/>");
     const QString path = folder.filePath(QStringLiteral("remesa.xml"));
     saveInto(path);
     driver().tap("generateButton");

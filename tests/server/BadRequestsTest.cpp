@@ -86,6 +86,7 @@ const std::map<const Operation*, std::vector<std::pair<const char*, const char*>
       {"fechaCobro", "2099-12-25"},
       {"fechaCobro", "2020-01-02"},  // long past
       {"fechaCobro", "2099-02-30"}}},
+    {&api::returnDebit, {{"motivo", "XX01"}, {"motivo", "am04"}, {"motivo", "AM04 "}}},
 };
 
 // Texts longer than their member takes, in code points, or blank where one is required; each

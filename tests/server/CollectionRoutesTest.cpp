@@ -63,8 +63,8 @@ protected:
     // The file with its content type.
     std::pair<std::string, std::string> file(std::int64_t id) {
         httplib::Client http("127.0.0.1", server->port());
-        const auto answer =
-            http.Get("/api/remesas/fichero/" + std::to_string(id), api->headersFor(manager.user));
+        const auto answer = http.Get("/api/remesas/" + std::to_string(id) + "/fichero",
+                                     api->headersFor(manager.user));
         if (!answer) return {"<no answer>", ""};
         EXPECT_EQ(answer->status, 200) << answer->body;
         return {answer->get_header_value("Content-Type"), answer->body};

@@ -17,7 +17,6 @@
 #include "server/SignInThrottle.h"
 #include "server/domain/UnixTime.h"
 #include "server/storage/EmailKey.h"
-#include "server/storage/OpenDatabase.h"
 #include "tests/server/support/OperationRequests.h"
 #include "tests/server/support/ServerFixture.h"
 #include "tests/server/support/Snapshot.h"
@@ -26,21 +25,6 @@ namespace {
 
 class SessionsTest : public ServerTest {
 protected:
-    // Runs one statement on the server's database, beside the running server.
-    SqlRows runSql(const std::string& statement, std::vector<SqlValue> parameters = {}) {
-        std::string error;
-        const auto storage = openDatabase(database->location(), error);
-        EXPECT_TRUE(storage) << error;
-        SqlRows rows;
-        if (storage) {
-            EXPECT_TRUE(storage->transaction(TransactionKind::write, [&](SqlSession& sql) {
-                rows = sql.query(statement, parameters);
-                return true;
-            }));
-        }
-        return rows;
-    }
-
     // Moves the session's last use `seconds` into the past.
     void ageSession(const std::string& token, std::int64_t seconds) {
         runSql("UPDATE sessions SET last_used = last_used - $2 WHERE token_hash = $1",

@@ -460,9 +460,23 @@ std::map<std::string_view, OperationCase> makeCases() {
               }
               return std::string();
           }}},
+        {"markRemittanceCollected",
+         {"/api/remesas/5/cobrada", "7", "{}", false,
+          [](Expected expected) {
+              const Sent sent = RemittancesService::markRemittanceCollected(5, UserId(7));
+              EXPECT_EQ(bool(sent), expected == Expected::success);
+              return std::string("{}");
+          }}},
+        {"returnDebit",
+         {"/api/remesas/adeudos/9/devolucion", "7", "{}", false,
+          [](Expected expected) {
+              const Sent sent = RemittancesService::returnDebit(9, UserId(7), "AM04");
+              EXPECT_EQ(bool(sent), expected == Expected::success);
+              return debitReturnBody("AM04");
+          }}},
         // The file is not JSON: whatever a 200 answer holds is the file, byte for byte.
         {"getRemittanceFile",
-         {"/api/remesas/fichero/5", "7", remittanceFile, false,
+         {"/api/remesas/5/fichero", "7", remittanceFile, false,
           [](Expected expected) {
               const auto file = RemittancesService::getRemittanceFile(5, UserId(7));
               EXPECT_EQ(bool(file), expected == Expected::success);

@@ -14,7 +14,8 @@ struct Manager {
 // A manager's centre with one of everything: a client with its fee, an equipment item reserved
 // for that client on 1 June 2024 from 10:00 to 11:00, and the client's payment of June 2024;
 // the centre's creditor data, the client's mandate and a remittance of the current month with
-// the client's debit, collected on the earliest day the server takes.
+// the client's debit, made for the earliest collection day the server takes and that day then
+// moved to today, so that it can be collected.
 // Beside it, a user whose account creation stopped before its credentials.
 struct FullCenter {
     static constexpr int mes = 6;

@@ -88,6 +88,8 @@ std::vector<OperationRequest> operationRequests(const FullCenter& centre) {
         {&api::getRemittancesCenter, {id}, nullptr, user},
         {&api::getRemittance, {centre.remittance}, nullptr, user},
         {&api::getRemittanceFile, {centre.remittance}, nullptr, user},
+        {&api::markRemittanceCollected, {centre.remittance}, nlohmann::json::object(), user},
+        {&api::returnDebit, {centre.debit}, {{"motivo", "AM04"}}, user},
     };
     std::vector<OperationRequest> requests;
     for (const Operation* operation : api::all) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "tests/server/support/ServerFixture.h"
 
+#include "model/sepa/CollectionDays.h"
+#include "server/storage/OpenDatabase.h"
 #include "tests/server/support/CollectionForms.h"
 
 void ServerTest::SetUp() {
@@ -22,6 +24,29 @@ void ServerTest::TearDown() {
         EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
         server.reset();
     }
+}
+
+SqlRows ServerTest::runSql(const std::string& statement, std::vector<SqlValue> parameters) {
+    std::string error;
+    const auto storage = openDatabase(database->location(), error);
+    EXPECT_TRUE(storage) << error;
+    SqlRows rows;
+    if (storage) {
+        EXPECT_TRUE(storage->transaction(TransactionKind::write, [&](SqlSession& sql) {
+            rows = sql.query(statement, parameters);
+            return true;
+        }));
+    }
+    return rows;
+}
+
+void ServerTest::bringCollectionDay(std::int64_t remittance) {
+    runSql("UPDATE remittances SET fecha_cobro = $2 WHERE id = $1",
+           {remittance, sepa::dayText(sepa::localToday())});
+    runSql(
+        "UPDATE centres SET data_version = data_version + 1"
+        " WHERE id = (SELECT centre_id FROM remittances WHERE id = $1)",
+        {remittance});
 }
 
 void ServerTest::startServer(const std::vector<std::string>& extra,
@@ -115,6 +140,8 @@ FullCenter ServerTest::createFullCenter(const std::string& email, const std::str
                                          forms::currentYear(), forms::earliestCollectionDate()),
                        manager.user),
              "idRemesa");
+    // Its collection day has come, so that it can be collected.
+    bringCollectionDay(full.remittance);
     const ApiAnswer remittance =
         api->get("/api/remesas/" + std::to_string(full.remittance), manager.user);
     EXPECT_EQ(remittance.status, 200) << remittance.text;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "server/storage/SqlValue.h"
 #include "tests/server/support/ApiClient.h"
 #include "tests/server/support/FullCenter.h"
 #include "tests/server/support/ServerProcess.h"
@@ -39,6 +40,12 @@ protected:
     // Each of its requests answered 200; a test failure otherwise.
     FullCenter createFullCenter(const std::string& email,
                                 const std::string& password = "clave-uno-1");
+
+    // Runs one statement on the server's database, beside the running server.
+    SqlRows runSql(const std::string& statement, std::vector<SqlValue> parameters = {});
+    // The remittance's collection date moved to today, as if that day had come, and its
+    // centre's data version advanced past every answer given before.
+    void bringCollectionDay(std::int64_t remittance);
 
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<ServerProcess> server;
