@@ -40,6 +40,24 @@ struct IsoDay {
     }
 };
 
+// A day that a member may lack: left out while it holds none.
+struct IsoDayIfAny {
+    static bool read(jsonread::Value& value, std::optional<std::chrono::year_month_day>& out) {
+        std::chrono::year_month_day day{};
+        if (!IsoDay::read(value, day)) return false;
+        out = day;
+        return true;
+    }
+    template <class Day>
+    static bool written(const std::optional<Day>& member) {
+        return member.has_value();
+    }
+    // The server keeps the day as the text it was sent as.
+    static void writeAnswer(JsonWriter& writer, const std::optional<std::string>& member) {
+        writer.value(member.value_or(""));
+    }
+};
+
 struct EuroCents {
     static bool read(jsonread::Value& value, std::int64_t& out) {
         simdjson::ondemand::number_type type;

@@ -2,6 +2,7 @@
 #pragma once
 // One client's fee paid for one month of one year.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <simdjson.h>
 
 #include "model/Client.h"
+#include "model/CollectionValues.h"
 #include "model/JsonKeys.h"
 
 class Payment;
@@ -27,6 +29,12 @@ public:
     // client's fee); nothing from a backend that does not say. When registering, the amount
     // paid, or nothing for the client's fee at that moment.
     std::optional<std::int64_t> importe;
+    // The paid list's "manual" or "domiciliacion" (by direct debit); empty from a backend that
+    // does not say.
+    std::string metodo;
+    // The pending list's: the collection day of the client's debit of the month in a remittance,
+    // while it is not returned.
+    std::optional<std::chrono::year_month_day> enRemesa;
 
     // idAbonado must hold a client; make() checks it.
     Payment(std::int64_t idPagoAbonado, ClientRef idAbonado, std::int64_t mes, std::int64_t anio);
@@ -42,11 +50,12 @@ public:
 };
 
 // The paid list: an array of payment objects with "idAbonado" (embedded client),
-// "idPagoAbonado", "mes" and "anio", and "importe" (a number of whole cents) when the backend
-// sends it. One bad element gives no list at all.
+// "idPagoAbonado", "mes" and "anio", and "importe" (a number of whole cents) and "metodo" when
+// the backend sends them. One bad element gives no list at all.
 std::optional<std::vector<PaymentRef>> readPaidPayments(simdjson::ondemand::value value);
 
-// The pending list: as the paid list, but "idPagoAbonado" is not read and every payment has 0.
+// The pending list: as the paid list, but "idPagoAbonado" and "metodo" are not read and every
+// payment has id 0; "enRemesa" ("2027-02-01") when the backend sends it.
 std::optional<std::vector<PaymentRef>> readPendingPayments(simdjson::ondemand::value value);
 
 // The client of a payment: embedded whole in the lists, only its id (the client's paymentBody
@@ -97,5 +106,7 @@ struct PaymentKeys : PaymentForms {
         jsonkeys::key<jsonkeys::DecimalText>("mes", &R::mes, everywhere | known),
         jsonkeys::key<jsonkeys::DecimalText>("anio", &R::anio, everywhere | known),
         jsonkeys::key("idPagoAbonado", &R::idPagoAbonado, paid | known),
-        jsonkeys::key<jsonkeys::Cents>("importe", &R::importe, everywhere));
+        jsonkeys::key<jsonkeys::Cents>("importe", &R::importe, everywhere),
+        jsonkeys::key("metodo", &R::metodo, paid),
+        jsonkeys::key<jsonkeys::IsoDayIfAny>("enRemesa", &R::enRemesa, pending));
 };

@@ -11,6 +11,7 @@
 #include "screens/controllers/SegueSender.h"
 #include "screens/controllers/WriteFile.h"
 #include "screens/logic/CalendarNumbers.h"
+#include "screens/logic/CollectionTexts.h"
 #include "screens/logic/CsvExport.h"
 #include "screens/logic/LoadedFees.h"
 #include "screens/logic/MoneyTexts.h"
@@ -206,9 +207,12 @@ void PaymentsViewController::showPayments(int segment) {
     sections.clear();  // the old clients then go with the old payments
     payments = loaded ? std::move(*loaded) : std::vector<PaymentRef>{};
     amountsPaid.clear();
-    if (segment == paidSegment) {
-        for (const PaymentRef& payment : payments) {
-            if (payment->importe) amountsPaid[payment->idAbonado->idAbonado] = *payment->importe;
+    rowNotes.clear();
+    for (const PaymentRef& payment : payments) {
+        const std::int64_t client = payment->idAbonado->idAbonado;
+        if (segment == paidSegment && payment->importe) amountsPaid[client] = *payment->importe;
+        if (std::string note = paymentRowNote(*payment); !note.empty()) {
+            rowNotes[client] = std::move(note);
         }
     }
     generateWordsDictionary();
@@ -264,6 +268,9 @@ TableViewCell* PaymentsViewController::cellForRowAt(TableView& table, const Inde
         } else if (const auto paid = amountsPaid.find(client->idAbonado);
                    paid != amountsPaid.end()) {
             cell->detailTextLabel()->setText(QString::fromStdString(euroCents(paid->second)));
+        }
+        if (const auto note = rowNotes.find(client->idAbonado); note != rowNotes.end()) {
+            text += note->second;
         }
         cell->textLabel()->setText(QString::fromStdString(text));
     }

@@ -63,6 +63,9 @@ public:
     // Of the paid list shown, the amount each client paid in cents, by client id; none of a
     // backend that sends no amounts.
     std::map<std::int64_t, std::int64_t> amountsPaid;
+    // Of the list shown, what a client's row adds about its direct debit (paymentRowNote), by
+    // client id.
+    std::map<std::int64_t, std::string> rowNotes;
     // The list's payment of the client whose details screen is about to open: shown in view
     // mode from the paid list, the amount due from the pending list.
     PaymentRef selectedPayment;

@@ -33,6 +33,12 @@ std::string shortDayText(std::chrono::year_month_day day) {
            std::to_string(static_cast<int>(day.year()));
 }
 
+std::string paymentRowNote(const Payment& payment) {
+    if (payment.enRemesa) return " · en remesa " + shortDayText(*payment.enRemesa);
+    if (payment.metodo == "domiciliacion") return " · domiciliación";
+    return {};
+}
+
 std::chrono::year_month_day defaultCollectionDay(std::chrono::year_month_day today) {
     return sepa::targetBusinessDaysAfter(today, 2);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/Debit.h"
+#include "model/Payment.h"
 #include "model/Remittance.h"
 #include "platform/DateText.h"
 
@@ -30,6 +31,11 @@ std::string remittanceRowDetail(const Remittance& remittance);
 // "Enviado", "Cobrado", or "Devuelto: Saldo insuficiente" (the reason in words; its code when
 // unknown).
 std::string debitStateText(const Debit& debit);
+
+// What a row of the payments of a month adds about direct debit: " · domiciliación" for a
+// payment collected by debit, " · en remesa 1/2/2027" for a pending one in a remittance, else
+// nothing.
+std::string paymentRowNote(const Payment& payment);
 
 // "remesa-2027-01.xml"
 std::string remittanceFileName(std::int64_t month, std::int64_t year);

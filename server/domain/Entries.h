@@ -78,6 +78,9 @@ struct PaymentEntry {
     // In cents: the amount paid, or in the pending list the amount due (the client's fee now,
     // 0 for a client without a fee).
     std::int64_t importe = 0;
+    std::string metodo;                   // the paid list's: "manual" or "domiciliacion"
+    std::optional<std::string> enRemesa;  // the pending list's: the collection date of the
+                                          // client's debit of the month not returned, if any
 };
 
 // A payment to register: the client's id, the month and the year, and the amount paid in cents
@@ -88,4 +91,7 @@ struct PaymentRequest {
     std::int64_t anio = 0;
     std::int64_t idPagoAbonado = 0;  // not in the body: a payment to register has none yet
     std::optional<std::int64_t> importe;
+    // Not in the body either: the lists' own.
+    std::string metodo;
+    std::optional<std::string> enRemesa;
 };

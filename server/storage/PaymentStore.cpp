@@ -71,18 +71,26 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::paid(SqlSession& sql, const Own
     if (auto refused = owner.center(centerId)) {
         return *refused;
     }
-    const SqlRows rows =
-        sql.query("SELECT p.id, p.importe_cents, " + std::string(ClientStore::columns) +
-                      " FROM payments p JOIN clients c ON c.id = p.client_id"
-                      " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3"
-                      " AND p.voided_at IS NULL" +
-                      std::string(ClientStore::alphabeticalOrder),
-                  {centerId, mes, anio});
+    // A payment a debit links to was collected by direct debit.
+    const SqlRows rows = sql.query(
+        "SELECT p.id, p.importe_cents,"
+        " EXISTS (SELECT 1 FROM debits d WHERE d.payment_id = p.id), " +
+            std::string(ClientStore::columns) +
+            " FROM payments p JOIN clients c ON c.id = p.client_id"
+            " WHERE c.centre_id = $1 AND p.mes = $2 AND p.anio = $3"
+            " AND p.voided_at IS NULL" +
+            std::string(ClientStore::alphabeticalOrder),
+        {centerId, mes, anio});
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
     for (const SqlRow& row : rows) {
-        payments.push_back(
-            {row.integer(0), ClientStore::readClient(row, 2), mes, anio, row.integer(1)});
+        payments.push_back({row.integer(0),
+                            ClientStore::readClient(row, 3),
+                            mes,
+                            anio,
+                            row.integer(1),
+                            row.boolean(2) ? "domiciliacion" : "manual",
+                            {}});
     }
     return payments;
 }
@@ -93,8 +101,13 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, const 
     if (auto refused = owner.center(centerId)) {
         return *refused;
     }
+    // The client's debit of the month that was not returned is unique (live_debit_of_month).
     const SqlRows rows =
-        sql.query("SELECT " + std::string(feeCents) + ", " + std::string(ClientStore::columns) +
+        sql.query("SELECT " + std::string(feeCents) +
+                      ", (SELECT r.fecha_cobro FROM debits d JOIN remittances r"
+                      " ON r.id = d.remittance_id WHERE d.client_id = c.id AND d.anio = $3"
+                      " AND d.mes = $2 AND d.returned_at IS NULL), " +
+                      std::string(ClientStore::columns) +
                       " FROM clients c WHERE c.centre_id = $1 AND " + std::string(thereInMonth) +
                       " AND NOT EXISTS (SELECT 1 FROM payments p"
                       " WHERE p.client_id = c.id AND p.mes = $2 AND p.anio = $3"
@@ -104,7 +117,9 @@ Outcome<std::vector<PaymentEntry>> PaymentStore::pending(SqlSession& sql, const 
     std::vector<PaymentEntry> payments;
     payments.reserve(rows.size());
     for (const SqlRow& row : rows) {
-        payments.push_back({0, ClientStore::readClient(row, 1), mes, anio, row.integer(0)});
+        PaymentEntry& payment = payments.emplace_back(
+            PaymentEntry{0, ClientStore::readClient(row, 2), mes, anio, row.integer(0), {}, {}});
+        if (!row.isNull(1)) payment.enRemesa = row.text(1);
     }
     return payments;
 }

@@ -99,6 +99,26 @@ TEST_F(PaymentsViewControllerTest, EachSegmentChangeRequestsThatListOfTheSameMon
     EXPECT_EQ(driver().navigationTitle(), "Abonos 3/2019");
 }
 
+TEST_F(PaymentsViewControllerTest, RowsSayWhatDirectDebitHasToDoWithThem) {
+    json byDebit = paymentJson(70, clientJson(1, "Ruiz", "Eva"), 3, 2019);
+    byDebit["metodo"] = "domiciliacion";
+    json byHand = paymentJson(71, clientJson(2, "Romero", "Luis"), 3, 2019);
+    byHand["metodo"] = "manual";
+    servePaid(3, 2019, json::array({byDebit, byHand}));
+    json inRemittance = paymentJson(0, clientJson(3, "Bravo", "Ana"), 3, 2019);
+    inRemittance["enRemesa"] = "2019-04-01";
+    servePending(
+        3, 2019,
+        json::array({inRemittance, paymentJson(0, clientJson(4, "Bueno", "Juan"), 3, 2019)}));
+    openPayments();
+    chooseMonth(3, 2019);
+    EXPECT_THAT(shown(),
+                ElementsAre(TableSection{"R", {"Ruiz, Eva · domiciliación", "Romero, Luis"}}));
+    driver().tapSegment("segmentController", PaymentsViewController::pendingSegment);
+    EXPECT_THAT(shown(),
+                ElementsAre(TableSection{"B", {"Bravo, Ana · en remesa 1/4/2019", "Bueno, Juan"}}));
+}
+
 TEST_F(PaymentsViewControllerTest, ClientsAreGroupedBySurnameInTheBackendsOrder) {
     servePaid(3, 2019,
               json::array({paymentJson(70, clientJson(1, "Ruiz", "Eva"), 3, 2019),

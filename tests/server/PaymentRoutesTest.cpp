@@ -62,12 +62,14 @@ TEST_P(PaymentRoutesTest, PaidAndPendingListsSplitTheCentersClientsByMonth) {
          {"idAbonado", Forms::client(manager.centre, "Ana", "Abad", ana)},
          {"mes", 3},
          {"anio", 2099},
-         {"importe", 45.5}},
+         {"importe", 45.5},
+         {"metodo", "manual"}},
         {{"idPagoAbonado", carlaPaid.json().at("idPagoAbonado")},
          {"idAbonado", Forms::client(manager.centre, "Carla", "Cano", carla)},
          {"mes", 3},
          {"anio", 2099},
-         {"importe", 30.0}},
+         {"importe", 30.0},
+         {"metodo", "manual"}},
     });
     EXPECT_EQ(paid, expectedPaid);
 

@@ -90,17 +90,35 @@ TEST(WireForms, APaymentNamesItsClientByIdAndComesBackWithTheWholeClient) {
     ASSERT_TRUE(named.ok());
     EXPECT_EQ(named.value().importe, 4550);
 
-    const PaymentEntry paid{77, clientOfTheSamples(), 3, 2019, 4550};
+    // The paid list says how a payment was made; the pending list, of a client in a remittance,
+    // its collection date.
+    const PaymentEntry paid{77, clientOfTheSamples(), 3, 2019, 4550, "domiciliacion", {}};
     json listed = paymentJson(77, clientJson(12));
     listed["importe"] = 45.5;
-    EXPECT_EQ(json::parse(paidAnswer({paid})), json::array({listed}));
+    json paidListed = listed;
+    paidListed["metodo"] = "domiciliacion";
+    EXPECT_EQ(json::parse(paidAnswer({paid})), json::array({paidListed}));
     json pending = listed;
     pending.erase("idPagoAbonado");
     EXPECT_EQ(json::parse(pendingAnswer({paid})), json::array({pending}));
+    PaymentEntry inRemittance = paid;
+    inRemittance.enRemesa = "2019-04-01";
+    json pendingInRemittance = pending;
+    pendingInRemittance["enRemesa"] = "2019-04-01";
+    EXPECT_EQ(json::parse(pendingAnswer({inRemittance})), json::array({pendingInRemittance}));
+
     const auto read = readBack(paidAnswer({paid}), readPaidPayments);
     ASSERT_TRUE(read && read->size() == 1);
     EXPECT_EQ(read->front()->idAbonado->nombre, value::nombre);
     EXPECT_EQ(read->front()->importe, 4550);
+    EXPECT_EQ(read->front()->metodo, "domiciliacion");
+    const auto readPending = readBack(pendingAnswer({inRemittance, paid}), readPendingPayments);
+    ASSERT_TRUE(readPending && readPending->size() == 2);
+    EXPECT_EQ(readPending->at(0)->enRemesa,
+              std::chrono::year_month_day(std::chrono::year(2019), std::chrono::April,
+                                          std::chrono::day(1)));
+    EXPECT_EQ(readPending->at(1)->enRemesa, std::nullopt);
+    EXPECT_EQ(readPending->at(0)->metodo, "");
 }
 
 // The server's readers name the member at fault; a member named twice is one.

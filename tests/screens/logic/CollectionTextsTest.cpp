@@ -41,6 +41,20 @@ TEST(CollectionTexts, DebitStates) {
     EXPECT_EQ(debitStateText(debit), "Devuelto: ZZ99");
 }
 
+TEST(CollectionTexts, PaymentRowsSayHowTheyArePaid) {
+    const auto client =
+        std::make_shared<Client>("Ana", "Uno", "", "", "", "", "", "", "600111222", Date{});
+    Payment payment(0, client, 1, 2027);
+    EXPECT_EQ(paymentRowNote(payment), "");
+    payment.metodo = "manual";
+    EXPECT_EQ(paymentRowNote(payment), "");
+    payment.metodo = "domiciliacion";
+    EXPECT_EQ(paymentRowNote(payment), " · domiciliación");
+    Payment pending(0, client, 1, 2027);
+    pending.enRemesa = year_month_day(year(2027), February, day(1));
+    EXPECT_EQ(paymentRowNote(pending), " · en remesa 1/2/2027");
+}
+
 TEST(RemittancePreviewRules, IncludesActiveMandatesWithAFeeNotYetDebited) {
     auto client = [](std::int64_t id, const char* surname) {
         auto made =
