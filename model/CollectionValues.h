@@ -38,6 +38,15 @@ struct IsoDay {
     static void write(JsonWriter& writer, std::chrono::year_month_day member) {
         writer.value(isoDayText(member));
     }
+    // The server keeps a day as the text it was sent as.
+    static std::string readBody(jsonread::Value& value, std::string& out) {
+        std::string_view text;
+        if (!jsonread::readTextView(value, text) || !parseIsoDay(text))
+            return "a date \"yyyy-MM-dd\"";
+        out.assign(text);
+        return {};
+    }
+    static void writeAnswer(JsonWriter& writer, std::string_view member) { writer.value(member); }
 };
 
 // A day that a member may lack: left out while it holds none.
@@ -66,6 +75,9 @@ struct EuroCents {
         if (cents) out = *cents;
         return cents.has_value();
     }
+    static void writeAnswer(JsonWriter& writer, std::int64_t member) {
+        writer.value(static_cast<double>(member) / 100.0);
+    }
 };
 
 // A string, or null for none.
@@ -87,6 +99,9 @@ struct NullableText {
         } else {
             writer.value(std::numeric_limits<double>::quiet_NaN());  // the writer's null
         }
+    }
+    static void writeAnswer(JsonWriter& writer, const std::optional<std::string>& member) {
+        write(writer, member);
     }
     // A body's member of this kind is always a text (no body carries a null one).
     static std::string readBody(jsonread::Value& value, std::optional<std::string>& out) {

@@ -323,8 +323,8 @@ Outcome<Done> ServerOperations::cancelMandate(UserId actor, ClientId client) {
     });
 }
 
-Outcome<CreatedRemittance> ServerOperations::createRemittance(UserId actor,
-                                                              const RemittanceRequest& request) {
+Outcome<RemittanceEntry> ServerOperations::createRemittance(UserId actor,
+                                                            const RemittanceEntry& request) {
     if (auto refused = refusedMonth(request.mes, request.anio)) {
         return *refused;
     }
@@ -337,7 +337,7 @@ Outcome<CreatedRemittance> ServerOperations::createRemittance(UserId actor,
     if (auto refused = refusedCollectionDate(*collection, today)) {
         return *refused;
     }
-    return change<CreatedRemittance>(actor, [&](SqlSession& sql) -> Outcome<CreatedRemittance> {
+    return change<RemittanceEntry>(actor, [&](SqlSession& sql) -> Outcome<RemittanceEntry> {
         const Outcome<RemittanceDraft> draft =
             RemittanceStore::open(sql, Access(sql, actor.value), request, now);
         if (!draft.ok()) {

@@ -9,12 +9,12 @@
 
 #include "model/Center.h"
 #include "model/ClientImport.h"
+#include "model/CreditorData.h"
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "model/TypedId.h"
 #include "server/IdempotencyKeys.h"
 #include "server/SessionRules.h"
-#include "server/collection/CreditorData.h"
 #include "server/collection/Mandate.h"
 #include "server/collection/Remittance.h"
 #include "server/domain/Entries.h"
@@ -82,7 +82,7 @@ public:
     Outcome<Done> cancelMandate(UserId actor, ClientId client);
     // The remittance and its file, made once and kept; a collection date too early or not a
     // business day is invalid.
-    Outcome<CreatedRemittance> createRemittance(UserId actor, const RemittanceRequest& request);
+    Outcome<RemittanceEntry> createRemittance(UserId actor, const RemittanceEntry& request);
     Outcome<std::vector<RemittanceEntry>> getRemittancesCenter(UserId actor, CenterId center);
     Outcome<RemittanceEntry> getRemittance(UserId actor, RemittanceId remittance);
     // The file's bytes as kept.

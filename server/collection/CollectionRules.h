@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "server/collection/CreditorData.h"
+#include "model/CreditorData.h"
 #include "server/collection/Mandate.h"
 #include "server/domain/Outcome.h"
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+// Named as the application's Mandate (model/Mandate.h), whose key table reads and writes it; the
+// days kept as the texts they were sent as.
 struct MandateEntry {
     std::int64_t idAbonado = 0;
     std::string titular;                // the account holder

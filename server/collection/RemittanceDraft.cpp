@@ -34,16 +34,15 @@ RemittanceInput remittanceFileInput(const RemittanceDraft& draft) {
     return input;
 }
 
-CreatedRemittance createdRemittance(const RemittanceDraft& draft) {
-    CreatedRemittance created;
-    RemittanceEntry& remittance = created.remittance;
+RemittanceEntry createdRemittance(const RemittanceDraft& draft) {
+    RemittanceEntry remittance;
     remittance.idRemesa = draft.idRemesa;
     remittance.mes = draft.request.mes;
     remittance.anio = draft.request.anio;
     remittance.fechaCobro = draft.request.fechaCobro;
     remittance.numeroAdeudos = static_cast<std::int64_t>(draft.debits.size());
-    for (const DraftDebit& debit : draft.debits) remittance.totalCents += debit.cents;
+    for (const DraftDebit& debit : draft.debits) remittance.total += debit.cents;
     remittance.estado = "enviada";
-    created.excluidos = draft.excluded;
-    return created;
+    remittance.excluidos = draft.excluded;
+    return remittance;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "server/collection/CreditorData.h"
+#include "model/CreditorData.h"
 #include "server/collection/Remittance.h"
 #include "server/collection/RemittanceFile.h"
 
@@ -27,7 +27,7 @@ struct DraftDebit {
 
 struct RemittanceDraft {
     std::int64_t idRemesa = 0;
-    RemittanceRequest request;
+    RemittanceEntry request;  // the order's members
     CreditorData creditor;
     std::string centreName;
     std::chrono::local_seconds createdAt{};
@@ -42,5 +42,5 @@ std::string endToEndIdOf(std::int64_t debitId);
 // date with the month's text ("Cuota enero 2027 <centre>").
 RemittanceInput remittanceFileInput(const RemittanceDraft& draft);
 
-// The answer of the remittance's creation.
-CreatedRemittance createdRemittance(const RemittanceDraft& draft);
+// The answer of the remittance's creation, with the clients left out.
+RemittanceEntry createdRemittance(const RemittanceDraft& draft);

@@ -3,7 +3,9 @@
 
 #include "model/Client.h"
 #include "model/Equipment.h"
+#include "model/Mandate.h"
 #include "model/Payment.h"
+#include "model/Remittance.h"
 
 namespace {
 
@@ -24,63 +26,6 @@ std::string objectAnswer(const Record& record) {
     JsonWriter writer;
     jsonkeys::writeAnswer<Keys<Record>::table, form>(writer, record);
     return std::move(writer).text();
-}
-
-// Euros as the answers write amounts: a number, from the exact cents.
-double euros(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
-
-// "key": text, or null when there is none.
-void writeMaybe(JsonWriter& writer, std::string_view key, const std::optional<std::string>& text) {
-    writer.plainKey(key);
-    if (text) {
-        writer.value(*text);
-    } else {
-        writer.null();
-    }
-}
-
-void writeText(JsonWriter& writer, std::string_view key, std::string_view text) {
-    writer.plainKey(key);
-    writer.value(text);
-}
-
-void writeNumber(JsonWriter& writer, std::string_view key, std::int64_t number) {
-    writer.plainKey(key);
-    writer.value(number);
-}
-
-// The members every form of a remittance starts with.
-void writeRemittanceHead(JsonWriter& writer, const RemittanceEntry& remittance) {
-    writeNumber(writer, "idRemesa", remittance.idRemesa);
-    writeNumber(writer, "mes", remittance.mes);
-    writeNumber(writer, "anio", remittance.anio);
-    writeText(writer, "fechaCobro", remittance.fechaCobro);
-    writeNumber(writer, "numeroAdeudos", remittance.numeroAdeudos);
-    writer.plainKey("total");
-    writer.value(euros(remittance.totalCents));
-}
-
-// A remittance of the list, its object left open.
-void writeListedRemittance(JsonWriter& writer, const RemittanceEntry& remittance) {
-    writer.startObject();
-    writeRemittanceHead(writer, remittance);
-    writeText(writer, "estado", remittance.estado);
-    writeNumber(writer, "devueltos", remittance.devueltos);
-}
-
-void writeDebit(JsonWriter& writer, const DebitEntry& debit) {
-    writer.startObject();
-    writeNumber(writer, "idAdeudo", debit.idAdeudo);
-    writeNumber(writer, "idAbonado", debit.idAbonado);
-    writeText(writer, "titular", debit.titular);
-    writer.plainKey("importe");
-    writer.value(euros(debit.cents));
-    writeText(writer, "referencia", debit.referencia);
-    writeText(writer, "secuencia", debit.secuencia);
-    writeText(writer, "endToEndId", debit.endToEndId);
-    writeText(writer, "estado", debit.estado);
-    writeMaybe(writer, "motivo", debit.motivo);
-    writer.endObject();
 }
 
 }  // namespace
@@ -148,69 +93,23 @@ std::string debtsAnswer(const std::vector<ClientDebt>& debts) {
 }
 
 std::string creditorDataAnswer(const CreditorData& data) {
-    JsonWriter writer;
-    writer.startObject();
-    writeNumber(writer, "idCentro", data.idCentro);
-    writeText(writer, "titular", data.titular);
-    writeText(writer, "identificadorAcreedor", data.identificadorAcreedor);
-    writeText(writer, "iban", data.iban);
-    writeText(writer, "bic", data.bic);
-    writer.endObject();
-    return std::move(writer).text();
+    return objectAnswer<CreditorDataKeys, CreditorDataForms::answer>(data);
 }
 
 std::string mandateAnswer(const MandateEntry& mandate) {
-    JsonWriter writer;
-    writer.startObject();
-    writeNumber(writer, "idAbonado", mandate.idAbonado);
-    writeText(writer, "titular", mandate.titular);
-    writeText(writer, "iban", mandate.iban);
-    writeText(writer, "referencia", mandate.referencia);
-    writeText(writer, "fechaFirma", mandate.fechaFirma);
-    writeText(writer, "estado", mandate.estado);
-    writeMaybe(writer, "motivo", mandate.motivo);
-    writeMaybe(writer, "ultimoAdeudo", mandate.ultimoAdeudo);
-    writer.endObject();
-    return std::move(writer).text();
+    return objectAnswer<MandateKeys, MandateForms::answer>(mandate);
 }
 
-std::string createdRemittanceAnswer(const CreatedRemittance& created) {
-    JsonWriter writer;
-    writer.startObject();
-    writeRemittanceHead(writer, created.remittance);
-    writer.plainKey("excluidos");
-    writer.startArray();
-    for (const ExcludedClient& excluded : created.excluidos) {
-        writer.startObject();
-        writeNumber(writer, "idAbonado", excluded.idAbonado);
-        writeText(writer, "motivo", excluded.motivo);
-        writer.endObject();
-    }
-    writer.endArray();
-    writer.endObject();
-    return std::move(writer).text();
+std::string createdRemittanceAnswer(const RemittanceEntry& created) {
+    return objectAnswer<RemittanceKeys, RemittanceForms::created>(created);
 }
 
 std::string remittancesAnswer(const std::vector<RemittanceEntry>& remittances) {
-    JsonWriter writer;
-    writer.startArray();
-    for (const RemittanceEntry& remittance : remittances) {
-        writeListedRemittance(writer, remittance);
-        writer.endObject();
-    }
-    writer.endArray();
-    return std::move(writer).text();
+    return listAnswer<RemittanceKeys, RemittanceForms::listed>(remittances);
 }
 
 std::string remittanceAnswer(const RemittanceEntry& remittance) {
-    JsonWriter writer;
-    writeListedRemittance(writer, remittance);
-    writer.plainKey("adeudos");
-    writer.startArray();
-    for (const DebitEntry& debit : remittance.adeudos) writeDebit(writer, debit);
-    writer.endArray();
-    writer.endObject();
-    return std::move(writer).text();
+    return objectAnswer<RemittanceKeys, RemittanceForms::whole>(remittance);
 }
 
 ServerAnswer remittanceFileAnswer(const std::string& file) {

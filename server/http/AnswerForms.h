@@ -10,11 +10,11 @@
 
 #include "model/Center.h"
 #include "model/ClientImport.h"
+#include "model/CreditorData.h"
 #include "model/JsonWriter.h"
 #include "model/MonthMoney.h"
 #include "model/Receipt.h"
 #include "server/SessionRules.h"
-#include "server/collection/CreditorData.h"
 #include "server/collection/Mandate.h"
 #include "server/collection/Remittance.h"
 #include "server/domain/Entries.h"
@@ -52,7 +52,7 @@ std::string creditorDataAnswer(const CreditorData& data);
 std::string mandateAnswer(const MandateEntry& mandate);
 // {"idRemesa", "mes", "anio", "fechaCobro", "numeroAdeudos", "total" in euros, "excluidos":
 // [{"idAbonado", "motivo"}, …]}
-std::string createdRemittanceAnswer(const CreatedRemittance& created);
+std::string createdRemittanceAnswer(const RemittanceEntry& created);
 // [{"idRemesa", "mes", "anio", "fechaCobro", "numeroAdeudos", "total", "estado", "devueltos"}]
 std::string remittancesAnswer(const std::vector<RemittanceEntry>& remittances);
 // The same with its "adeudos": [{"idAdeudo", "idAbonado", "titular", "importe" in euros,

@@ -8,7 +8,9 @@
 #include "model/Debit.h"
 #include "model/Equipment.h"
 #include "model/FieldLimits.h"
+#include "model/Mandate.h"
 #include "model/Payment.h"
+#include "model/Remittance.h"
 #include "model/Reservation.h"
 #include "model/User.h"
 
@@ -159,53 +161,17 @@ Outcome<Done> readAnyObjectBody(std::string_view body) {
     return Done{};
 }
 
-namespace {
-
-// The keys of the direct-debit bodies: ids, months and years as decimal strings, days as
-// "yyyy-MM-dd" texts.
-struct CollectionBodies {
-    enum : jsonkeys::Forms { body = 1 };
-};
-
-struct CreditorDataKeys : CollectionBodies {
-    using R = CreditorData;
-    static constexpr auto table =
-        jsonkeys::table(jsonkeys::key<jsonkeys::DecimalText>("idCentro", &R::idCentro, body),
-                        jsonkeys::key("titular", &R::titular, body),
-                        jsonkeys::key("identificadorAcreedor", &R::identificadorAcreedor, body),
-                        jsonkeys::key("iban", &R::iban, body), jsonkeys::key("bic", &R::bic, body));
-};
-
-struct MandateKeys : CollectionBodies {
-    using R = MandateEntry;
-    static constexpr auto table = jsonkeys::table(
-        jsonkeys::key<jsonkeys::DecimalText>("idAbonado", &R::idAbonado, body),
-        jsonkeys::key("titular", &R::titular, body), jsonkeys::key("iban", &R::iban, body),
-        jsonkeys::key("referencia", &R::referencia, body),
-        jsonkeys::key<jsonkeys::Day>("fechaFirma", &R::fechaFirma, body));
-};
-
-struct RemittanceKeys : CollectionBodies {
-    using R = RemittanceRequest;
-    static constexpr auto table =
-        jsonkeys::table(jsonkeys::key<jsonkeys::DecimalText>("idCentro", &R::idCentro, body),
-                        jsonkeys::key<jsonkeys::DecimalText>("mes", &R::mes, body),
-                        jsonkeys::key<jsonkeys::DecimalText>("anio", &R::anio, body),
-                        jsonkeys::key<jsonkeys::Day>("fechaCobro", &R::fechaCobro, body));
-};
-
-}  // namespace
-
 Outcome<CreditorData> readCreditorDataBody(std::string_view body) {
-    return readBody<CreditorDataKeys, CreditorDataKeys::body>(body, CreditorData{});
+    return readBody<CreditorDataKeys<>, CreditorDataForms::body>(body, CreditorData{});
 }
 
 Outcome<MandateEntry> readMandateBody(std::string_view body) {
-    return readBody<MandateKeys, MandateKeys::body>(body, MandateEntry{});
+    return readBody<MandateKeys<MandateEntry>, MandateForms::body>(body, MandateEntry{});
 }
 
-Outcome<RemittanceRequest> readRemittanceBody(std::string_view body) {
-    return readBody<RemittanceKeys, RemittanceKeys::body>(body, RemittanceRequest{});
+Outcome<RemittanceEntry> readRemittanceBody(std::string_view body) {
+    return readBody<RemittanceKeys<RemittanceEntry>, RemittanceForms::order>(body,
+                                                                             RemittanceEntry{});
 }
 
 Outcome<DebitReturn> readDebitReturnBody(std::string_view body) {

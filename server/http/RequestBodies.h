@@ -9,8 +9,8 @@
 
 #include "model/Center.h"
 #include "model/ClientImport.h"
+#include "model/CreditorData.h"
 #include "model/Receipt.h"
-#include "server/collection/CreditorData.h"
 #include "server/collection/Mandate.h"
 #include "server/collection/Remittance.h"
 #include "server/domain/Entries.h"
@@ -45,6 +45,6 @@ Outcome<CreditorData> readCreditorDataBody(std::string_view body);
 // {"idAbonado": "41", "titular", "iban", "referencia", "fechaFirma": "2027-01-03"}
 Outcome<MandateEntry> readMandateBody(std::string_view body);
 // {"idCentro": "12", "mes": "1", "anio": "2027", "fechaCobro": "2027-02-01"}
-Outcome<RemittanceRequest> readRemittanceBody(std::string_view body);
+Outcome<RemittanceEntry> readRemittanceBody(std::string_view body);
 // {"motivo": "AM04"}
 Outcome<DebitReturn> readDebitReturnBody(std::string_view body);

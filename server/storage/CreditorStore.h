@@ -3,7 +3,7 @@
 // The creditor data of the centres that collect by direct debit, inside a transaction the
 // caller holds; `owner` answers for the acting user's rights in that same transaction.
 
-#include "server/collection/CreditorData.h"
+#include "model/CreditorData.h"
 #include "server/domain/Outcome.h"
 #include "server/storage/Database.h"
 #include "server/storage/Ownership.h"

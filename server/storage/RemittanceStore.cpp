@@ -24,7 +24,7 @@ RemittanceEntry readRemittance(const SqlRow& row) {
     remittance.anio = row.integer(2);
     remittance.fechaCobro = row.text(3);
     remittance.numeroAdeudos = row.integer(4);
-    remittance.totalCents = row.integer(5);
+    remittance.total = row.integer(5);
     remittance.estado = row.isNull(6) ? "enviada" : "cobrada";
     remittance.devueltos = row.integer(7);
     return remittance;
@@ -43,7 +43,7 @@ bool hasCountedDebit(SqlSession& sql, std::int64_t mandateId) {
 }  // namespace
 
 Outcome<RemittanceDraft> RemittanceStore::open(SqlSession& sql, const Ownership& owner,
-                                               const RemittanceRequest& request,
+                                               const RemittanceEntry& request,
                                                std::chrono::local_seconds now) {
     if (auto refused = owner.center(request.idCentro)) {
         return *refused;
@@ -191,7 +191,7 @@ Outcome<RemittanceEntry> RemittanceStore::get(SqlSession& sql, const Ownership& 
         debit.idAdeudo = row.integer(0);
         debit.idAbonado = row.integer(1);
         debit.titular = row.text(2);
-        debit.cents = row.integer(3);
+        debit.importe = row.integer(3);
         debit.referencia = row.text(4);
         debit.secuencia = row.text(5);
         debit.endToEndId = row.text(6);

@@ -23,7 +23,7 @@ public:
     // count), RCUR after; an amended mandate's mark goes to its debit. A conflict when the centre
     // has no creditor data or no client can be included. The file is to be kept next (keepFile).
     static Outcome<RemittanceDraft> open(SqlSession& sql, const Ownership& owner,
-                                         const RemittanceRequest& request,
+                                         const RemittanceEntry& request,
                                          std::chrono::local_seconds now);
 
     static void keepFile(SqlSession& sql, std::int64_t remittanceId, const std::string& file);
