@@ -77,6 +77,46 @@ TEST(PaymentReaders, TheAmountIsReadInCentsWhenSent) {
     }
 }
 
+TEST(PaymentReaders, HowAMonthWasPaidAndTheRemittanceItWaitsOn) {
+    using namespace std::chrono;
+    const struct {
+        const char* name;
+        const char* member;
+        Json value;
+        bool paidReadable;     // by the paid list, which reads "metodo"
+        bool pendingReadable;  // by the pending list, which reads "enRemesa"
+    } cases[] = {
+        {"by direct debit", "metodo", "domiciliacion", true, true},
+        {"a method of no text", "metodo", 1, false, true},
+        {"in a remittance", "enRemesa", "2027-02-01", true, true},
+        {"a day that does not exist", "enRemesa", "2027-02-30", true, false},
+        {"a day written otherwise", "enRemesa", "1/2/2027", true, false},
+        {"a null day", "enRemesa", Json(nullptr), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json element = paymentJson();
+        element[c.member] = c.value;
+        const std::string json = Json::array({element}).dump();
+        const auto paid = readJson(json, readPaidPayments);
+        const auto pending = readJson(json, readPendingPayments);
+        EXPECT_EQ(paid.has_value(), c.paidReadable);
+        EXPECT_EQ(pending.has_value(), c.pendingReadable);
+        if (paid && c.value.is_string() && std::string(c.member) == "metodo") {
+            EXPECT_EQ((*paid)[0]->metodo, c.value.get<std::string>());
+        }
+    }
+    // Neither list needs either member; the pending list reads the day it gives.
+    const auto without = readJson(Json::array({paymentJson()}).dump(), readPendingPayments);
+    ASSERT_TRUE(without);
+    EXPECT_EQ((*without)[0]->enRemesa, std::nullopt);
+    Json inRemittance = paymentJson();
+    inRemittance["enRemesa"] = "2027-02-01";
+    const auto with = readJson(Json::array({inRemittance}).dump(), readPendingPayments);
+    ASSERT_TRUE(with);
+    EXPECT_EQ((*with)[0]->enRemesa, year_month_day(year(2027), February, day(1)));
+}
+
 TEST(PaymentReaders, EmbeddedClientIsReadLeniently) {
     Json client = clientJson();
     client.erase("email");
