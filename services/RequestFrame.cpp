@@ -92,7 +92,13 @@ std::string idempotencyKey(const FrameRequest& request) {
     return randomUuid();
 }
 
-bool send(const FrameRequest& request, const std::string& key,
+std::string sessionOf(const FrameRequest& request) {
+    return request.session             ? *request.session
+           : request.signedInOperation ? StoredSession::token()
+                                       : std::string();
+}
+
+bool send(const FrameRequest& request, const std::string& key, const Revalidation& revalidation,
           const HttpSession::Completion& completion) {
     std::optional<std::string> base = backendBaseUrl();
     if (!base) return false;
@@ -100,15 +106,14 @@ bool send(const FrameRequest& request, const std::string& key,
     http.url = std::move(*base);
     http.url += request.path;
     http.method = request.method;
-    http.headers.reserve(4);
+    http.headers.reserve(6);
     http.headers.push_back({"Content-Type", "application/json"});
     if (request.idUsuario)
         http.headers.push_back({"idUsuario", std::to_string(*request.idUsuario)});
-    const std::string token = request.session             ? *request.session
-                              : request.signedInOperation ? StoredSession::token()
-                                                          : std::string();
+    const std::string token = sessionOf(request);
     if (!token.empty()) http.headers.push_back({"Authorization", "Bearer " + token});
     if (!key.empty()) http.headers.push_back({"Idempotency-Key", key});
+    revalidation.addHeaders(http.headers);
     if (request.method != "GET") http.body = request.body;
     http.timeout = request.timeout;
     HttpSession::shared().start(std::move(http), completion);

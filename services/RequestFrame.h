@@ -29,6 +29,7 @@
 #include "services/AnswerSignal.h"
 #include "services/Loaded.h"
 #include "services/RequestTimeout.h"
+#include "services/Revalidation.h"
 
 #include <simdjson.h>
 
@@ -111,10 +112,13 @@ enum class BodyRead { read, otherShape, notJson };
 // The Idempotency-Key of the request's exchange, the same for its resend; empty when it takes
 // none.
 std::string idempotencyKey(const FrameRequest& request);
-// Hands the request, with `key` unless empty, to the session; `completion` then runs once on
-// the session's thread. Returns false, and never runs `completion`, when the backend base URL is
-// refused.
-bool send(const FrameRequest& request, const std::string& key,
+// The session the request carries: the one it was given, or the stored one for an operation of
+// the signed-in manager; empty for none.
+std::string sessionOf(const FrameRequest& request);
+// Hands the request, with `key` unless empty and the revalidation's headers, to the session;
+// `completion` then runs once on the session's thread. Returns false, and never runs
+// `completion`, when the backend base URL is refused.
+bool send(const FrameRequest& request, const std::string& key, const Revalidation& revalidation,
           const HttpSession::Completion& completion);
 // Reads a 200 body as JSON, fragments allowed: passes its top value to `reader` and checks that
 // nothing but white space follows it. A body that is not JSON prints "JSON Error " and the
@@ -217,6 +221,7 @@ private:
         std::atomic<bool> answered{false};
         AnswerWaiter* const waiter = answerWaiter();
         const std::string key = request_frame_detail::idempotencyKey(request);
+        const Revalidation revalidation(request, request_frame_detail::sessionOf(request));
         bool resent = false;
         HttpSession::Completion completion;
         completion = [&](std::optional<HttpResponse> response) {
@@ -225,8 +230,9 @@ private:
             // backend answers it as the first if that one was made, and makes it otherwise.
             if (!response && !key.empty() && !resent) {
                 resent = true;
-                if (request_frame_detail::send(request, key, completion)) return;
+                if (request_frame_detail::send(request, key, revalidation, completion)) return;
             }
+            revalidation.settle(response);
             if (response && handling.answered) handling.answered(result, *response);
             if (response && response->status == 401 && request.signedInOperation)
                 request_frame_detail::noteSessionRefused();
@@ -242,7 +248,7 @@ private:
             // The last touch of anything the caller owns: the caller returns only after this.
             done.release();
         };
-        if (!request_frame_detail::send(request, key, completion)) {
+        if (!request_frame_detail::send(request, key, revalidation, completion)) {
             if (handling.failed) handling.failed(result);
             return result;
         }
