@@ -170,6 +170,7 @@ private:
     int wakeFd = -1;
     // Session thread only: transfers in flight and easy handles kept for reuse.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
+    std::vector<std::unique_ptr<Transfer>> delayed;  // waiting for their start
     std::vector<KeptHandle> idle;
     std::thread thread;
 
@@ -217,16 +218,26 @@ private:
             }
             if (stop) {
                 for (auto& transfer : arrived) runCompletion(*transfer, std::nullopt);
+                for (auto& transfer : delayed) runCompletion(*transfer, std::nullopt);
+                delayed.clear();
                 abandonRunning();
                 return;
             }
-            for (auto& transfer : arrived) begin(std::move(transfer));
+            for (auto& transfer : arrived) {
+                if (transfer->request.delay.count() > 0) {
+                    transfer->due = Clock::now() + transfer->request.delay;
+                    delayed.push_back(std::move(transfer));
+                } else {
+                    begin(std::move(transfer));
+                }
+            }
+            const int untilDue = beginDue();
             int active = 0;
             curl_multi_perform(multi, &active);
             collectFinished();
-            // Until a transfer's socket is ready, a request is queued or the next silent
-            // transfer is due.
-            sleep(expireSilent());
+            // Until a transfer's socket is ready, a request is queued, the next silent
+            // transfer is due or a delayed one is to start.
+            sleep(std::min(expireSilent(), untilDue));
         }
     }
 
@@ -319,6 +330,25 @@ private:
             return;
         }
         running.emplace(easy, std::move(transfer));
+    }
+
+    // Begins the delayed transfers whose start has come; returns how long the loop may wait
+    // before the next one's.
+    int beginDue() {
+        const Clock::time_point now = Clock::now();
+        Clock::time_point next = now + std::chrono::minutes(1);
+        std::vector<std::unique_ptr<Transfer>> due;
+        for (auto entry = delayed.begin(); entry != delayed.end();) {
+            if ((*entry)->due <= now) {
+                due.push_back(std::move(*entry));
+                entry = delayed.erase(entry);
+            } else {
+                next = std::min(next, (*entry)->due);
+                ++entry;
+            }
+        }
+        for (auto& transfer : due) begin(std::move(transfer));
+        return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
     }
 
     // Ends, without a response, every transfer that has run for its timeout (connecting

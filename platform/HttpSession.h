@@ -35,6 +35,9 @@ struct HttpRequest {
     // included), however the answer comes: a backend that drips its answer cannot hold the caller
     // any longer than one that sends nothing.
     std::chrono::milliseconds timeout{std::chrono::seconds(30)};
+    // How long the session waits before it starts the exchange (the timeout counts from then);
+    // the session's thread goes on with the other exchanges meanwhile.
+    std::chrono::milliseconds delay{0};
 };
 
 struct HttpResponse {

@@ -115,11 +115,18 @@ std::string idempotencyKey(const FrameRequest& request);
 // The session the request carries: the one it was given, or the stored one for an operation of
 // the signed-in manager; empty for none.
 std::string sessionOf(const FrameRequest& request);
-// Hands the request, with `key` unless empty and the revalidation's headers, to the session;
-// `completion` then runs once on the session's thread. Returns false, and never runs
-// `completion`, when the backend base URL is refused.
+// Hands the request, with `key` unless empty and the revalidation's headers, to the session,
+// which starts it after `delay`; `completion` then runs once on the session's thread. Returns
+// false, and never runs `completion`, when the backend base URL is refused.
 bool send(const FrameRequest& request, const std::string& key, const Revalidation& revalidation,
-          const HttpSession::Completion& completion);
+          const HttpSession::Completion& completion,
+          std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+// How long to wait before sending a keyed write again whose answer says that the first request
+// of its key is still running (409 with Retry-After): the Retry-After seconds, at most
+// longestKeyedWait; nothing for any other answer.
+inline constexpr std::chrono::milliseconds longestKeyedWait{5000};
+inline constexpr int mostKeyedWaits = 5;
+std::optional<std::chrono::milliseconds> stillRunningWait(const HttpResponse& response);
 // Reads a 200 body as JSON, fragments allowed: passes its top value to `reader` and checks that
 // nothing but white space follows it. A body that is not JSON prints "JSON Error " and the
 // reader's description as one line on stdout.
@@ -223,6 +230,7 @@ private:
         const std::string key = request_frame_detail::idempotencyKey(request);
         const Revalidation revalidation(request, request_frame_detail::sessionOf(request));
         bool resent = false;
+        int waits = 0;
         HttpSession::Completion completion;
         completion = [&](std::optional<HttpResponse> response) {
             // A keyed write that got no answer (the connection failed, was reset or closed, or
@@ -231,6 +239,15 @@ private:
             if (!response && !key.empty() && !resent) {
                 resent = true;
                 if (request_frame_detail::send(request, key, revalidation, completion)) return;
+            }
+            // While the first request of the key is still running, the backend says when to ask
+            // again; the session waits that long without holding anything up, a few times.
+            if (response && !key.empty() && waits < request_frame_detail::mostKeyedWaits) {
+                if (const auto wait = request_frame_detail::stillRunningWait(*response)) {
+                    ++waits;
+                    if (request_frame_detail::send(request, key, revalidation, completion, *wait))
+                        return;
+                }
             }
             revalidation.settle(response);
             if (response && handling.answered) handling.answered(result, *response);
