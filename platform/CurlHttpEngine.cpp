@@ -48,7 +48,9 @@ struct Transfer {
     std::string extraCa;
     KeptHandle handle;
     std::string received;
+    std::vector<HttpHeader> receivedHeaders;  // of the last answer head so far
     Clock::time_point started;
+    Clock::time_point due;            // when a delayed request is to start
     bool bodilessStatus = false;      // the answer's status allows no body (204, 304)
     std::size_t announcedLength = 0;  // the answer's Content-Length, 0 when it gave none
 
@@ -62,7 +64,8 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ta
     return size * count;
 }
 
-// An answer whose status allows no body but that announces one is no valid answer: its body's
+// Keeps the header lines of the answer (of the last head, after a 100 Continue). An answer
+// whose status allows no body but that announces one is no valid answer: its body's
 // bytes would stay on the connection and be read as the start of the next answer. Refusing the
 // header ends the transfer without a response and closes its connection.
 std::size_t checkHeader(char* data, std::size_t size, std::size_t count, void* target) {
@@ -74,7 +77,20 @@ std::size_t checkHeader(char* data, std::size_t size, std::size_t count, void* t
             space == std::string_view::npos ? "" : line.substr(space + 1, 3);
         transfer->bodilessStatus = code == "204" || code == "304";
         transfer->announcedLength = 0;
-    } else if (line.size() > 15 && curl_strnequal(line.data(), "Content-Length:", 15)) {
+        transfer->receivedHeaders.clear();
+        return size * count;
+    }
+    if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+        std::string_view value = line.substr(colon + 1);
+        const std::size_t first = value.find_first_not_of(" \t");
+        value = first == std::string_view::npos ? std::string_view() : value.substr(first);
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n' ||
+                                  value.back() == ' ' || value.back() == '\t'))
+            value.remove_suffix(1);
+        transfer->receivedHeaders.push_back(
+            {std::string(line.substr(0, colon)), std::string(value)});
+    }
+    if (line.size() > 15 && curl_strnequal(line.data(), "Content-Length:", 15)) {
         const std::string_view value = line.substr(15);
         if (transfer->bodilessStatus &&
             value.find_first_not_of(" \t\r\n0") != std::string_view::npos)
@@ -154,6 +170,7 @@ private:
     int wakeFd = -1;
     // Session thread only: transfers in flight and easy handles kept for reuse.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
+    std::vector<std::unique_ptr<Transfer>> delayed;  // waiting for their start
     std::vector<KeptHandle> idle;
     std::thread thread;
 
@@ -201,16 +218,26 @@ private:
             }
             if (stop) {
                 for (auto& transfer : arrived) runCompletion(*transfer, std::nullopt);
+                for (auto& transfer : delayed) runCompletion(*transfer, std::nullopt);
+                delayed.clear();
                 abandonRunning();
                 return;
             }
-            for (auto& transfer : arrived) begin(std::move(transfer));
+            for (auto& transfer : arrived) {
+                if (transfer->request.delay.count() > 0) {
+                    transfer->due = Clock::now() + transfer->request.delay;
+                    delayed.push_back(std::move(transfer));
+                } else {
+                    begin(std::move(transfer));
+                }
+            }
+            const int untilDue = beginDue();
             int active = 0;
             curl_multi_perform(multi, &active);
             collectFinished();
-            // Until a transfer's socket is ready, a request is queued or the next silent
-            // transfer is due.
-            sleep(expireSilent());
+            // Until a transfer's socket is ready, a request is queued, the next silent
+            // transfer is due or a delayed one is to start.
+            sleep(std::min(expireSilent(), untilDue));
         }
     }
 
@@ -230,6 +257,9 @@ private:
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, checkHeader);
+        // Decodes what the server compressed; the request asks for it only by a header of its
+        // own (headerList).
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!extraCa.empty()) {
@@ -245,7 +275,7 @@ private:
         }
     }
 
-    // The header list of `headers`, each as given, and the two libcurl would add on its own
+    // The header list of `headers`, each as given, and the three libcurl would add on its own
     // removed (an empty value does that) unless given.
     static curl_slist* headerList(const std::vector<HttpHeader>& headers) {
         curl_slist* list = nullptr;
@@ -256,6 +286,8 @@ private:
         }
         if (!hasHeader(headers, "Accept")) list = curl_slist_append(list, "Accept:");
         if (!hasHeader(headers, "Expect")) list = curl_slist_append(list, "Expect:");
+        if (!hasHeader(headers, "Accept-Encoding"))
+            list = curl_slist_append(list, "Accept-Encoding:");
         return list;
     }
 
@@ -300,6 +332,25 @@ private:
         running.emplace(easy, std::move(transfer));
     }
 
+    // Begins the delayed transfers whose start has come; returns how long the loop may wait
+    // before the next one's.
+    int beginDue() {
+        const Clock::time_point now = Clock::now();
+        Clock::time_point next = now + std::chrono::minutes(1);
+        std::vector<std::unique_ptr<Transfer>> due;
+        for (auto entry = delayed.begin(); entry != delayed.end();) {
+            if ((*entry)->due <= now) {
+                due.push_back(std::move(*entry));
+                entry = delayed.erase(entry);
+            } else {
+                next = std::min(next, (*entry)->due);
+                ++entry;
+            }
+        }
+        for (auto& transfer : due) begin(std::move(transfer));
+        return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
+    }
+
     // Ends, without a response, every transfer that has run for its timeout (connecting
     // included); returns how long the loop may wait before the next one is due.
     int expireSilent() {
@@ -334,7 +385,9 @@ private:
             if (message->data.result == CURLE_OK) {
                 long status = 0;
                 curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-                if (status != 0) response = HttpResponse{status, std::move(transfer->received)};
+                if (status != 0)
+                    response = HttpResponse{status, std::move(transfer->received),
+                                            std::move(transfer->receivedHeaders)};
             }
             curl_multi_remove_handle(multi, easy);
             finish(std::move(transfer), std::move(response));

@@ -26,13 +26,18 @@ struct HttpHeader {
 
 struct HttpRequest {
     std::string url;
-    std::string method = "GET";       // "GET", "POST", "PUT", ...
-    std::vector<HttpHeader> headers;  // sent in this order, each as given; nothing else is added
-    std::string body;                 // sent for every method but GET
+    std::string method = "GET";  // "GET", "POST", "PUT", ...
+    // Sent in this order, each as given; nothing else is added. An answer compressed as a
+    // given Accept-Encoding asked for is decoded.
+    std::vector<HttpHeader> headers;
+    std::string body;  // sent for every method but GET
     // The exchange fails when it has not ended this long after it was started (connecting
     // included), however the answer comes: a backend that drips its answer cannot hold the caller
     // any longer than one that sends nothing.
     std::chrono::milliseconds timeout{std::chrono::seconds(30)};
+    // How long the session waits before it starts the exchange (the timeout counts from then);
+    // the session's thread goes on with the other exchanges meanwhile.
+    std::chrono::milliseconds delay{0};
 };
 
 struct HttpResponse {
@@ -41,6 +46,23 @@ struct HttpResponse {
     // can pad it in place without copying it.
     std::string body;
     static constexpr std::size_t spareRoom = 64;
+    // The answer's header lines, in the order received.
+    std::vector<HttpHeader> headers;
+
+    // The value of the first header of this name (names compare without case).
+    std::optional<std::string_view> header(std::string_view name) const {
+        for (const HttpHeader& line : headers) {
+            if (line.name.size() == name.size() &&
+                std::equal(name.begin(), name.end(), line.name.begin(), [](char a, char b) {
+                    const auto lower = [](char c) {
+                        return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+                    };
+                    return lower(a) == lower(b);
+                }))
+                return line.value;
+        }
+        return std::nullopt;
+    }
 
     // How the session adds what arrives to a body: keeping spareRoom free behind it and, when it
     // grows, taking the announced length (a Content-Length up to 64 MiB, 0 for none) or twice

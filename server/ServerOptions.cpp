@@ -41,6 +41,17 @@ bool readCount(std::string_view text, int most, int& count) {
     return true;
 }
 
+// A whole number from 0 to most, nothing else.
+bool readAmount(std::string_view text, int most, int& amount) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most) {
+        return false;
+    }
+    amount = value;
+    return true;
+}
+
 // "HEADER,BODY,IDLE", three numbers of milliseconds from 1 to 60000.
 bool readTestTimeouts(std::string_view text, ServerOptions& options) {
     std::array<int, 3> timeouts{};
@@ -93,7 +104,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             argument == "--tls-key" || argument == "--threads" || argument == "--password-hashes" ||
             argument == "--test-timeouts" || argument == "--anonymous-per-minute" ||
             argument == "--max-connections-per-peer" || argument == "--trusted-proxy" ||
-            argument == "--test-housekeeping";
+            argument == "--test-housekeeping" || argument == "--answer-cache-mb";
         if (!takesValue) {
             error = "unknown option " + argument;
             return std::nullopt;
@@ -123,6 +134,11 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         if (argument == "--max-connections-per-peer" &&
             !readCount(value, 1'000'000, options.maxConnectionsPerPeer)) {
             error = "--max-connections-per-peer needs a number from 1 to 1000000, not " + value;
+            return std::nullopt;
+        }
+        if (argument == "--answer-cache-mb" &&
+            !readAmount(value, 1'048'576, options.answerCacheMegabytes)) {
+            error = "--answer-cache-mb needs a number from 0 to 1048576, not " + value;
             return std::nullopt;
         }
         if (argument == "--trusted-proxy") {
@@ -183,7 +199,7 @@ std::string usageText() {
            "                     [--tls-cert FILE --tls-key FILE] [--threads N]\n"
            "                     [--password-hashes N] [--trust-user-header]\n"
            "                     [--anonymous-per-minute N] [--max-connections-per-peer N]\n"
-           "                     [--trusted-proxy ADDR]...\n"
+           "                     [--trusted-proxy ADDR]... [--answer-cache-mb N]\n"
            "       centro-server backup [--database PATH] --to FILE\n"
            "       centro-server restore --from FILE [--database PATH]\n"
            "       centro-server --help | --version\n"
@@ -224,6 +240,9 @@ std::string usageText() {
            "  --trusted-proxy ADDR a proxy in front of the server (nginx), repeatable: from\n"
            "                       it, the caller is the last address of X-Forwarded-For\n"
            "                       (default: none, the caller is the connection's peer)\n"
+           "  --answer-cache-mb N  memory in MiB for the list answers kept until the centre's\n"
+           "                       data changes, plain and compressed; the least recently\n"
+           "                       used goes first, 0 keeps none (default 64)\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
            "  --test-timeouts H,B,I  for tests only: a request's header must arrive within H\n"

@@ -24,6 +24,8 @@ struct ServerOptions {
     int anonymousPerMinute = 20;
     // Connections one address may hold open at once; a trusted proxy's are not counted.
     int maxConnectionsPerPeer = 256;
+    // The memory the kept list answers may take, in MiB; 0 keeps none.
+    int answerCacheMegabytes = 64;
     // Proxies whose X-Forwarded-For names the caller (IPv4 or IPv6 addresses).
     std::vector<std::string> trustedProxies;
     // For tests only: shorter deadlines for a request's header and body and for an idle

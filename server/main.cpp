@@ -16,6 +16,7 @@
 #include "server/PasswordHashLimiter.h"
 #include "server/ServerOperations.h"
 #include "server/ServerOptions.h"
+#include "server/http/AnswerCache.h"
 #include "server/http/ApiRoutes.h"
 #include "server/http/BeastFrontEnd.h"
 #include "server/storage/OpenDatabase.h"
@@ -87,8 +88,9 @@ int main(int argc, char** argv) {
     settings.trustedProxies = options->trustedProxies;
     ServerOperations operations(*database);
     CallsPerPeer callers(static_cast<std::size_t>(options->anonymousPerMinute));
+    AnswerCache answers(static_cast<std::size_t>(options->answerCacheMegabytes) << 20);
     Router router;
-    addApiRoutes(router, operations, {options->trustUserHeader, &callers});
+    addApiRoutes(router, operations, {options->trustUserHeader, &callers, &answers});
     const std::unique_ptr<BeastFrontEnd> frontEnd = BeastFrontEnd::make(
         settings, [&router](const ServerRequest& request) { return router.dispatch(request); },
         error, [&router](const ServerRequest& request) { return router.admit(request); });

@@ -7,7 +7,9 @@
 #include "services/BackendBaseUrl.h"
 #include "services/SaveKeys.h"
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -92,27 +94,46 @@ std::string idempotencyKey(const FrameRequest& request) {
     return randomUuid();
 }
 
-bool send(const FrameRequest& request, const std::string& key,
-          const HttpSession::Completion& completion) {
+std::string sessionOf(const FrameRequest& request) {
+    return request.session             ? *request.session
+           : request.signedInOperation ? StoredSession::token()
+                                       : std::string();
+}
+
+bool send(const FrameRequest& request, const std::string& key, const Revalidation& revalidation,
+          const HttpSession::Completion& completion, std::chrono::milliseconds delay) {
     std::optional<std::string> base = backendBaseUrl();
     if (!base) return false;
     HttpRequest http;
     http.url = std::move(*base);
     http.url += request.path;
     http.method = request.method;
-    http.headers.reserve(4);
+    http.headers.reserve(6);
     http.headers.push_back({"Content-Type", "application/json"});
     if (request.idUsuario)
         http.headers.push_back({"idUsuario", std::to_string(*request.idUsuario)});
-    const std::string token = request.session             ? *request.session
-                              : request.signedInOperation ? StoredSession::token()
-                                                          : std::string();
+    const std::string token = sessionOf(request);
     if (!token.empty()) http.headers.push_back({"Authorization", "Bearer " + token});
     if (!key.empty()) http.headers.push_back({"Idempotency-Key", key});
+    revalidation.addHeaders(http.headers);
     if (request.method != "GET") http.body = request.body;
     http.timeout = request.timeout;
+    http.delay = delay;
     HttpSession::shared().start(std::move(http), completion);
     return true;
+}
+
+std::optional<std::chrono::milliseconds> stillRunningWait(const HttpResponse& response) {
+    if (response.status != 409) return std::nullopt;
+    const std::optional<std::string_view> after = response.header("Retry-After");
+    if (!after) return std::nullopt;
+    long long seconds = -1;
+    const auto [end, error] =
+        std::from_chars(after->data(), after->data() + after->size(), seconds);
+    if (error != std::errc() || end != after->data() + after->size() || seconds < 0)
+        return std::nullopt;
+    return std::min(std::chrono::milliseconds(std::chrono::seconds(std::min(seconds, 3600LL))),
+                    longestKeyedWait);
 }
 
 // Bodies up to this size (the most the session takes room for at once; 100,000 clients are 33 MB)

@@ -29,6 +29,7 @@
 #include "services/AnswerSignal.h"
 #include "services/Loaded.h"
 #include "services/RequestTimeout.h"
+#include "services/Revalidation.h"
 
 #include <simdjson.h>
 
@@ -111,11 +112,21 @@ enum class BodyRead { read, otherShape, notJson };
 // The Idempotency-Key of the request's exchange, the same for its resend; empty when it takes
 // none.
 std::string idempotencyKey(const FrameRequest& request);
-// Hands the request, with `key` unless empty, to the session; `completion` then runs once on
-// the session's thread. Returns false, and never runs `completion`, when the backend base URL is
-// refused.
-bool send(const FrameRequest& request, const std::string& key,
-          const HttpSession::Completion& completion);
+// The session the request carries: the one it was given, or the stored one for an operation of
+// the signed-in manager; empty for none.
+std::string sessionOf(const FrameRequest& request);
+// Hands the request, with `key` unless empty and the revalidation's headers, to the session,
+// which starts it after `delay`; `completion` then runs once on the session's thread. Returns
+// false, and never runs `completion`, when the backend base URL is refused.
+bool send(const FrameRequest& request, const std::string& key, const Revalidation& revalidation,
+          const HttpSession::Completion& completion,
+          std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+// How long to wait before sending a keyed write again whose answer says that the first request
+// of its key is still running (409 with Retry-After): the Retry-After seconds, at most
+// longestKeyedWait; nothing for any other answer.
+inline constexpr std::chrono::milliseconds longestKeyedWait{5000};
+inline constexpr int mostKeyedWaits = 5;
+std::optional<std::chrono::milliseconds> stillRunningWait(const HttpResponse& response);
 // Reads a 200 body as JSON, fragments allowed: passes its top value to `reader` and checks that
 // nothing but white space follows it. A body that is not JSON prints "JSON Error " and the
 // reader's description as one line on stdout.
@@ -217,7 +228,9 @@ private:
         std::atomic<bool> answered{false};
         AnswerWaiter* const waiter = answerWaiter();
         const std::string key = request_frame_detail::idempotencyKey(request);
+        const Revalidation revalidation(request, request_frame_detail::sessionOf(request));
         bool resent = false;
+        int waits = 0;
         HttpSession::Completion completion;
         completion = [&](std::optional<HttpResponse> response) {
             // A keyed write that got no answer (the connection failed, was reset or closed, or
@@ -225,8 +238,18 @@ private:
             // backend answers it as the first if that one was made, and makes it otherwise.
             if (!response && !key.empty() && !resent) {
                 resent = true;
-                if (request_frame_detail::send(request, key, completion)) return;
+                if (request_frame_detail::send(request, key, revalidation, completion)) return;
             }
+            // While the first request of the key is still running, the backend says when to ask
+            // again; the session waits that long without holding anything up, a few times.
+            if (response && !key.empty() && waits < request_frame_detail::mostKeyedWaits) {
+                if (const auto wait = request_frame_detail::stillRunningWait(*response)) {
+                    ++waits;
+                    if (request_frame_detail::send(request, key, revalidation, completion, *wait))
+                        return;
+                }
+            }
+            revalidation.settle(response);
             if (response && handling.answered) handling.answered(result, *response);
             if (response && response->status == 401 && request.signedInOperation)
                 request_frame_detail::noteSessionRefused();
@@ -242,7 +265,7 @@ private:
             // The last touch of anything the caller owns: the caller returns only after this.
             done.release();
         };
-        if (!request_frame_detail::send(request, key, completion)) {
+        if (!request_frame_detail::send(request, key, revalidation, completion)) {
             if (handling.failed) handling.failed(result);
             return result;
         }

@@ -23,7 +23,7 @@ double threadCpuSeconds() {
 }  // namespace
 
 LoadResult runLoad(int port, int connections, std::chrono::milliseconds duration,
-                   const LoadRequest& request) {
+                   const LoadRequest& request, int expectedStatus) {
     std::atomic<std::uint64_t> counter{0};
     std::atomic<std::uint64_t> failures{0};
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(connections));
@@ -43,7 +43,7 @@ LoadResult runLoad(int port, int connections, std::chrono::milliseconds duration
                 const auto sent = Clock::now();
                 const int status = connection.exchange(bytes, nullptr);
                 const auto received = Clock::now();
-                if (status != 200) {
+                if (status != expectedStatus) {
                     ++failures;
                 }
                 mine.push_back(std::chrono::duration<double, std::milli>(received - sent).count());
@@ -99,4 +99,15 @@ std::string fetchBody(int port, const std::string& request) {
     RawConnection connection(port);
     std::string body;
     return connection.exchange(request, &body) == 200 ? body : std::string();
+}
+
+std::string fetchHeader(int port, const std::string& request, const std::string& name) {
+    RawConnection connection(port);
+    if (!connection.send(request)) return {};
+    const RawConnection::Answer answer = connection.read(std::chrono::seconds(10));
+    const std::string line = "\r\n" + name + ": ";
+    const std::size_t at = answer.header.find(line);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + line.size();
+    return answer.header.substr(start, answer.header.find("\r\n", start) - start);
 }

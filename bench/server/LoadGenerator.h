@@ -12,7 +12,7 @@
 
 struct LoadResult {
     std::uint64_t requests = 0;
-    std::uint64_t failures = 0;   // no answer, or a status other than 200
+    std::uint64_t failures = 0;   // no answer, or a status other than the one expected
     double seconds = 0;           // wall time of the whole load
     double clientCpuSeconds = 0;  // CPU time of the generator's own threads
     double p50Milliseconds = 0;
@@ -24,7 +24,7 @@ struct LoadResult {
 using LoadRequest = std::function<std::string(std::uint64_t)>;
 
 LoadResult runLoad(int port, int connections, std::chrono::milliseconds duration,
-                   const LoadRequest& request);
+                   const LoadRequest& request, int expectedStatus = 200);
 
 // "GET path HTTP/1.1" with a Host header and the extra header lines (each ending in \r\n).
 std::string getRequest(const std::string& path, const std::string& extraHeaders = {});
@@ -34,3 +34,6 @@ std::string bodyRequest(const std::string& method, const std::string& path,
 
 // One answer read whole from a new connection; its body, or empty when it failed.
 std::string fetchBody(int port, const std::string& request);
+// The value of one header of the answer to the request, from a new connection; empty when the
+// answer did not come or has no such header.
+std::string fetchHeader(int port, const std::string& request, const std::string& name);

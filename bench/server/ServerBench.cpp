@@ -9,7 +9,16 @@
 //                          with the server's own pragmas in the same folder (the sync limit);
 //                          on PostgreSQL, the figure alone;
 //   ClientList/100/idle    the list of 100 while 1,000 idle connections are open, against the
-//                          same without them (p99 latency).
+//                          same without them (p99 latency);
+//   KeptList/N/sqlite      the client list of N as the server keeps it (the answer cache of
+//                          the server's default size), plain and gzip-compressed, against nginx
+//                          serving a file of the same bytes (gzip_static for the compressed one);
+//   ListAfterWrite/10000   the same list when every request follows a write to the centre's
+//                          data (its version advanced just before, so nothing kept fits),
+//                          against nginx serving the same bytes;
+//   Revalidation/10000     If-None-Match with the list's ETag, answered 304, against nginx
+//                          answering 304 to its own ETag of the file;
+//   KeptList/10000/postgresql/vs_sqlite  the kept list on PostgreSQL against SQLite.
 // Every line gives the rate, p50 and p99 latency and the server's CPU time per request beside
 // the wall time; "ratio" is measure / peer (of rates; of p99 latencies for the idle case).
 // PostgreSQL: CENTRO_BENCH_POSTGRES_URI, or else CENTRO_TEST_POSTGRES_URI, in a schema of the
@@ -35,6 +44,7 @@
 #include "server/Access.h"
 #include "server/SessionToken.h"
 #include "server/domain/UnixTime.h"
+#include "server/http/AnswerCache.h"
 #include "server/http/ApiRoutes.h"
 #include "server/http/BeastFrontEnd.h"
 #include "server/storage/AccountStore.h"
@@ -133,9 +143,9 @@ struct Measured {
 };
 
 // A load on a server of this process: the process's CPU time less the generator's.
-Measured inProcess(int port, const LoadRequest& request) {
+Measured inProcess(int port, const LoadRequest& request, int status = 200) {
     const double before = side_by_side::processCpuSeconds();
-    Measured measured{runLoad(port, connections, loadTime(), request)};
+    Measured measured{runLoad(port, connections, loadTime(), request, status)};
     measured.serverCpuSeconds =
         side_by_side::processCpuSeconds() - before - measured.load.clientCpuSeconds;
     return measured;
@@ -243,9 +253,173 @@ Seeded* seeded(benchmark::State& state, const std::string& location) {
 
 std::string sqliteLocation() { return benchFolder + "/bench.sqlite3"; }
 
-std::unique_ptr<BenchServer> routesServer(Seeded& data) {
-    return std::make_unique<BenchServer>(
-        [&data](Router& router) { addApiRoutes(router, *data.operations); });
+// The routes of the server, keeping list answers in `answers` when given.
+std::unique_ptr<BenchServer> routesServer(Seeded& data, AnswerCache* answers = nullptr) {
+    return std::make_unique<BenchServer>([&data, answers](Router& router) {
+        addApiRoutes(router, *data.operations, {false, nullptr, answers});
+    });
+}
+
+// The cache centro-server has by default (--answer-cache-mb 64).
+constexpr std::size_t defaultAnswerCache = std::size_t{64} << 20;
+
+// nginx serving files of the given names and bytes from one folder, each name.gz beside it
+// for gzip_static; started once per run.
+NginxProcess* nginxServing(benchmark::State& state,
+                           const std::vector<std::pair<std::string, std::string>>& files) {
+    static std::unique_ptr<NginxProcess> nginx;
+    const std::string prefix = benchFolder + "/nginx";
+    std::filesystem::create_directories(prefix + "/www");
+    for (const auto& [name, bytes] : files) {
+        std::ofstream(prefix + "/www/" + name, std::ios::binary) << bytes;
+    }
+    if (nginx) return nginx.get();
+    std::string error;
+    nginx = NginxProcess::start(prefix,
+                                "    server {\n"
+                                "        listen 127.0.0.1:@PORT@;\n"
+                                "        keepalive_requests 1000000;\n"
+                                "        sendfile on;\n"
+                                "        gzip_static on;\n"
+                                "        gzip_vary on;\n"
+                                "        default_type application/json;\n"
+                                "        root @PREFIX@/www;\n"
+                                "    }\n",
+                                "auto", error);
+    if (!nginx) state.SkipWithError(error.c_str());
+    return nginx.get();
+}
+
+Measured onNginx(NginxProcess& nginx, const std::string& request, int status = 200) {
+    const double before = nginx.cpuSeconds();
+    Measured peer{runLoad(
+        nginx.port(), connections, loadTime(), [&](std::uint64_t) { return request; }, status)};
+    peer.serverCpuSeconds = nginx.cpuSeconds() - before;
+    return peer;
+}
+
+const std::string gzipAsked = "Accept-Encoding: gzip\r\n";
+
+// The kept list against nginx serving its bytes, plain or compressed.
+void keptListAgainstNginx(benchmark::State& state, bool large, bool gzip) {
+    Seeded* data = seeded(state, sqliteLocation());
+    if (!data) return;
+    const Centre& centre = large ? data->large : data->small;
+    AnswerCache answers(defaultAnswerCache);
+    const auto server = routesServer(*data, &answers);
+    const std::string path = "/api/abonados/centro/" + std::to_string(centre.centre);
+    const std::string asked = gzip ? gzipAsked : "";
+    const std::string list = getRequest(path, centre.headers() + asked);
+    const std::string body = fetchBody(server->port(), list);
+    const std::string name = "list" + std::to_string(centre.clients.size());
+    std::vector<std::pair<std::string, std::string>> files = {
+        {name, fetchBody(server->port(), getRequest(path, centre.headers()))}};
+    if (gzip) files.emplace_back(name + ".gz", body);
+    NginxProcess* nginx = nginxServing(state, files);
+    if (!nginx) return;
+    const std::string peerRequest = getRequest("/" + name, asked);
+    for (auto _ : state) {
+        const Measured peer = onNginx(*nginx, peerRequest);
+        const Measured ours = inProcess(server->port(), [&](std::uint64_t) { return list; });
+        report(state, ours, peer, ours.rate() / peer.rate());
+        state.counters["body_bytes"] = static_cast<double>(body.size());
+        state.counters["kept_bytes"] = static_cast<double>(answers.bytesHeld());
+    }
+}
+
+// The list of 10,000 when each request follows a write: the generator advances the centre's
+// data version on its own connection before each request, as a write does in its transaction.
+void listAfterWriteAgainstNginx(benchmark::State& state, bool gzip) {
+    Seeded* data = seeded(state, sqliteLocation());
+    if (!data) return;
+    const Centre& centre = data->large;
+    AnswerCache answers(defaultAnswerCache);
+    const auto server = routesServer(*data, &answers);
+    const std::string path = "/api/abonados/centro/" + std::to_string(centre.centre);
+    const std::string asked = gzip ? gzipAsked : "";
+    const std::string list = getRequest(path, centre.headers() + asked);
+    const std::string body = fetchBody(server->port(), list);
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"list10000", fetchBody(server->port(), getRequest(path, centre.headers()))}};
+    if (gzip) files.emplace_back("list10000.gz", body);
+    NginxProcess* nginx = nginxServing(state, files);
+    if (!nginx) return;
+    sqlite3* handle = nullptr;
+    sqlite3_open(sqliteLocation().c_str(), &handle);
+    sqlite3_busy_timeout(handle, 10000);
+    sqlite3_stmt* advance = nullptr;
+    sqlite3_prepare_v2(handle,
+                       "UPDATE centres SET data_version = data_version + 1 WHERE manager_id = ?1",
+                       -1, &advance, nullptr);
+    sqlite3_bind_int64(advance, 1, centre.manager);
+    std::mutex writing;
+    std::uint64_t writeFailures = 0;
+    const std::string peerRequest = getRequest("/list10000", asked);
+    for (auto _ : state) {
+        const Measured peer = onNginx(*nginx, peerRequest);
+        const Measured ours = inProcess(server->port(), [&](std::uint64_t) {
+            {
+                const std::lock_guard lock(writing);
+                if (sqlite3_step(advance) != SQLITE_DONE) ++writeFailures;
+                sqlite3_reset(advance);
+            }
+            return list;
+        });
+        report(state, ours, peer, ours.rate() / peer.rate());
+        state.counters["body_bytes"] = static_cast<double>(body.size());
+        state.counters["write_failures"] = static_cast<double>(writeFailures);
+    }
+    sqlite3_finalize(advance);
+    sqlite3_close(handle);
+}
+
+// A revalidation of the kept list of 10,000 (304) against nginx's of the same file.
+void revalidationAgainstNginx(benchmark::State& state) {
+    Seeded* data = seeded(state, sqliteLocation());
+    if (!data) return;
+    const Centre& centre = data->large;
+    AnswerCache answers(defaultAnswerCache);
+    const auto server = routesServer(*data, &answers);
+    const std::string path = "/api/abonados/centro/" + std::to_string(centre.centre);
+    const std::string plain = getRequest(path, centre.headers());
+    const std::string body = fetchBody(server->port(), plain);
+    const std::string tag = fetchHeader(server->port(), plain, "ETag");
+    NginxProcess* nginx = nginxServing(state, {{"list10000", body}});
+    if (!nginx) return;
+    const std::string peerTag = fetchHeader(nginx->port(), getRequest("/list10000"), "ETag");
+    if (tag.empty() || peerTag.empty()) {
+        state.SkipWithError("an answer without ETag");
+        return;
+    }
+    const std::string ours = getRequest(path, centre.headers() + "If-None-Match: " + tag + "\r\n");
+    const std::string theirs = getRequest("/list10000", "If-None-Match: " + peerTag + "\r\n");
+    for (auto _ : state) {
+        const Measured peer = onNginx(*nginx, theirs, 304);
+        const Measured measured = inProcess(
+            server->port(), [&](std::uint64_t) { return ours; }, 304);
+        report(state, measured, peer, measured.rate() / peer.rate());
+    }
+}
+
+// The kept list of 10,000 on PostgreSQL against the same on SQLite.
+void keptListPostgresAgainstSqlite(benchmark::State& state) {
+    Seeded* postgres = seeded(state, postgresLocation());
+    if (!postgres) return;
+    Seeded* sqlite = seeded(state, sqliteLocation());
+    if (!sqlite) return;
+    AnswerCache sqliteAnswers(defaultAnswerCache);
+    AnswerCache postgresAnswers(defaultAnswerCache);
+    const auto onSqlite = routesServer(*sqlite, &sqliteAnswers);
+    const auto onPostgres = routesServer(*postgres, &postgresAnswers);
+    const std::string sqliteList = sqlite->large.listRequest();
+    const std::string postgresList = postgres->large.listRequest();
+    for (auto _ : state) {
+        const Measured peer =
+            inProcess(onSqlite->port(), [&](std::uint64_t) { return sqliteList; });
+        const Measured ours =
+            inProcess(onPostgres->port(), [&](std::uint64_t) { return postgresList; });
+        report(state, ours, peer, ours.rate() / peer.rate());
+    }
 }
 
 void fixedAnswerAgainstNginx(benchmark::State& state) {
@@ -460,6 +634,18 @@ int main(int argc, char** argv) {
     add("ClientList/10000/postgresql/vs_fixed_answer",
         [](benchmark::State& state) { listAgainstFixedAnswer(state, postgresLocation(), true); });
     add("ClientList/100/sqlite/1000_idle_vs_none", listBesideIdleConnections);
+    add("KeptList/10000/sqlite/plain/vs_nginx_file",
+        [](benchmark::State& state) { keptListAgainstNginx(state, true, false); });
+    add("KeptList/10000/sqlite/gzip/vs_nginx_gzip_static",
+        [](benchmark::State& state) { keptListAgainstNginx(state, true, true); });
+    add("KeptList/100/sqlite/plain/vs_nginx_file",
+        [](benchmark::State& state) { keptListAgainstNginx(state, false, false); });
+    add("ListAfterWrite/10000/sqlite/plain/vs_nginx_file",
+        [](benchmark::State& state) { listAfterWriteAgainstNginx(state, false); });
+    add("ListAfterWrite/10000/sqlite/gzip/vs_nginx_gzip_static",
+        [](benchmark::State& state) { listAfterWriteAgainstNginx(state, true); });
+    add("Revalidation/10000/sqlite/304/vs_nginx_304", revalidationAgainstNginx);
+    add("KeptList/10000/postgresql/vs_sqlite", keptListPostgresAgainstSqlite);
     add("PaymentRegistration/sqlite/vs_bare_commits", paymentsAgainstBareCommits);
     add("PaymentRegistration/postgresql", paymentsOnPostgres);
 

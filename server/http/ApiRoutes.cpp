@@ -16,7 +16,8 @@ void addApiRoutes(Router& router, ServerOperations& operations, const ApiAccess&
     }
     router.runThrough(compressionStep());
     router.runThrough(idempotencyStep(operations.idempotencyKeys()));
-    router.runThrough(entityTagStep(operations));
+    static AnswerCache keepingNothing(0);
+    router.runThrough(entityTagStep(operations, access.answers ? *access.answers : keepingNothing));
     using Ops = ServerOperations;
     RouteAdaptor routes(router, operations);
 

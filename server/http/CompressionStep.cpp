@@ -58,9 +58,10 @@ bool takesGzip(std::string_view acceptEncoding) {
 
 std::optional<std::string> gzipped(std::string_view bytes) {
     z_stream stream{};
-    // 15 bits of window, plus 16 for the gzip header and trailer.
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
-        Z_OK) {
+    // 15 bits of window, plus 16 for the gzip header and trailer. The fastest level: on the
+    // lists' JSON it gives within a few per cent of the default level's size in a third of the
+    // time.
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         return std::nullopt;
     }
     std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
@@ -75,20 +76,36 @@ std::optional<std::string> gzipped(std::string_view bytes) {
     return out;
 }
 
+bool goesCompressed(const ServerRequest& request, std::size_t bodySize) {
+    return bodySize >= smallestCompressedAnswer && request.acceptEncoding &&
+           takesGzip(*request.acceptEncoding);
+}
+
+void varyByEncoding(ServerAnswer& answer) {
+    if (answer.body.size() >= smallestCompressedAnswer)
+        answer.headers.emplace_back("Vary", "Accept-Encoding");
+}
+
+void markCompressed(ServerAnswer& answer) {
+    answer.headers.emplace_back("Content-Encoding", "gzip");
+    for (auto& [name, value] : answer.headers) {
+        if (name == "ETag" && !value.starts_with("W/")) value = "W/" + value;
+    }
+}
+
 Router::Step compressionStep() {
     return [](const Operation&, const ServerRequest& request,
               const std::function<ServerAnswer()>& run) -> ServerAnswer {
         ServerAnswer answer = run();
-        if (answer.body.size() < smallestCompressedAnswer) return answer;
-        answer.headers.emplace_back("Vary", "Accept-Encoding");
-        if (!request.acceptEncoding || !takesGzip(*request.acceptEncoding)) return answer;
+        for (const auto& header : answer.headers) {
+            if (header.first == "Vary") return answer;  // encoded for the request already
+        }
+        varyByEncoding(answer);
+        if (!goesCompressed(request, answer.body.size())) return answer;
         std::optional<std::string> packed = gzipped(answer.body);
         if (!packed) return answer;
         answer.body = std::move(*packed);
-        answer.headers.emplace_back("Content-Encoding", "gzip");
-        for (auto& [name, value] : answer.headers) {
-            if (name == "ETag" && !value.starts_with("W/")) value = "W/" + value;
-        }
+        markCompressed(answer);
         return answer;
     };
 }

@@ -74,8 +74,8 @@ TEST_F(SessionExpiryTest, A401OnAListTakesTheManagerBackToTheLoginScreen) {
     const auto requests = backend.requests();
     ASSERT_EQ(requests.size(), 4u);
     for (const std::size_t index : {1u, 2u, 3u}) {
-        EXPECT_THAT(requests[index].headerNames(),
-                    ElementsAre("Host", "Content-Type", "idUsuario", "Authorization"));
+        EXPECT_THAT(requests[index].headerNames(), ElementsAre("Host", "Content-Type", "idUsuario",
+                                                               "Authorization", "Accept-Encoding"));
         EXPECT_EQ(requests[index].header("Authorization"), "Bearer sesion-de-ana");
     }
     expectBackOnTheLoginScreenWithItsFieldsAsTheyWere();
@@ -119,7 +119,7 @@ TEST_F(SessionExpiryTest, ABackendThatGivesNoTokenIsSpokenToAsBefore) {
     ASSERT_EQ(requests.size(), 4u);
     for (const std::size_t index : {1u, 2u, 3u}) {
         EXPECT_THAT(requests[index].headerNames(),
-                    ElementsAre("Host", "Content-Type", "idUsuario"));
+                    ElementsAre("Host", "Content-Type", "idUsuario", "Accept-Encoding"));
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(driver().alert());

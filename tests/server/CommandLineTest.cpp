@@ -44,7 +44,8 @@ TEST_F(CommandLineTest, HelpAndVersion) {
     for (const char* option :
          {"--config FILE", "--listen HOST:PORT", "--database", "postgresql://", "--demo",
           "--tls-cert FILE", "--tls-key FILE", "--threads N", "--password-hashes N", "--version",
-          "--trust-user-header", "centro-server backup [--database PATH] --to FILE",
+          "--answer-cache-mb N", "--trust-user-header",
+          "centro-server backup [--database PATH] --to FILE",
           "centro-server restore --from FILE [--database PATH]"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
@@ -90,6 +91,9 @@ TEST_F(CommandLineTest, WrongCommandLinesExitWithStatus2AndSayWhy) {
         {"--password-hashes", "0"},
         {"--password-hashes", "257"},
         {"--password-hashes", "2x"},
+        {"--answer-cache-mb", "-1"},
+        {"--answer-cache-mb", "1048577"},
+        {"--answer-cache-mb", "64M"},
         {"--database", ""},
     };
     for (const auto& arguments : wrong) {

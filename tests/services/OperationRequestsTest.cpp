@@ -57,6 +57,9 @@ protected:
         if (operation.idUsuario) expectedHeaders.push_back("idUsuario");
         if (authorization) expectedHeaders.push_back("Authorization");
         if (takesIdempotencyKey(entry)) expectedHeaders.push_back("Idempotency-Key");
+        // The manager's reads take a compressed answer (and revalidate a kept one).
+        if (request.method == "GET" && !entry.account())
+            expectedHeaders.push_back("Accept-Encoding");
         if (request.method != "GET") expectedHeaders.push_back("Content-Length");
         EXPECT_EQ(request.headerNames(), expectedHeaders);
         EXPECT_EQ(request.header("Content-Type"), "application/json");
@@ -64,6 +67,9 @@ protected:
             request.header("idUsuario"),
             operation.idUsuario ? std::optional<std::string>(*operation.idUsuario) : std::nullopt);
         EXPECT_EQ(request.header("Authorization"), authorization);
+        if (request.method == "GET" && !entry.account()) {
+            EXPECT_EQ(request.header("Accept-Encoding"), "gzip");
+        }
         // A random UUID: 36 characters, hexadecimal digits in five groups, version 4.
         if (takesIdempotencyKey(entry)) {
             EXPECT_THAT(request.header("Idempotency-Key").value_or(""),

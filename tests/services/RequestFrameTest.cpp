@@ -68,7 +68,7 @@ protected:
     TestBackend backend;
 };
 
-TEST_F(RequestFrameTest, GetSendsContentTypeThenUserIdAndNothingElseOfOurs) {
+TEST_F(RequestFrameTest, GetSendsContentTypeThenUserIdAndAcceptEncodingAndNothingElseOfOurs) {
     backend.on("GET", "/api/centros/usuario/7").reply(200, "[]");
     exchangeList(FrameRequest::to(api::getCenter, {UserId(7)}).actingUser(UserId(7)));
 
@@ -77,7 +77,9 @@ TEST_F(RequestFrameTest, GetSendsContentTypeThenUserIdAndNothingElseOfOurs) {
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.path, "/api/centros/usuario/7");
     // Host is the one header HTTP/1.1 itself requires; everything after it is ours.
-    EXPECT_THAT(request.headerNames(), ElementsAre("Host", "Content-Type", "idUsuario"));
+    EXPECT_THAT(request.headerNames(),
+                ElementsAre("Host", "Content-Type", "idUsuario", "Accept-Encoding"));
+    EXPECT_EQ(request.header("Accept-Encoding"), "gzip");
     EXPECT_EQ(request.header("Content-Type"), "application/json");
     EXPECT_EQ(request.header("idUsuario"), "7");
     EXPECT_EQ(request.body, "");

@@ -29,6 +29,7 @@ struct Answer {
     std::shared_ptr<const std::string> body = std::make_shared<const std::string>();
     std::chrono::milliseconds delay{0};
     std::chrono::milliseconds dripInterval{0};
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 // A connection's byte stream as httplib reads it. It keeps every byte handed to httplib since the
@@ -308,15 +309,17 @@ struct TestBackend::Server {
             return;
         }
         response.status = answer.status;
+        for (const auto& [name, value] : answer.headers) response.set_header(name, value);
         response.set_content(*answer.body, "application/json");
     }
 
     // The answers httplib cannot give: cut off by a reset, or a body handed over byte by byte.
     void sendByHand(RecordingStream& stream, const Answer& answer) {
         // The reason phrase is free text; clients go by the code.
-        const std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
-                                 " Scripted\r\nContent-Type: application/json\r\nContent-Length: " +
-                                 std::to_string(answer.body->size()) + "\r\n\r\n";
+        std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
+                           " Scripted\r\nContent-Type: application/json\r\n";
+        for (const auto& [name, value] : answer.headers) head += name + ": " + value + "\r\n";
+        head += "Content-Length: " + std::to_string(answer.body->size()) + "\r\n\r\n";
         if (!stream.sendAll(head)) {
             stream.silence();
             return;
@@ -355,6 +358,13 @@ TestBackend::Script& TestBackend::Script::thenReply(int status, std::string body
         backend->server->scripts[{method, path}].emplace_back();
     }
     return reply(status, std::move(body));
+}
+
+TestBackend::Script& TestBackend::Script::header(std::string name, std::string value) {
+    std::lock_guard lock(backend->server->mutex);
+    backend->server->scripts[{method, path}].back().headers.emplace_back(std::move(name),
+                                                                         std::move(value));
+    return *this;
 }
 
 TestBackend::Script& TestBackend::Script::after(std::chrono::milliseconds delay) {

@@ -10,6 +10,7 @@
 //   backend.on("GET", "/api/abonados/centro/3").neverAnswer();  // held until the backend ends
 //   backend.on("GET", "/api/cuotas/12").reply(200, body).resetHalfway();
 //   backend.on("GET", "/api/cuotas/12").reply(200, body).drip(std::chrono::seconds(1));
+//   backend.on("GET", "/api/abonados/centro/3").reply(200, body).header("ETag", "\"1\"");
 //   ... call the operation ...
 //   RecordedRequest request = backend.requests().at(0);
 //   request.method, request.path, request.headers (in arrival order), request.body
@@ -56,6 +57,8 @@ public:
         // this later answer.
         //   backend.on("POST", "/api/credenciales/crear").reply(401).thenReply(200, body);
         Script& thenReply(int status, std::string body = {});
+        // Sends this header line too (after Content-Type), with the answer scripted last.
+        Script& header(std::string name, std::string value);
         // Waits this long before answering (or before closing).
         Script& after(std::chrono::milliseconds delay);
         // Reads the request, then closes the connection without sending anything.
