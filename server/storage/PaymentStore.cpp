@@ -35,7 +35,8 @@ Outcome<std::int64_t> PaymentStore::create(SqlSession& sql, const Ownership& own
     }
     // The unique key of client and month among the payments not voided decides, also between
     // concurrent requests.
-    const SqlValue amount = cents ? SqlValue(*cents) : SqlValue(std::monostate{});
+    SqlValue amount;  // NULL: the client's fee
+    if (cents) amount = *cents;
     const SqlRows rows = sql.query(
         "INSERT INTO payments (client_id, mes, anio, importe_cents) SELECT $1, $2, $3, "
         "COALESCE($4, " +
