@@ -8,7 +8,7 @@
 Client::Client(std::string_view nombre, std::string_view apellidos, std::string_view direccion,
                std::string_view ciudad, std::string_view provincia, std::string_view pais,
                std::string_view codigoPostal, std::string_view email,
-               std::string_view numeroTelefono, Date fechaNacimiento)
+               std::string_view numeroTelefono, std::optional<Date> fechaNacimiento)
     : nombre(nombre),
       apellidos(apellidos),
       direccion(direccion),

@@ -33,21 +33,21 @@ public:
     Text codigoPostal;
     Text email;
     Text numeroTelefono;
-    Date fechaNacimiento{};  // only its calendar date is exchanged
+    std::optional<Date> fechaNacimiento;  // none when unknown; only its calendar date travels
 
-    // An empty client: texts empty, ids 0, the date the clock's epoch. What a reader fills in.
+    // An empty client: texts empty, ids 0, no date of birth. What a reader fills in.
     Client() = default;
     Client(std::string_view nombre, std::string_view apellidos, std::string_view direccion,
            std::string_view ciudad, std::string_view provincia, std::string_view pais,
            std::string_view codigoPostal, std::string_view email, std::string_view numeroTelefono,
-           Date fechaNacimiento);
+           std::optional<Date> fechaNacimiento);
 
     // Creation and update body: all twelve members, ids as JSON numbers.
     std::string jsonRepresentation() const;
 };
 
 // One client object: all twelve members present with their JSON types, "fechaNacimiento" a
-// "yyyy-MM-dd" text; other members ignored.
+// "yyyy-MM-dd" text or null; other members ignored.
 std::optional<ClientRef> readClient(simdjson::ondemand::value value);
 
 // An array of client objects, in the array's order; one bad element gives no list at all.
@@ -90,6 +90,6 @@ struct ClientKeys : ClientForms {
         jsonkeys::key("codigoPostal", &R::codigoPostal, everywhere),
         jsonkeys::key("email", &R::email, everywhere),
         jsonkeys::key("numeroTelefono", &R::numeroTelefono, needed),
-        jsonkeys::key<jsonkeys::Day>("fechaNacimiento", &R::fechaNacimiento, needed));
+        jsonkeys::key<jsonkeys::OptionalDay>("fechaNacimiento", &R::fechaNacimiento, needed));
 };
 // clang-format on

@@ -199,6 +199,47 @@ struct DateText {
 using Day = DateText<DatePattern::day>;
 using DayAndTime = DateText<DatePattern::dayAndTime>;
 
+// A day that may be unknown: null while it is, otherwise a Day. The server keeps an unknown day
+// as an empty text.
+struct OptionalDay {
+    static bool isNull(Value& value) {
+        bool null = false;
+        return !value.is_null().get(null) && null;
+    }
+    static bool read(Value& value, std::optional<Date>& out) {
+        if (isNull(value)) {
+            out.reset();
+            return true;
+        }
+        Date date{};
+        if (!jsonread::readDate(value, DatePattern::day, date)) return false;
+        out = date;
+        return true;
+    }
+    static void write(JsonWriter& writer, const std::optional<Date>& member) {
+        if (member) {
+            Day::write(writer, *member);
+        } else {
+            writer.null();
+        }
+    }
+    static std::string readBody(Value& value, std::string& out) {
+        if (isNull(value)) {
+            out.clear();
+            return {};
+        }
+        const std::string fault = Day::readBody(value, out);
+        return fault.empty() ? fault : fault + " or null";
+    }
+    static void writeAnswer(JsonWriter& writer, std::string_view member) {
+        if (member.empty()) {
+            writer.null();
+        } else {
+            writer.value(member);
+        }
+    }
+};
+
 namespace detail {
 template <class T>
 const T& record(const T& element) {

@@ -14,6 +14,7 @@
 #include "model/sepa/SepaCharacters.h"
 #include "model/sepa/SepaText.h"
 #include "platform/DateText.h"
+#include "server/BirthDate.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ bool isPhoneNumber(std::string_view text) {
     return digit;
 }
 
-std::optional<ImportFault> importFault(const ClientImportRow& row) {
+std::optional<ImportFault> importFault(const ClientImportRow& row, std::string_view today) {
     for (const TextRule& rule : textRules) {
         const std::string& text = row.*rule.member;
         if (rule.required && fieldlimits::isBlank(text)) return fault(rule.campo, "falta");
@@ -128,9 +129,11 @@ std::optional<ImportFault> importFault(const ClientImportRow& row) {
     if (!isPhoneNumber(row.numeroTelefono)) {
         return fault("numeroTelefono", "no es un número de teléfono válido");
     }
-    // The client's record always holds a date of birth, which the lists carry.
-    if (row.fechaNacimiento.empty()) return fault("fechaNacimiento", "falta");
-    if (!isDay(row.fechaNacimiento)) return fault("fechaNacimiento", "no es una fecha");
+    switch (birthDateFault(row.fechaNacimiento, today)) {
+        case BirthDateFault::none: break;
+        case BirthDateFault::notADay: return fault("fechaNacimiento", "no es una fecha");
+        case BirthDateFault::future: return fault("fechaNacimiento", "es posterior a hoy");
+    }
     if (!row.cuota.empty() && !parseCents(row.cuota)) {
         return fault("cuota", "no es un importe válido");
     }

@@ -2,8 +2,9 @@
 #pragma once
 // The rules one row of an import must keep to be stored: those of the client form (a name,
 // surnames and a phone number, a phone number's form, an e-mail address's form), the longest
-// text of each member, a date of birth of the calendar, the fee's amount and the direct debit's
-// members. Each fault names its member and says why in Spanish, for the manager.
+// text of each member, a date of birth of the calendar not after today or none, the fee's amount
+// and the direct debit's members. Each fault names its member and says why in Spanish, for the
+// manager.
 
 #include <optional>
 #include <string>
@@ -17,8 +18,8 @@ struct ImportFault {
 };
 
 // The first rule the row breaks, its members taken in the order of the form; none when it may
-// be stored.
-std::optional<ImportFault> importFault(const ClientImportRow& row);
+// be stored. `today` as server/BirthDate.h takes it.
+std::optional<ImportFault> importFault(const ClientImportRow& row, std::string_view today);
 
 // Whether the whole text has the usual form of an e-mail address.
 bool isEmailAddress(std::string_view text);

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "server/ClientImportSorting.h"
 
+#include "server/BirthDate.h"
 #include "server/PersonKey.h"
 #include "server/storage/EmailKey.h"
 
 std::vector<CheckedImportRow> checkImportRows(const std::vector<ClientImportRow>& rows) {
     std::vector<CheckedImportRow> checked;
     checked.reserve(rows.size());
+    const std::string today = birthDateToday();
     for (const ClientImportRow& row : rows) {
         CheckedImportRow& out = checked.emplace_back();
-        out.fault = importFault(row);
+        out.fault = importFault(row, today);
         if (out.fault) continue;
         if (!row.email.empty()) out.emailKey = emailKey(row.email);
-        out.personKey = personKey(row.apellidos, row.nombre, row.fechaNacimiento);
+        if (!row.fechaNacimiento.empty()) {
+            out.personKey = personKey(row.apellidos, row.nombre, row.fechaNacimiento);
+        }
     }
     return checked;
 }
@@ -20,8 +24,10 @@ std::vector<CheckedImportRow> checkImportRows(const std::vector<ClientImportRow>
 void KnownClients::add(const ClientView& client) {
     // The first client listed with a key stands for it.
     if (!client.email.empty()) byEmail_.try_emplace(emailKey(client.email), client.idAbonado);
-    byPerson_.try_emplace(personKey(client.apellidos, client.nombre, client.fechaNacimiento),
-                          client.idAbonado);
+    if (!client.fechaNacimiento.empty()) {
+        byPerson_.try_emplace(personKey(client.apellidos, client.nombre, client.fechaNacimiento),
+                              client.idAbonado);
+    }
 }
 
 std::int64_t KnownClients::match(const CheckedImportRow& row) const {
@@ -30,6 +36,7 @@ std::int64_t KnownClients::match(const CheckedImportRow& row) const {
             return found->second;
         }
     }
+    if (row.personKey.empty()) return 0;
     const auto found = byPerson_.find(row.personKey);
     return found == byPerson_.end() ? 0 : found->second;
 }
@@ -59,7 +66,7 @@ ClientImportResult sortImport(const std::vector<CheckedImportRow>& rows,
                 campo = "email";
             }
         }
-        if (!earlier) {
+        if (!earlier && !row.personKey.empty()) {
             if (const auto found = people.find(row.personKey); found != people.end()) {
                 earlier = found->second;
                 campo = "apellidos";
@@ -73,7 +80,7 @@ ClientImportResult sortImport(const std::vector<CheckedImportRow>& rows,
             continue;
         }
         if (!row.emailKey.empty()) emails.emplace(row.emailKey, line.fila);
-        people.emplace(row.personKey, line.fila);
+        if (!row.personKey.empty()) people.emplace(row.personKey, line.fila);
         line.idAbonado = known.match(row);
         if (line.idAbonado) {
             line.resultado = "existente";

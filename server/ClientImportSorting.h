@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The rows of an import sorted into new clients, clients the centre has already and rows that
-// cannot be stored. Two rows of one import that are one person: the later is refused, naming the
-// earlier.
+// cannot be stored. Surnames, name and date of birth tell one person only where both sides give
+// the date; the e-mail address always does. Two rows of one import that are one person: the later
+// is refused, naming the earlier.
 
 #include <cstdint>
 #include <optional>
@@ -17,8 +18,10 @@
 // A row with what is known of it before the centre's clients are looked at.
 struct CheckedImportRow {
     std::optional<ImportFault> fault;
-    std::string emailKey;   // empty when the row has no e-mail address
-    std::string personKey;  // surnames, name and date of birth (PersonKey.h)
+    std::string emailKey;  // empty when the row has no e-mail address
+    // Surnames, name and date of birth (PersonKey.h); empty when the row gives no date of
+    // birth, which is then known by its e-mail address alone.
+    std::string personKey;
 };
 
 std::vector<CheckedImportRow> checkImportRows(const std::vector<ClientImportRow>& rows);

@@ -9,6 +9,7 @@
 #include "model/sepa/CollectionDays.h"
 #include "model/sepa/ReturnReason.h"
 #include "server/Access.h"
+#include "server/BirthDate.h"
 #include "server/ClientImportSorting.h"
 #include "server/collection/CollectionRules.h"
 #include "server/collection/RemittanceDraft.h"
@@ -35,6 +36,14 @@ std::optional<Refusal> refusedMonth(std::int64_t mes, std::int64_t anio) {
     }
     if (anio < 1000 || anio > 9999) {
         return Refusal::invalid("the year must have four digits");
+    }
+    return std::nullopt;
+}
+
+// The body's reader has checked the day's form; a date of birth may not be still to come.
+std::optional<Refusal> refusedBirthDate(const std::string& day) {
+    if (birthDateFault(day, birthDateToday()) == BirthDateFault::future) {
+        return Refusal::invalid("member \"fechaNacimiento\" must not be after today");
     }
     return std::nullopt;
 }
@@ -135,12 +144,14 @@ Outcome<ClientEntry> ServerOperations::getClientInformation(UserId actor, Client
 }
 
 Outcome<std::int64_t> ServerOperations::createClient(UserId actor, const ClientEntry& client) {
+    if (auto refused = refusedBirthDate(client.fechaNacimiento)) return *refused;
     return change<std::int64_t>(actor, [&](SqlSession& sql) {
         return ClientStore::create(sql, Access(sql, actor.value), client, CalendarMonth::current());
     });
 }
 
 Outcome<ClientEntry> ServerOperations::updateClient(UserId actor, const ClientEntry& client) {
+    if (auto refused = refusedBirthDate(client.fechaNacimiento)) return *refused;
     return change<ClientEntry>(actor, [&](SqlSession& sql) {
         return ClientStore::update(sql, Access(sql, actor.value), client);
     });

@@ -39,10 +39,11 @@ void ClientDetailsController::viewDidLoad() {
                            {email, fieldlimits::email},
                            {codigoPostal, fieldlimits::postalCode}});
     userId = signedInUserId();
+    if (fechaNacimiento) fechaNacimiento->allowNoDate();
     if (client) {
         nombre->setText(fromText(client->nombre));
         apellidos->setText(fromText(client->apellidos));
-        fechaNacimiento->setDate(client->fechaNacimiento);
+        if (client->fechaNacimiento) fechaNacimiento->setDate(*client->fechaNacimiento);
         direccion->setText(fromText(client->direccion));
         ciudad->setText(fromText(client->ciudad));
         provincia->setText(fromText(client->provincia));
@@ -94,7 +95,18 @@ bool ClientDetailsController::validateForm() {
         return false;
     }
     const bool phoneValid = FormValidator::validatePhoneNumberAndDisplayAlert(numeroTelefono, this);
-    return textsValid && phoneValid;
+    if (!textsValid || !phoneValid) return false;
+    const std::optional<Date> born = fechaNacimiento->chosenDate();
+    if (born &&
+        formatDate(*born, DatePattern::day) > formatDate(Date::clock::now(), DatePattern::day)) {
+        const QString message =
+            QStringLiteral("La fecha de nacimiento no puede ser posterior a hoy");
+        refuseInput(fechaNacimiento, message);
+        DialogHelper::displayErrorDialogWithoutAction(kErrorTitle, message,
+                                                      QStringLiteral("Cerrar"), this);
+        return false;
+    }
+    return true;
 }
 
 std::string ClientDetailsController::clientFormText() const {
@@ -105,7 +117,7 @@ ClientRef ClientDetailsController::clientFromForm() const {
     return std::make_shared<Client>(fieldText(nombre), fieldText(apellidos), fieldText(direccion),
                                     fieldText(ciudad), fieldText(provincia), fieldText(pais),
                                     fieldText(codigoPostal), fieldText(email),
-                                    fieldText(numeroTelefono), fechaNacimiento->date());
+                                    fieldText(numeroTelefono), fechaNacimiento->chosenDate());
 }
 
 void ClientDetailsController::lookUpCenter() {

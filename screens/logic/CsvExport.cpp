@@ -42,8 +42,10 @@ std::string clientsCsv(std::span<const ClientRef> clients, std::span<const Recei
         rows.push_back({std::to_string(client.idAbonado), client.nombre, client.apellidos,
                         client.direccion, client.ciudad, client.provincia, client.pais,
                         client.codigoPostal, client.email, client.numeroTelefono,
-                        formatDate(client.fechaNacimiento, DatePattern::day), feeAmount(fee),
-                        fee ? fee->periodicidad : std::string()});
+                        client.fechaNacimiento
+                            ? formatDate(*client.fechaNacimiento, DatePattern::day)
+                            : std::string(),
+                        feeAmount(fee), fee ? fee->periodicidad : std::string()});
     }
     return csvText(rows);
 }

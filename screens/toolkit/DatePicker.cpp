@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,6 +62,23 @@ void DatePicker::setDate(Date date, bool) {
     setDateTime(QDateTime::fromMSecsSinceEpoch(msSinceEpoch(date), Qt::LocalTime));
 }
 
+void DatePicker::allowNoDate() {
+    setSpecialValueText(QStringLiteral("Sin fecha"));
+    calendarWidget()->installEventFilter(this);
+    clearDate();
+}
+
+void DatePicker::clearDate() { setDateTime(minimumDateTime()); }
+
+bool DatePicker::showsNoDate() const {
+    return !specialValueText().isEmpty() && dateTime() == minimumDateTime();
+}
+
+std::optional<Date> DatePicker::chosenDate() const {
+    if (showsNoDate()) return std::nullopt;
+    return date();
+}
+
 QRect DatePicker::calendarButtonRect() const {
     QStyleOptionComboBox option;
     option.initFrom(this);
@@ -82,6 +100,17 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
         watched->event(event);  // the field places the caret first
         if (!lineEdit()->hasSelectedText()) setSelectedSection(currentSection());
         return true;
+    }
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress && showsNoDate()) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.size() == 1 && typed.front().isDigit()) {
+            setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0), Qt::LocalTime));
+            setSelectedSection(QDateTimeEdit::DaySection);
+        }
+    }
+    if (watched == calendarWidget() && event->type() == QEvent::Show && showsNoDate()) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
     }
     return QDateTimeEdit::eventFilter(watched, event);
 }

@@ -10,6 +10,8 @@
 
 #include <QDateTimeEdit>
 
+#include <optional>
+
 class QLineEdit;
 
 class DatePicker : public QDateTimeEdit {
@@ -21,6 +23,13 @@ public:
     // The point in time shown, in the device's time zone.
     Date date() const;
     void setDate(Date date, bool animated = false);
+
+    // A field that may be left without a date: it then shows "Sin fecha"; a digit typed into it
+    // starts from today, its day to be typed over, and its calendar opens on today's month.
+    void allowNoDate();
+    void clearDate();
+    // None while the field shows no date.
+    std::optional<Date> chosenDate() const;
 
     // The field showing the text, for a screen reader's reading of it.
     QLineEdit* editor() const { return lineEdit(); }
@@ -34,6 +43,7 @@ protected:
 
 private:
     void announceValue();
+    bool showsNoDate() const;
 
     QString announced_;  // the value a screen reader was last told of
 };

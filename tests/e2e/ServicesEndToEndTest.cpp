@@ -138,7 +138,7 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     ASSERT_EQ(clients.size(), 2u);
     EXPECT_EQ(clients[0]->idAbonado, ines->idAbonado);
     EXPECT_EQ(clients[0]->apellidos, "Ávila Ruiz");
-    EXPECT_EQ(formatDate(clients[0]->fechaNacimiento, DatePattern::day), "1990-05-12");
+    EXPECT_EQ(formatDate(clients[0]->fechaNacimiento.value(), DatePattern::day), "1990-05-12");
     EXPECT_EQ(clients[1]->apellidos, "de la Cruz");
     EXPECT_EQ(clients[1]->idCentroDeportivo, center.value);
 
@@ -149,7 +149,7 @@ TEST_P(ServicesEndToEndTest, AManagersWholeDay) {
     ASSERT_TRUE(read);
     const ClientRef& readBack = *read;
     EXPECT_EQ(readBack->email, "pablo.cruz@correo.example");
-    EXPECT_EQ(formatDate(readBack->fechaNacimiento, DatePattern::day), "2001-12-31");
+    EXPECT_EQ(formatDate(readBack->fechaNacimiento.value(), DatePattern::day), "2001-12-31");
 
     // Fees: one per client, the second replaces the first.
     EXPECT_TRUE(ReceiptsService::getReceiptForUser(me, ClientId(ines->idAbonado)).notFound());

@@ -30,7 +30,8 @@ TEST(ClientReader, ReadsEveryMember) {
     // Its body carries every member (the bodies' own tests hold the body to the record).
     EXPECT_EQ(nlohmann::json::parse(c.jsonRepresentation()),
               Forms::client(3, "Ana", "García Pérez", 12));
-    EXPECT_EQ(formatDate(c.fechaNacimiento, DatePattern::dayAndTime), "1990-05-12T00:00:00");
+    EXPECT_EQ(formatDate(c.fechaNacimiento.value(), DatePattern::dayAndTime),
+              "1990-05-12T00:00:00");
 }
 
 TEST(ClientReader, BirthDateKeepsItsDayInEveryZone) {
@@ -40,13 +41,24 @@ TEST(ClientReader, BirthDateKeepsItsDayInEveryZone) {
         json["fechaNacimiento"] = "2000-01-01";
         const auto client = readJson(json.dump(), readClient);
         ASSERT_TRUE(client) << name;
-        EXPECT_EQ(formatDate((*client)->fechaNacimiento, DatePattern::day), "2000-01-01") << name;
+        EXPECT_EQ(formatDate((*client)->fechaNacimiento.value(), DatePattern::day), "2000-01-01")
+            << name;
         EXPECT_NE((*client)->jsonRepresentation().find("\"2000-01-01\""), std::string::npos);
     }
 }
 
+TEST(ClientReader, AClientWithoutABirthDateReadsAndWritesNull) {
+    Json json = clientJson();
+    json["fechaNacimiento"] = nullptr;
+    const auto client = readJson(json.dump(), readClient);
+    ASSERT_TRUE(client);
+    EXPECT_FALSE((*client)->fechaNacimiento.has_value());
+    EXPECT_EQ(nlohmann::json::parse((*client)->jsonRepresentation()).at("fechaNacimiento"),
+              nullptr);
+}
+
 TEST(ClientReader, TakesOnlyTheExactForm) {
-    std::vector<ReaderCase> cases = memberCases(clientJson());
+    std::vector<ReaderCase> cases = memberCases(clientJson(), asIs, {}, {}, {"fechaNacimiento"});
     for (auto& c : notObjectCases()) cases.push_back(c);
     for (auto& c : badDateCases(clientJson())) cases.push_back(c);
     cases.push_back({"nombre twice", withDuplicate(clientJson(), "nombre"), false});
@@ -116,7 +128,7 @@ TEST(ClientListReader, EmptyArrayIsAnEmptyList) {
 
 TEST(ClientListReader, OneBadElementSpoilsTheWholeList) {
     const Wrap inList = [](const Json& element) { return afterValid(clientJson(), element); };
-    std::vector<ReaderCase> cases = memberCases(clientJson(), inList);
+    std::vector<ReaderCase> cases = memberCases(clientJson(), inList, {}, {}, {"fechaNacimiento"});
     for (auto& c : notObjectCases(inList)) cases.push_back(c);
     for (auto& c : badDateCases(clientJson(), inList)) cases.push_back(c);
     cases.push_back({"bare number", "42", false});
@@ -127,7 +139,7 @@ TEST(ClientListReader, OneBadElementSpoilsTheWholeList) {
 
 TEST(EmbeddedClientReader, NeedsOnlyNameSurnamesPhoneAndBirthDate) {
     std::vector<ReaderCase> cases =
-        memberCases(clientJson(), asIs, embeddedOptional, {"provincia"});
+        memberCases(clientJson(), asIs, embeddedOptional, {"provincia"}, {"fechaNacimiento"});
     for (auto& c : notObjectCases()) cases.push_back(c);
     for (auto& c : badDateCases(clientJson())) cases.push_back(c);
     const Json minimal = {{"nombre", "Ana"},

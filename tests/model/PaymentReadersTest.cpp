@@ -145,7 +145,8 @@ TEST(PaymentReaders, PaidListTakesOnlyTheExactForm) {
     const Wrap clientInList = [](const Json& client) {
         return afterValid(paymentJson(), paymentJson(78, client));
     };
-    for (auto& c : memberCases(clientJson(), clientInList, embeddedOptional, {"provincia"})) {
+    for (auto& c : memberCases(clientJson(), clientInList, embeddedOptional, {"provincia"},
+                               {"fechaNacimiento"})) {
         cases.push_back({"client " + c.name, c.json, c.readable});
     }
     expectCases(cases, readPaidPayments);
@@ -159,7 +160,8 @@ TEST(PaymentReaders, PendingListTakesOnlyTheExactForm) {
     const Wrap clientInList = [](const Json& client) {
         return afterValid(paymentJson(), paymentJson(78, client));
     };
-    for (auto& c : memberCases(clientJson(), clientInList, embeddedOptional, {"provincia"})) {
+    for (auto& c : memberCases(clientJson(), clientInList, embeddedOptional, {"provincia"},
+                               {"fechaNacimiento"})) {
         cases.push_back({"client " + c.name, c.json, c.readable});
     }
     expectCases(cases, readPendingPayments);

@@ -72,10 +72,11 @@ inline Json reversed(const Json& object) {
 
 // The valid object (readable), in reversed member order (readable), with unknown members
 // (readable), and for every member: missing (readable only when optional or ignored), null
-// and of another JSON type (readable only when ignored).
+// (readable only when ignored or nullable) and of another JSON type (readable only when ignored).
 inline std::vector<ReaderCase> memberCases(const Json& valid, const Wrap& wrap = asIs,
                                            const std::set<std::string>& optional = {},
-                                           const std::set<std::string>& ignored = {}) {
+                                           const std::set<std::string>& ignored = {},
+                                           const std::set<std::string>& nullable = {}) {
     std::vector<ReaderCase> cases;
     cases.push_back({"valid", wrap(valid), true});
     cases.push_back({"members in reverse order", wrap(reversed(valid)), true});
@@ -90,7 +91,7 @@ inline std::vector<ReaderCase> memberCases(const Json& valid, const Wrap& wrap =
         cases.push_back({"without " + key, wrap(missing), isIgnored || optional.count(key) > 0});
         Json null = valid;
         null[key] = nullptr;
-        cases.push_back({key + " null", wrap(null), isIgnored});
+        cases.push_back({key + " null", wrap(null), isIgnored || nullable.count(key) > 0});
         Json wrong = valid;
         wrong[key] = otherType(value);
         cases.push_back({key + " of another type", wrap(wrong), isIgnored});

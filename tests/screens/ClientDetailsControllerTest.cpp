@@ -6,6 +6,7 @@
 #include "screens/controllers/ClientDetailsController.h"
 #include "screens/controllers/ClientsListControllers.h"
 #include "screens/toolkit/AlertController.h"
+#include "screens/toolkit/DatePicker.h"
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/ScreenTestFixture.h"
 
@@ -28,7 +29,7 @@ using ::testing::ElementsAre;
 // The client body of a form in which only the fields given were typed: every other text empty.
 // The form's fields are named as the keys.
 json formBody(std::int64_t idAbonado, const std::map<std::string, std::string>& typed,
-              const std::string& fechaNacimiento) {
+              const json& fechaNacimiento) {
     json body = {
         {"idAbonado", idAbonado}, {"idCentroDeportivo", 3}, {"fechaNacimiento", fechaNacimiento}};
     for (const char* key : {"nombre", "apellidos", "direccion", "ciudad", "provincia", "pais",
@@ -242,6 +243,36 @@ TEST_F(ClientDetailsControllerTest,
     expectSent("POST", "/api/cuotas/crear", 7, Forms::receipt(57, "30.0"));
     EXPECT_FALSE(driver().alert());
     EXPECT_TRUE(driver().topScreenAs<ClientsListControllers>());
+}
+
+TEST_F(ClientDetailsControllerTest, TheBirthDateStartsEmptyMayStaySoAndMayNotLieAhead) {
+    backend.on("POST", "/api/abonados/crear").reply(200, R"({"idAbonado": 57})");
+    backend.on("POST", "/api/cuotas/crear").reply(200);
+    openCreateMode();
+    auto* picker = driver().widget<DatePicker>("fechaNacimiento");
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->chosenDate());
+    EXPECT_EQ(picker->text(), "Sin fecha");
+    fillRequired("Luis", "Bravo", "611222333", "30");
+
+    driver().setDate("fechaNacimiento", Date::clock::now() + std::chrono::hours(24));
+    const std::size_t before = backend.requests().size();
+    driver().tapRightBarButton();
+    ASSERT_TRUE(isErrorAlert(driver().alert(),
+                             QStringLiteral("La fecha de nacimiento no puede ser posterior a hoy"),
+                             "Cerrar"));
+    EXPECT_EQ(backend.requests().size(), before);
+    driver().closeAlert();
+    EXPECT_EQ(window.focusWidget(), picker);
+    EXPECT_TRUE(picker->property("invalid").toBool());
+
+    picker->clearDate();
+    driver().tapRightBarButton();
+    EXPECT_FALSE(driver().alert());
+    expectSent(
+        "POST", "/api/abonados/crear", 7,
+        formBody(0, {{"nombre", "Luis"}, {"apellidos", "Bravo"}, {"numeroTelefono", "611222333"}},
+                 nullptr));
 }
 
 TEST_F(ClientDetailsControllerTest, AnAmountWithAnExponentIsSentInPlainDecimals) {

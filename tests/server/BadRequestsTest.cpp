@@ -214,9 +214,12 @@ TEST_P(BadRequestsTest, MalformedBodiesOnEveryWriteAreRefusedAndChangeNothing) {
             nlohmann::json missing = route.body;
             missing.erase(key);
             refused(missing.dump(2), "without " + key);
+            // A client's date of birth is null while it is unknown (ClientRoutesTest).
+            const bool nullable =
+                key == "fechaNacimiento" && (name == "createClient" || name == "updateClient");
             nlohmann::json nulled = route.body;
             nulled[key] = nullptr;
-            refused(nulled.dump(2), key + " null");
+            if (!nullable) refused(nulled.dump(2), key + " null");
             if (value.is_string()) {
                 nlohmann::json withNul = route.body;
                 withNul[key] = std::string("a\0b", 3);

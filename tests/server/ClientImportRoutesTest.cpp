@@ -262,6 +262,38 @@ TEST_P(ClientImportRoutesTest, AFailureHalfWayStoresNothing) {
     EXPECT_EQ(send(importBody(false, rows)).status, 200);
 }
 
+// A row without a date of birth imports, known to the centre by its e-mail address alone: the
+// same surnames and name without a date are another person. A date still to come is refused.
+TEST_P(ClientImportRoutesTest, ABirthDateMayBeLeftEmptyButNotStillToCome) {
+    const ApiAnswer answer = send(importBody(
+        false,
+        Json::array({
+            row("María José", "Pérez García", {{"fechaNacimiento", ""}}),
+            row("María José", "Pérez García", {{"fechaNacimiento", ""}}),
+            row("Sin", "Fecha", {{"fechaNacimiento", ""}, {"email", "mj.perez@correo.example"}}),
+            row("Futura", "Gil", {{"fechaNacimiento", "2999-01-01"}}),
+        })));
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    Json result = answer.json();
+    ASSERT_EQ(result.at("filas").size(), 4u);
+    for (const int i : {0, 1}) {
+        EXPECT_EQ(result["filas"][i].at("resultado"), "nuevo") << i;
+        const std::int64_t id = result["filas"][i].at("idAbonado").get<std::int64_t>();
+        const Json stored = api->get("/api/abonados/" + std::to_string(id), manager.user).json();
+        EXPECT_EQ(stored.at("fechaNacimiento"), nullptr) << stored.dump();
+    }
+    EXPECT_EQ(result["filas"][2],
+              (Json{{"fila", 3}, {"resultado", "existente"}, {"idAbonado", existingId}}));
+    EXPECT_EQ(result["filas"][3], (Json{{"fila", 4},
+                                        {"resultado", "error"},
+                                        {"campo", "fechaNacimiento"},
+                                        {"motivo", "es posterior a hoy"}}));
+    EXPECT_EQ(api->get("/api/abonados/centro/" + std::to_string(manager.centre), manager.user)
+                  .json()
+                  .size(),
+              3u);
+}
+
 CENTRO_ENGINE_TESTS(ClientImportRoutesTest);
 
 }  // namespace

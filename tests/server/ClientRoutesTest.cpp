@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/sepa/CollectionDays.h"
 #include "tests/server/support/ServerFixture.h"
 
 namespace {
@@ -95,6 +96,37 @@ TEST_P(ClientRoutesTest, UpdateReplacesTheFieldsAndKeepsTheCenter) {
     moved["nombre"] = "Movido";
     EXPECT_EQ(api->put("/api/abonados/actualizar", moved, manager.user).status, 403);
     EXPECT_EQ(api->get("/api/abonados/" + std::to_string(id), manager.user).json(), changed);
+    EXPECT_EQ(api->get(listPath(), manager.user).json().size(), 1u);
+}
+
+// A date of birth may be unknown (null), and reads back so; today is taken, a day still to come
+// is refused naming the member, on creation and on update alike.
+TEST_P(ClientRoutesTest, ABirthDateMayBeUnknownButNotStillToCome) {
+    nlohmann::json unknown = Forms::client(manager.centre, "Sin", "Fecha");
+    unknown["fechaNacimiento"] = nullptr;
+    const ApiAnswer made = api->post("/api/abonados/crear", unknown, manager.user);
+    ASSERT_EQ(made.status, 200) << made.text;
+    const std::int64_t id = made.json().at("idAbonado").get<std::int64_t>();
+    nlohmann::json expected = Forms::client(manager.centre, "Sin", "Fecha", id);
+    expected["fechaNacimiento"] = nullptr;
+    EXPECT_EQ(api->get("/api/abonados/" + std::to_string(id), manager.user).json(), expected);
+
+    const std::chrono::sys_days today(sepa::localToday());
+    nlohmann::json born = expected;
+    born["fechaNacimiento"] = sepa::dayText(today);
+    ASSERT_EQ(api->put("/api/abonados/actualizar", born, manager.user).status, 200);
+    for (const std::string& later :
+         {sepa::dayText(today + std::chrono::days(1)), std::string("2999-01-01")}) {
+        nlohmann::json ahead = born;
+        ahead["fechaNacimiento"] = later;
+        const ApiAnswer updated = api->put("/api/abonados/actualizar", ahead, manager.user);
+        EXPECT_EQ(updated.status, 400) << later;
+        EXPECT_NE(updated.text.find("fechaNacimiento"), std::string::npos) << updated.text;
+        const ApiAnswer created = api->post("/api/abonados/crear", ahead, manager.user);
+        EXPECT_EQ(created.status, 400) << later;
+        EXPECT_NE(created.text.find("fechaNacimiento"), std::string::npos) << created.text;
+    }
+    EXPECT_EQ(api->get("/api/abonados/" + std::to_string(id), manager.user).json(), born);
     EXPECT_EQ(api->get(listPath(), manager.user).json().size(), 1u);
 }
 

@@ -31,7 +31,7 @@ TEST_F(ClientsServiceTest, ListKeepsTheBackendsOrder) {
     ASSERT_EQ(clients.size(), 3u);
     EXPECT_EQ(clients[0]->idAbonado, 2);
     EXPECT_EQ(clients[0]->idCentroDeportivo, 3);
-    EXPECT_EQ(formatDate(clients[0]->fechaNacimiento, DatePattern::day), "1990-05-12");
+    EXPECT_EQ(formatDate(clients[0]->fechaNacimiento.value(), DatePattern::day), "1990-05-12");
 }
 
 TEST_F(ClientsServiceTest, ListWithOneBadClientGivesNoClientAtAll) {

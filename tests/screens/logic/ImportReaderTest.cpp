@@ -195,7 +195,8 @@ TEST(ImportReaderTest, TheClientsListsOwnExportReadsBackAsItWasWritten) {
         EXPECT_EQ(values.at("codigoPostal"), c.codigoPostal.view());
         EXPECT_EQ(values.at("email"), c.email.view());
         EXPECT_EQ(values.at("numeroTelefono"), c.numeroTelefono.view());
-        EXPECT_EQ(values.at("fechaNacimiento"), formatDate(c.fechaNacimiento, DatePattern::day));
+        EXPECT_EQ(values.at("fechaNacimiento"),
+                  formatDate(c.fechaNacimiento.value(), DatePattern::day));
         EXPECT_EQ(values.at("cuota"), cuotas[i]);
         EXPECT_TRUE(rows[i].problems.empty());
     }

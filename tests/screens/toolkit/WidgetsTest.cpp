@@ -11,6 +11,8 @@
 #include "screens/toolkit/Switch.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -149,6 +151,28 @@ TEST(DatePickerTest, HoldsEveryDateAWireDateCanBeAndNoneBeyond) {
     picker.setDateTime(QDateTime(QDate(1500, 1, 1), QTime(12, 0), Qt::LocalTime));
     EXPECT_GT(picker.date(), Date::min());
     EXPECT_LT(picker.date(), parseDate("1678-01-01", DatePattern::day).value());
+}
+
+TEST(DatePickerTest, OneThatMayBeLeftEmptyShowsNoDateUntilOneIsTyped) {
+    DatePicker picker;
+    picker.allowNoDate();
+    EXPECT_FALSE(picker.chosenDate());
+    EXPECT_EQ(picker.text(), "Sin fecha");
+    // A digit typed starts from today, its day being typed over.
+    picker.show();
+    picker.editor()->setFocus();
+    QTest::keyClick(picker.editor(), Qt::Key_1, {}, -1);
+    ASSERT_TRUE(picker.chosenDate());
+    EXPECT_EQ(formatDate(*picker.chosenDate(), "MM/yyyy"),
+              QDate::currentDate().toString(QStringLiteral("MM/yyyy")).toStdString());
+    EXPECT_TRUE(picker.text().startsWith(QStringLiteral("1")) ||
+                picker.text().startsWith(QStringLiteral("01")))
+        << picker.text().toStdString();
+    picker.clearDate();
+    EXPECT_FALSE(picker.chosenDate());
+    const Date day = parseDate("1983-06-13", DatePattern::day).value();
+    picker.setDate(day);
+    EXPECT_EQ(picker.chosenDate(), day);
 }
 
 TEST(SwitchTest, ATapFlipsItAndSettingFromCodeDoesToo) {
