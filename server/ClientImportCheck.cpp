@@ -15,11 +15,9 @@
 #include "model/sepa/SepaText.h"
 #include "platform/DateText.h"
 #include "server/BirthDate.h"
+#include "server/collection/CollectionRules.h"
 
 namespace {
-
-// The longest account holder's name a direct debit carries.
-constexpr std::size_t longestHolder = 70;
 
 const icu::RegexPattern* emailPattern() {
     static const std::unique_ptr<icu::RegexPattern> pattern = [] {
@@ -77,8 +75,11 @@ std::optional<ImportFault> mandateFault(const ClientImportRow& row) {
     const std::string iban = sepa::normalizedIban(row.iban);
     if (!sepa::isValidIban(iban)) return fault("iban", ibanFault(iban));
     if (fieldlimits::isBlank(row.titular)) return fault("titular", std::string(needed));
-    if (!fieldlimits::fits(row.titular, longestHolder)) {
-        return fault("titular", "más de " + std::to_string(longestHolder) + " caracteres");
+    if (!fieldlimits::fits(row.titular, holderNameLimit)) {
+        return fault("titular", "más de " + std::to_string(holderNameLimit) + " caracteres");
+    }
+    if (sepa::sepaText(row.titular, holderNameLimit).empty()) {
+        return fault("titular", "no tiene ninguna letra ni cifra");
     }
     if (!row.referencia.empty() && !sepa::isSepaIdentifier(row.referencia)) {
         return fault("referencia", "no es una referencia de mandato válida");

@@ -13,6 +13,7 @@ std::vector<CheckedImportRow> checkImportRows(const std::vector<ClientImportRow>
         CheckedImportRow& out = checked.emplace_back();
         out.fault = importFault(row, today);
         if (out.fault) continue;
+        out.referencia = row.referencia;
         if (!row.email.empty()) out.emailKey = emailKey(row.email);
         if (!row.fechaNacimiento.empty()) {
             out.personKey = personKey(row.apellidos, row.nombre, row.fechaNacimiento);
@@ -30,6 +31,12 @@ void KnownClients::add(const ClientView& client) {
     }
 }
 
+void KnownClients::addReference(std::string reference) { references_.insert(std::move(reference)); }
+
+bool KnownClients::hasReference(std::string_view reference) const {
+    return references_.find(reference) != references_.end();
+}
+
 std::int64_t KnownClients::match(const CheckedImportRow& row) const {
     if (!row.emailKey.empty()) {
         if (const auto found = byEmail_.find(row.emailKey); found != byEmail_.end()) {
@@ -41,6 +48,22 @@ std::int64_t KnownClients::match(const CheckedImportRow& row) const {
     return found == byPerson_.end() ? 0 : found->second;
 }
 
+namespace {
+
+// Why a new row's given reference cannot be kept, noting it for the rows after when it can;
+// empty when it can, or when the row asks for a new one.
+std::string referenceFault(std::string_view referencia, std::int64_t fila,
+                           const KnownClients& known,
+                           std::unordered_map<std::string_view, std::int64_t>& earlier) {
+    if (referencia.empty()) return {};
+    if (known.hasReference(referencia)) return "otro mandato del centro tiene esa referencia";
+    const auto [found, added] = earlier.emplace(referencia, fila);
+    if (!added) return "la misma referencia que la fila " + std::to_string(found->second);
+    return {};
+}
+
+}  // namespace
+
 ClientImportResult sortImport(const std::vector<CheckedImportRow>& rows,
                               const KnownClients& known) {
     ClientImportResult result;
@@ -48,6 +71,7 @@ ClientImportResult sortImport(const std::vector<CheckedImportRow>& rows,
     // The rows met so far that could be stored, by their keys.
     std::unordered_map<std::string_view, std::int64_t> emails;
     std::unordered_map<std::string_view, std::int64_t> people;
+    std::unordered_map<std::string_view, std::int64_t> references;
     for (const CheckedImportRow& row : rows) {
         ClientImportLine& line = result.filas.emplace_back();
         line.fila = static_cast<std::int64_t>(result.filas.size());
@@ -85,6 +109,13 @@ ClientImportResult sortImport(const std::vector<CheckedImportRow>& rows,
         if (line.idAbonado) {
             line.resultado = "existente";
             ++result.existentes;
+        } else if (const std::string why =
+                       referenceFault(row.referencia, line.fila, known, references);
+                   !why.empty()) {
+            line.resultado = "error";
+            line.campo = "referencia";
+            line.motivo = why;
+            ++result.errores;
         } else {
             line.resultado = "nuevo";
             ++result.nuevos;

@@ -62,9 +62,14 @@ std::string localTimeText() {
     return text;
 }
 
-// Stores the rows the result calls new, each with its fee, and writes their ids into it.
-void storeNewClients(SqlSession& sql, std::int64_t center, const std::vector<ClientImportRow>& rows,
-                     ClientImportResult& result, CalendarMonth month) {
+// Stores the rows the result calls new, each with its fee and mandate, and writes their ids
+// into it. The mandates whose references are given go first, so that none made anew takes one
+// of theirs. A refusal is one the rows' checks missed, and leaves the whole import undone.
+std::optional<Refusal> storeNewClients(SqlSession& sql, const Ownership& owner, std::int64_t center,
+                                       const std::vector<ClientImportRow>& rows,
+                                       ClientImportResult& result, CalendarMonth month) {
+    std::vector<MandateEntry> given;
+    std::vector<MandateEntry> anew;
     for (ClientImportLine& line : result.filas) {
         if (line.resultado != "nuevo") continue;
         const ClientImportRow& row = rows[static_cast<std::size_t>(line.fila - 1)];
@@ -85,7 +90,24 @@ void storeNewClients(SqlSession& sql, std::int64_t center, const std::vector<Cli
             ClientStore::putFee(
                 sql, Receipt(line.idAbonado, static_cast<double>(*cents) / 100, "Mensual"));
         }
+        if (row.iban.empty()) continue;
+        MandateEntry mandate;
+        mandate.idAbonado = line.idAbonado;
+        mandate.titular = row.titular;
+        mandate.iban = row.iban;
+        mandate.referencia = row.referencia;
+        mandate.fechaFirma = row.fechaFirma;
+        (mandate.referencia.empty() ? anew : given).push_back(std::move(mandate));
     }
+    const auto today = sepa::localToday();
+    for (const std::vector<MandateEntry>* mandates : {&given, &anew}) {
+        for (const MandateEntry& mandate : *mandates) {
+            Outcome<MandateEntry> checked = checkedMandate(mandate);
+            if (checked.ok()) checked = MandateStore::save(sql, owner, checked.value(), today);
+            if (!checked.ok()) return checked.error();
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -169,9 +191,15 @@ Outcome<ClientImportResult> ServerOperations::importClients(UserId actor, Center
                 sql, Access(sql, actor.value), center.value,
                 [&known](const ClientView& client) { known.add(client); });
             if (!listed.ok()) return listed.error();
+            for (std::string& reference : MandateStore::referencesOf(sql, center.value)) {
+                known.addReference(std::move(reference));
+            }
             ClientImportResult result = sortImport(checked, known);
             if (!import.simular) {
-                storeNewClients(sql, center.value, import.filas, result, month);
+                if (auto refused = storeNewClients(sql, Access(sql, actor.value), center.value,
+                                                   import.filas, result, month)) {
+                    return *refused;
+                }
                 CenterVersion::advance(sql, actor.value);
             }
             return result;

@@ -141,3 +141,12 @@ void MandateStore::endFor(SqlSession& sql, std::int64_t mandateId, std::string_v
         " WHERE id = $1 AND ended_at IS NULL",
         {mandateId, std::string(reason)});
 }
+
+std::vector<std::string> MandateStore::referencesOf(SqlSession& sql, std::int64_t centerId) {
+    std::vector<std::string> references;
+    for (const SqlRow& row :
+         sql.query("SELECT referencia FROM mandates WHERE centre_id = $1", {centerId})) {
+        references.push_back(row.text(0));
+    }
+    return references;
+}

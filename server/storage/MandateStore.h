@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/collection/Mandate.h"
 #include "server/domain/Outcome.h"
@@ -44,6 +46,10 @@ public:
     // The client's current mandate, without asking anyone's rights: for the stores that have.
     static std::optional<StoredMandate> currentOf(SqlSession& sql, std::int64_t clientId,
                                                   std::chrono::year_month_day today);
+
+    // The references of every mandate of the centre, without asking anyone's rights: for the
+    // operations that have.
+    static std::vector<std::string> referencesOf(SqlSession& sql, std::int64_t centerId);
 
     // Ends the mandate for the return reason, unless it has ended already.
     static void endFor(SqlSession& sql, std::int64_t mandateId, std::string_view reason);

@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "model/sepa/SepaText.h"
 #include "server/storage/OpenDatabase.h"
+#include "tests/server/support/CollectionForms.h"
 #include "tests/server/support/RawConnection.h"
 #include "tests/server/support/ServerFixture.h"
 #include "tests/server/support/Snapshot.h"
@@ -159,6 +162,15 @@ TEST_P(ClientImportRoutesTest, ImportStoresTheNewRowsWithTheirFeesAndNothingElse
     ASSERT_EQ(fee.status, 200) << fee.text;
     EXPECT_EQ(fee.json().at("importe"), 45.5);
     EXPECT_EQ(fee.json().at("periodicidad"), "Mensual");
+    // Carmen's mandate is kept with its old reference, Ana has none.
+    const ApiAnswer mandate =
+        api->get("/api/abonados/mandato/" + std::to_string(carmen), manager.user);
+    ASSERT_EQ(mandate.status, 200) << mandate.text;
+    EXPECT_EQ(mandate.json().at("referencia"), "MANDATO-ANTIGUO-7");
+    EXPECT_EQ(mandate.json().at("iban"), "ES9121000418450200051332");
+    EXPECT_EQ(mandate.json().at("titular"), "Carmen Díaz");
+    EXPECT_EQ(mandate.json().at("fechaFirma"), "2008-02-01");
+    EXPECT_EQ(api->get("/api/abonados/mandato/" + std::to_string(ana), manager.user).status, 404);
     // A row without a fee gives a client without one.
     EXPECT_EQ(api->get("/api/cuotas/" + std::to_string(carmen), manager.user).status, 404);
     EXPECT_EQ(api->get("/api/cuotas/" + std::to_string(existingId), manager.user).status, 404);
@@ -260,6 +272,72 @@ TEST_P(ClientImportRoutesTest, AFailureHalfWayStoresNothing) {
     // Without the failing row the same import goes through.
     rows.erase(rows.size() - 1);
     EXPECT_EQ(send(importBody(false, rows)).status, 200);
+}
+
+// Each new row's mandate is stored with the client: a reference given is kept, one left empty is
+// made anew and unique, one another mandate of the centre has, or an earlier row gave, is the
+// row's fault. The dry run finds the same faults.
+TEST_P(ClientImportRoutesTest, NewRowsKeepTheirMandatesWithReferencesUniqueInTheCentre) {
+    const ApiAnswer taken =
+        api->put("/api/abonados/mandato",
+                 collectionForms::mandate(existingId, "María José Pérez",
+                                          collectionForms::clientIban, "REF-USADA"),
+                 manager.user);
+    ASSERT_EQ(taken.status, 200) << taken.text;
+    const auto debit = [](const std::string& titular, const std::string& referencia) {
+        return Json{{"iban", "es76 2077 0024 0031 0257 5766"},
+                    {"titular", titular},
+                    {"referencia", referencia},
+                    {"fechaFirma", "2026-11-02"}};
+    };
+    const Json rows = Json::array({
+        row("Ana", "Sin Referencia", debit("Ana S.", "")),
+        row("Bea", "Con Referencia", debit("Bea C.", "REF-NUEVA-1")),
+        row("Celia", "Usada", debit("Celia U.", "REF-USADA")),
+        row("Dora", "Repetida", debit("Dora R.", "REF-NUEVA-1")),
+        row("Eva", "Sin Referencia", debit("Eva S.", "")),
+        row("Fina", "Signos", debit("&&&", "")),
+    });
+    const Json faults = Json::array({
+        {{"fila", 3},
+         {"resultado", "error"},
+         {"campo", "referencia"},
+         {"motivo", "otro mandato del centro tiene esa referencia"}},
+        {{"fila", 4},
+         {"resultado", "error"},
+         {"campo", "referencia"},
+         {"motivo", "la misma referencia que la fila 2"}},
+        {{"fila", 6},
+         {"resultado", "error"},
+         {"campo", "titular"},
+         {"motivo", "no tiene ninguna letra ni cifra"}},
+    });
+    for (const bool simular : {true, false}) {
+        SCOPED_TRACE(simular ? "dry run" : "import");
+        const ApiAnswer answer = send(importBody(simular, rows));
+        ASSERT_EQ(answer.status, 200) << answer.text;
+        const Json result = answer.json();
+        const Json& filas = result.at("filas");
+        ASSERT_EQ(filas.size(), 6u);
+        EXPECT_EQ(result.at("nuevos"), 3);
+        EXPECT_EQ((Json::array({filas[2], filas[3], filas[5]})), faults);
+        if (simular) continue;
+        std::set<std::string> references;
+        for (const std::size_t i : {0u, 1u, 4u}) {
+            const std::int64_t id = filas[i].at("idAbonado").get<std::int64_t>();
+            const ApiAnswer mandate =
+                api->get("/api/abonados/mandato/" + std::to_string(id), manager.user);
+            ASSERT_EQ(mandate.status, 200) << mandate.text;
+            EXPECT_EQ(mandate.json().at("iban"), collectionForms::clientIban);
+            EXPECT_EQ(mandate.json().at("estado"), "activo");
+            const std::string reference = mandate.json().at("referencia");
+            EXPECT_TRUE(sepa::isSepaIdentifier(reference)) << reference;
+            references.insert(reference);
+        }
+        EXPECT_EQ(references.size(), 3u);
+        EXPECT_EQ(references.count("REF-NUEVA-1"), 1u);
+        EXPECT_EQ(references.count("REF-USADA"), 0u);
+    }
 }
 
 // A row without a date of birth imports, known to the centre by its e-mail address alone: the
