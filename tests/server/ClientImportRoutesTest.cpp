@@ -250,28 +250,58 @@ TEST_P(ClientImportRoutesTest, OneKeySentTwiceStoresOnce) {
               3u);
 }
 
+// The engine refuses one insert near the end, a client's or a mandate's (after every other new
+// client, fee and mandate went in): the import answers 500 and nothing of it is kept.
 TEST_P(ClientImportRoutesTest, AFailureHalfWayStoresNothing) {
-    if (GetParam() != Engine::sqlite) GTEST_SKIP() << "the failing trigger is SQLite's";
-    {
-        std::string error;
-        const auto db = openDatabase(database->location(), error);
-        ASSERT_TRUE(db) << error;
-        ASSERT_TRUE(db->transaction(TransactionKind::write, [](SqlSession& sql) {
-            sql.query(
-                "CREATE TRIGGER import_fails BEFORE INSERT ON clients WHEN NEW.nombre = 'Fallo'"
-                " BEGIN SELECT RAISE(ABORT, 'the test refuses this client'); END");
+    const struct {
+        const char* table;
+        const char* column;
+    } failures[] = {{"clients", "nombre"}, {"mandates", "titular"}};
+    const bool sqlite = GetParam() == Engine::sqlite;
+    std::string error;
+    const auto db = openDatabase(database->location(), error);
+    ASSERT_TRUE(db) << error;
+    const auto run = [&db](const std::vector<std::string>& statements) {
+        return db->transaction(TransactionKind::write, [&statements](SqlSession& sql) {
+            for (const std::string& statement : statements) sql.query(statement);
             return true;
-        }));
-    }
-    const Json before = state();
+        });
+    };
     Json rows = mixedRows();
-    rows.push_back(row("Fallo", "Al Final"));
+    rows.push_back(row("Fallo", "Al Final",
+                       {{"iban", "ES9121000418450200051332"},
+                        {"titular", "Fallo"},
+                        {"fechaFirma", "2026-11-02"}}));
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.table);
+        const std::string table = failure.table;
+        const std::string refused = std::string("NEW.") + failure.column + " = 'Fallo'";
+        if (sqlite) {
+            ASSERT_TRUE(
+                run({"CREATE TRIGGER import_fails BEFORE INSERT ON " + table + " WHEN " + refused +
+                     " BEGIN SELECT RAISE(ABORT, 'the test refuses this row'); END"}));
+        } else {
+            ASSERT_TRUE(
+                run({"CREATE FUNCTION import_fails() RETURNS trigger LANGUAGE plpgsql AS"
+                     " $body$ BEGIN IF " +
+                         refused +
+                         " THEN RAISE EXCEPTION 'the test refuses this row'; END IF;"
+                         " RETURN NEW; END $body$",
+                     "CREATE TRIGGER import_fails BEFORE INSERT ON " + table +
+                         " FOR EACH ROW EXECUTE FUNCTION import_fails()"}));
+        }
+        const Json before = state();
+        const ApiAnswer answer = send(importBody(false, rows));
+        EXPECT_EQ(answer.status, 500) << answer.text;
+        EXPECT_EQ(state(), before);
+        ASSERT_TRUE(run(sqlite ? std::vector<std::string>{"DROP TRIGGER import_fails"}
+                               : std::vector<std::string>{"DROP TRIGGER import_fails ON " + table,
+                                                          "DROP FUNCTION import_fails()"}));
+    }
+    // Without the failures the same import goes through, the last row with it.
     const ApiAnswer answer = send(importBody(false, rows));
-    EXPECT_EQ(answer.status, 500) << answer.text;
-    EXPECT_EQ(state(), before);
-    // Without the failing row the same import goes through.
-    rows.erase(rows.size() - 1);
-    EXPECT_EQ(send(importBody(false, rows)).status, 200);
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    EXPECT_EQ(answer.json().at("nuevos"), 3);
 }
 
 // Each new row's mandate is stored with the client: a reference given is kept, one left empty is
