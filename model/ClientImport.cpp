@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "model/ClientImport.h"
 
+#include <algorithm>
 #include <string>
 
 namespace clientimport {
@@ -19,6 +20,10 @@ std::string Rows::readBody(jsonkeys::Value& value, std::vector<ClientImportRow>&
     simdjson::ondemand::array array;
     if (value.get_array().get(array)) return "an array of rows";
     out.clear();
+    // Counted first, so that the rows are made in place once: a pass over the array's structure
+    // costs less than moving thousands of rows as the vector grows.
+    std::size_t count = 0;
+    if (!array.count_elements().get(count)) out.reserve(std::min(count, largestImportRows));
     for (auto element : array) {
         if (element.error()) return "an array of rows";
         if (out.size() == largestImportRows) {

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "server/ClientImportCheck.h"
 
-#include <memory>
-
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
+#include <algorithm>
 
 #include "model/AmountCents.h"
-#include "model/EmailPattern.h"
 #include "model/FieldLimits.h"
 #include "model/sepa/Iban.h"
 #include "model/sepa/Mod97.h"
@@ -19,16 +15,8 @@
 
 namespace {
 
-const icu::RegexPattern* emailPattern() {
-    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        UParseError parseError;
-        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
-            icu::UnicodeString(emailAddressPattern), 0, parseError, status));
-        return U_SUCCESS(status) ? std::move(compiled) : nullptr;
-    }();
-    return pattern.get();
-}
+bool isAsciiLetter(char c) { return sepa::isUpperLetter(c) || (c >= 'a' && c <= 'z'); }
+bool isAsciiLetterOrDigit(char c) { return isAsciiLetter(c) || sepa::isDigit(c); }
 
 bool isDay(std::string_view text) { return parseDate(text, DatePattern::day).has_value(); }
 
@@ -92,15 +80,23 @@ std::optional<ImportFault> mandateFault(const ClientImportRow& row) {
 }  // namespace
 
 bool isEmailAddress(std::string_view text) {
-    const icu::RegexPattern* pattern = emailPattern();
-    if (!pattern) return false;
-    const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(subject, status));
-    if (U_FAILURE(status)) return false;
-    const bool whole = matcher->matches(status);
-    return U_SUCCESS(status) && whole;
+    // The pattern's classes have no "@" and its last part no ".": one "@", and after it a name
+    // whose last "." has something before it and 2 to 64 letters after it.
+    const auto local = [](char c) {
+        return isAsciiLetterOrDigit(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+    };
+    const auto domain = [](char c) { return isAsciiLetterOrDigit(c) || c == '.' || c == '-'; };
+    const std::size_t at = text.find('@');
+    if (at == 0 || at == std::string_view::npos) return false;
+    const std::string_view name = text.substr(0, at);
+    const std::string_view host = text.substr(at + 1);
+    if (!std::all_of(name.begin(), name.end(), local)) return false;
+    if (!std::all_of(host.begin(), host.end(), domain)) return false;
+    const std::size_t dot = host.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos) return false;
+    const std::string_view last = host.substr(dot + 1);
+    return last.size() >= 2 && last.size() <= 64 &&
+           std::all_of(last.begin(), last.end(), [](char c) { return isAsciiLetter(c); });
 }
 
 bool isPhoneNumber(std::string_view text) {

@@ -21,7 +21,7 @@ struct ImportFault {
 // be stored. `today` as server/BirthDate.h takes it.
 std::optional<ImportFault> importFault(const ClientImportRow& row, std::string_view today);
 
-// Whether the whole text has the usual form of an e-mail address.
+// Whether the whole text has the usual form of an e-mail address (model/EmailPattern.h).
 bool isEmailAddress(std::string_view text);
 // Only ASCII digits and blanks, at least one digit, after at most one leading "+".
 bool isPhoneNumber(std::string_view text);

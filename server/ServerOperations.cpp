@@ -63,9 +63,10 @@ std::string localTimeText() {
 }
 
 // Stores the rows the result calls new, each with its fee and mandate, and writes their ids
-// into it. The mandates whose references are given go first, so that none made anew takes one
-// of theirs. A refusal is one the rows' checks missed, and leaves the whole import undone.
-std::optional<Refusal> storeNewClients(SqlSession& sql, const Ownership& owner, std::int64_t center,
+// into it; the centre's rights have been asked. The mandates whose references are given go
+// first, so that none made anew takes one of theirs. A refusal is one the rows' checks missed,
+// and leaves the whole import undone.
+std::optional<Refusal> storeNewClients(SqlSession& sql, std::int64_t center,
                                        const std::vector<ClientImportRow>& rows,
                                        ClientImportResult& result, CalendarMonth month) {
     std::vector<MandateEntry> given;
@@ -99,12 +100,13 @@ std::optional<Refusal> storeNewClients(SqlSession& sql, const Ownership& owner, 
         mandate.fechaFirma = row.fechaFirma;
         (mandate.referencia.empty() ? anew : given).push_back(std::move(mandate));
     }
-    const auto today = sepa::localToday();
     for (const std::vector<MandateEntry>* mandates : {&given, &anew}) {
         for (const MandateEntry& mandate : *mandates) {
-            Outcome<MandateEntry> checked = checkedMandate(mandate);
-            if (checked.ok()) checked = MandateStore::save(sql, owner, checked.value(), today);
+            const Outcome<MandateEntry> checked = checkedMandate(mandate);
             if (!checked.ok()) return checked.error();
+            if (auto refused = MandateStore::addFirst(sql, center, checked.value())) {
+                return refused;
+            }
         }
     }
     return std::nullopt;
@@ -196,8 +198,8 @@ Outcome<ClientImportResult> ServerOperations::importClients(UserId actor, Center
             }
             ClientImportResult result = sortImport(checked, known);
             if (!import.simular) {
-                if (auto refused = storeNewClients(sql, Access(sql, actor.value), center.value,
-                                                   import.filas, result, month)) {
+                if (auto refused =
+                        storeNewClients(sql, center.value, import.filas, result, month)) {
                     return *refused;
                 }
                 CenterVersion::advance(sql, actor.value);

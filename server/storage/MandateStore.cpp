@@ -91,20 +91,26 @@ Outcome<MandateEntry> MandateStore::save(SqlSession& sql, const Ownership& owner
             " amended = $6 WHERE id = $1",
             {stored->id, mandate.titular, mandate.iban, reference, mandate.fechaFirma,
              std::int64_t{amended}});
-    } else {
-        std::string reference = mandate.referencia;
-        if (reference.empty()) {
-            reference = newReference(sql, centerId, mandate.idAbonado);
-        } else if (referenceTaken(sql, centerId, reference)) {
-            return Refusal::conflict("another mandate of the centre has that reference");
-        }
-        sql.query(
-            "INSERT INTO mandates (client_id, centre_id, titular, iban, referencia, fecha_firma,"
-            " amended) VALUES ($1, $2, $3, $4, $5, $6, 0)",
-            {mandate.idAbonado, centerId, mandate.titular, mandate.iban, reference,
-             mandate.fechaFirma});
+    } else if (auto refused = addFirst(sql, centerId, mandate)) {
+        return *refused;
     }
     return currentOf(sql, mandate.idAbonado, today)->entry;
+}
+
+std::optional<Refusal> MandateStore::addFirst(SqlSession& sql, std::int64_t centerId,
+                                              const MandateEntry& mandate) {
+    std::string reference = mandate.referencia;
+    if (reference.empty()) {
+        reference = newReference(sql, centerId, mandate.idAbonado);
+    } else if (referenceTaken(sql, centerId, reference)) {
+        return Refusal::conflict("another mandate of the centre has that reference");
+    }
+    sql.query(
+        "INSERT INTO mandates (client_id, centre_id, titular, iban, referencia, fecha_firma,"
+        " amended) VALUES ($1, $2, $3, $4, $5, $6, 0)",
+        {mandate.idAbonado, centerId, mandate.titular, mandate.iban, reference,
+         mandate.fechaFirma});
+    return std::nullopt;
 }
 
 Outcome<MandateEntry> MandateStore::get(SqlSession& sql, const Ownership& owner,

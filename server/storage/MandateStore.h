@@ -36,6 +36,11 @@ public:
                                       const MandateEntry& mandate,
                                       std::chrono::year_month_day today);
 
+    // Keeps the first mandate of a client made in the caller's transaction, in a centre whose
+    // rights the caller has asked: the reference as save() takes it. A conflict when it is taken.
+    static std::optional<Refusal> addFirst(SqlSession& sql, std::int64_t centerId,
+                                           const MandateEntry& mandate);
+
     // The client's current mandate; not found when it has none, or is another manager's.
     static Outcome<MandateEntry> get(SqlSession& sql, const Ownership& owner, std::int64_t clientId,
                                      std::chrono::year_month_day today);
