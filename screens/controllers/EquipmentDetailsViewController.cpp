@@ -104,10 +104,12 @@ int EquipmentDetailsViewController::numberOfRowsInSection(TableView&, int sectio
 TableViewCell* EquipmentDetailsViewController::cellForRowAt(TableView& table,
                                                             const IndexPath& indexPath) {
     TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("reservationCell"));
-    cell->textLabel()->setText(
-        QString::fromStdString(groups_.at(static_cast<std::size_t>(indexPath.section))
-                                   .lines.at(static_cast<std::size_t>(indexPath.row))
-                                   .text()));
+    // The client's name on a line of its own, the span under it: a line holding both was cut
+    // inside the name.
+    const ReservationLine& line = groups_.at(static_cast<std::size_t>(indexPath.section))
+                                      .lines.at(static_cast<std::size_t>(indexPath.row));
+    cell->textLabel()->setText(QString::fromStdString(line.client));
+    cell->detailTextLabel()->setText(QString::fromStdString(line.span));
     return cell;
 }
 

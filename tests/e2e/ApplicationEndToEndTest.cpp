@@ -130,7 +130,8 @@ TEST_F(ApplicationEndToEndTest, ANewManagerRunsTheCenterFromAccountToPayment) {
     const auto shownReservation = [&] {
         auto* table = driver->widget<TableView>(QStringLiteral("reservationsTable"));
         return table && table->numberOfSections() == 1 && table->numberOfRowsInSection(0) == 1
-                   ? table->contentForRowAt({0, 0}).text
+                   ? table->contentForRowAt({0, 0}).detailText + QStringLiteral(": ") +
+                         table->contentForRowAt({0, 0}).text
                    : QString();
     };
     EXPECT_EQ(shownReservation(), reservationLine);

@@ -163,9 +163,9 @@ TEST_F(PausedServerRetryTest, AClientAReservationAndAPaymentSavedPastTheTimeoutA
     ASSERT_TRUE(booked);
     ASSERT_EQ(booked->numberOfSections(), 1);
     ASSERT_EQ(booked->numberOfRowsInSection(0), 1);
-    EXPECT_EQ(booked->contentForRowAt({0, 0}).text,
-              QString::fromStdString(reservationSpanText(start, start + std::chrono::minutes(30))) +
-                  QStringLiteral(": ") + rowOf(kGarcia));
+    EXPECT_EQ(booked->contentForRowAt({0, 0}).text, rowOf(kGarcia));
+    EXPECT_EQ(booked->contentForRowAt({0, 0}).detailText,
+              QString::fromStdString(reservationSpanText(start, start + std::chrono::minutes(30))));
     EXPECT_EQ(reservations(), 1);
     driver->tapBackButton();
     driver->tapBackButton();

@@ -19,7 +19,14 @@ using ::testing::ElementsAre;
 class EquipmentDetailsScreenTest : public EquipmentScreensFixture {
 protected:
     std::vector<TableSection> reservationRows() {
-        return tableContents(*driver().widget<TableView>("reservationsTable"));
+        auto& table = *driver().widget<TableView>("reservationsTable");
+        std::vector<TableSection> sections = tableContents(table);
+        for (int s = 0; s < static_cast<int>(sections.size()); ++s) {
+            for (int r = 0; r < sections[static_cast<std::size_t>(s)].rows.size(); ++r)
+                sections[static_cast<std::size_t>(s)].rows[r] =
+                    rowLine(table.contentForRowAt({s, r}));
+        }
+        return sections;
     }
 };
 
@@ -62,6 +69,19 @@ TEST_F(EquipmentDetailsScreenTest, ListsEveryReservationByDayUpcomingFirstWithOn
                                              "GET /api/abonados/21", "GET /api/abonados/21"));
     for (const RecordedRequest& request : backend.requests())
         EXPECT_EQ(request.header("idUsuario"), "7");
+}
+
+// A long name is not cut after the span: each row holds the client's whole name as its text,
+// the span under it.
+TEST_F(EquipmentDetailsScreenTest, ARowHoldsTheWholeNameWithTheSpanUnderIt) {
+    answerList(remo(Json::array({upcoming})));
+    answerClient(21, "Zapata Fernández-Peñalver", "María de los Ángeles");
+    ASSERT_TRUE(openDetailsOf(0));
+    auto* table = driver().widget<TableView>("reservationsTable");
+    ASSERT_TRUE(table);
+    const TableViewCellContent row = table->contentForRowAt({0, 0});
+    EXPECT_EQ(row.text, "Zapata Fernández-Peñalver, María de los Ángeles");
+    EXPECT_EQ(row.detailText, "lun 01/06 09:00 - 10:00");
 }
 
 TEST_F(EquipmentDetailsScreenTest, UpcomingReservationsComeFirstThenThePastOnes) {

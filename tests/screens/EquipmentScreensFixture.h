@@ -59,6 +59,10 @@ protected:
 
     // The reservation rows of the details on top, section by section: the section's title when
     // it has one, then its rows.
+    // A reservation row read as one line: its span (the detail), then its client (the text).
+    static QString rowLine(const TableViewCellContent& content) {
+        return content.detailText + QStringLiteral(": ") + content.text;
+    }
     QStringList reservationLines() {
         QStringList lines;
         auto* table = driver().widget<TableView>("reservationsTable");
@@ -66,7 +70,7 @@ protected:
         for (int section = 0; section < table->numberOfSections(); ++section) {
             if (!table->headerTitle(section).isEmpty()) lines << table->headerTitle(section);
             for (int row = 0; row < table->numberOfRowsInSection(section); ++row)
-                lines << table->contentForRowAt({section, row}).text;
+                lines << rowLine(table->contentForRowAt({section, row}));
         }
         return lines;
     }
