@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/controllers/DateSelectionPopupController.h"
 
+#include "model/sepa/MonthlyFeeText.h"
 #include "screens/toolkit/ViewControllerRegistry.h"
 
 REGISTER_VIEW_CONTROLLER(DateSelectionPopupController)
@@ -8,13 +9,19 @@ REGISTER_VIEW_CONTROLLER(DateSelectionPopupController)
 namespace {
 // A stepper's value truncated toward zero.
 std::int64_t whole(const Stepper* stepper) { return static_cast<std::int64_t>(stepper->value()); }
+
+// "enero" for 1: the month as the manager names it.
+QString monthText(std::int64_t month) {
+    const std::string_view name = sepa::spanishMonthName(static_cast<int>(month));
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 }  // namespace
 
 void DateSelectionPopupController::viewDidLoad() {
     // The presenter always sets both values; without them the steppers keep their own.
     if (receivedMonth) {
         monthStepper->setValue(static_cast<double>(*receivedMonth));
-        monthLabel->setText(QString::number(*receivedMonth));
+        monthLabel->setText(monthText(*receivedMonth));
     }
     if (receivedYear) {
         yearStepper->setValue(static_cast<double>(*receivedYear));
@@ -23,7 +30,7 @@ void DateSelectionPopupController::viewDidLoad() {
 }
 
 void DateSelectionPopupController::monthStepperChanged() {
-    monthLabel->setText(QString::number(whole(monthStepper)));
+    monthLabel->setText(monthText(whole(monthStepper)));
 }
 
 void DateSelectionPopupController::yearStepperChanged() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// A small modal screen for choosing the month and year of the payments list: each as a number
-// beside a stepper, handed back through DateSelectionCustomDelegate on confirmation.
+// A small modal screen for choosing the month and year of the payments list: the month by its
+// name ("enero"), the year as a number, each beside a stepper, handed back through
+// DateSelectionCustomDelegate on confirmation.
 
 #include "screens/controllers/DateSelectionCustomDelegate.h"
 #include "screens/toolkit/Stepper.h"

@@ -76,7 +76,7 @@ void PaymentsViewController::viewWillAppear(bool) {
         month = dateNumber(now, DatePattern::month);
     }
     navigationItem()->setRightBarButtonItem(
-        BarButtonItem(QStringLiteral("Sel. Fechas"), BarButtonItem::Style::plain, this,
+        BarButtonItem(QStringLiteral("Cambiar mes"), BarButtonItem::Style::plain, this,
                       &PaymentsViewController::selectDateTapped));
     navigationItem()->setTitle(QStringLiteral("Abonos %1/%2").arg(*month).arg(year.value_or(0)));
     if (const auto signedIn = signedInUserId()) userId = signedIn;

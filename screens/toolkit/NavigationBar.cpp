@@ -114,10 +114,17 @@ void NavigationBar::layoutContent() {
         rightWidth = right_->sizeHint().width();
         right_->setGeometry(width() - kInset - rightWidth, 0, rightWidth, h);
     }
-    // The title stays centred on the bar, within what the buttons leave free.
+    // The title stays centred on the bar, within what the buttons leave free; one too long for
+    // that takes all the room between the buttons before it is cut.
     const int side = kInset + std::max(leftWidth, rightWidth) + kInset;
-    const int titleWidth = std::max(0, width() - 2 * side);
-    title_->setGeometry(side, 0, titleWidth, h);
+    int titleLeft = side;
+    int titleWidth = std::max(0, width() - 2 * side);
+    if (title_->fontMetrics().horizontalAdvance(fullTitle_) > titleWidth) {
+        titleLeft = kInset + leftWidth + (leftWidth ? kInset : 0);
+        const int titleRight = width() - kInset - rightWidth - (rightWidth ? kInset : 0);
+        titleWidth = std::max(0, titleRight - titleLeft);
+    }
+    title_->setGeometry(titleLeft, 0, titleWidth, h);
     title_->setText(title_->fontMetrics().elidedText(fullTitle_, Qt::ElideRight, titleWidth));
 }
 

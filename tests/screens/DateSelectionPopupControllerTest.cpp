@@ -63,7 +63,7 @@ protected:
 
 TEST_F(DateSelectionPopupControllerTest, ConfirmedAtOnceItHandsBackTheValuesItWasGiven) {
     open(12, 2018);
-    EXPECT_EQ(driver->text("monthLabel"), "12");
+    EXPECT_EQ(driver->text("monthLabel"), "diciembre");
     EXPECT_EQ(driver->text("yearLabel"), "2018");
     driver->tap("submitButton");
     ASSERT_EQ(received.size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(DateSelectionPopupControllerTest, ConfirmedAtOnceItHandsBackTheValuesItWa
 TEST_F(DateSelectionPopupControllerTest, TheLabelFollowsItsStepperAndTheOtherStaysAsItWas) {
     open(3, 2019);
     driver->tapStepper("monthStepper", true);
-    EXPECT_EQ(driver->text("monthLabel"), "4");
+    EXPECT_EQ(driver->text("monthLabel"), "abril");
     EXPECT_EQ(driver->text("yearLabel"), "2019");
     driver->tapStepper("yearStepper", false);
     EXPECT_EQ(driver->text("yearLabel"), "2018");
@@ -88,7 +88,7 @@ TEST_F(DateSelectionPopupControllerTest, TheMonthStepperStopsAtTwelveAndAtOne) {
     ASSERT_TRUE(popup);
     EXPECT_FALSE(popup->monthStepper->incrementButton()->isEnabled());
     driver->tapStepper("monthStepper", false);
-    EXPECT_EQ(driver->text("monthLabel"), "11");
+    EXPECT_EQ(driver->text("monthLabel"), "noviembre");
     driver->tap("submitButton");
     popup = open(1, 2019);
     ASSERT_TRUE(popup);

@@ -5,6 +5,7 @@
 
 #include "screens/controllers/DateSelectionPopupController.h"
 #include "screens/controllers/PaymentsViewController.h"
+#include "screens/toolkit/Stepper.h"
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/ScreenTestFixture.h"
 
@@ -59,12 +60,12 @@ protected:
         return payments;
     }
 
-    // "Sel. Fechas", the steppers moved to that month and year, then the popup's button.
+    // "Cambiar mes", the steppers moved to that month and year, then the popup's button.
     void chooseMonth(int month, int year) {
         driver().tapRightBarButton();
         ASSERT_TRUE(driver().topScreenAs<DateSelectionPopupController>());
-        stepTo("monthStepper", "monthLabel", month);
-        stepTo("yearStepper", "yearLabel", year);
+        stepTo("monthStepper", month);
+        stepTo("yearStepper", year);
         driver().tap("submitButton");
         ASSERT_TRUE(driver().topScreenAs<PaymentsViewController>());
     }
@@ -78,12 +79,15 @@ protected:
     }
 
 private:
-    void stepTo(const QString& stepper, const QString& label, int value) {
+    void stepTo(const QString& stepper, int value) {
+        const auto current = [&] {
+            return static_cast<int>(driver().widget<Stepper>(stepper)->value());
+        };
         for (int guard = 0; guard < 10000; ++guard) {
-            const int shown = driver().text(label).toInt();
+            const int shown = current();
             if (shown == value) return;
             driver().tapStepper(stepper, shown < value);
-            if (driver().text(label).toInt() == shown) break;  // at a bound
+            if (current() == shown) break;  // at a bound
         }
         ADD_FAILURE() << stepper.toStdString() << " cannot reach " << value;
     }

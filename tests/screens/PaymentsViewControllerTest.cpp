@@ -35,7 +35,7 @@ TEST_F(PaymentsViewControllerTest, TheFirstAppearanceShowsThePaidListOfTheCurren
                                                                                        : after;
     EXPECT_EQ(title, QStringLiteral("Abonos %1/%2").arg(today.month()).arg(today.year()));
     EXPECT_EQ(selectedSegment(), PaymentsViewController::paidSegment);
-    EXPECT_EQ(driver().rightBarButtonTitle(), "Sel. Fechas");
+    EXPECT_EQ(driver().rightBarButtonTitle(), "Cambiar mes");
     // The list, then the month's summary and the months owed.
     const std::string month = std::to_string(today.month()) + "/" + std::to_string(today.year());
     EXPECT_THAT(
@@ -56,7 +56,11 @@ TEST_F(PaymentsViewControllerTest,
     driver().tapRightBarButton();
     // The popup starts from the list's month and year and asks the backend for nothing.
     ASSERT_TRUE(driver().topScreenAs<DateSelectionPopupController>());
-    EXPECT_EQ(driver().text("monthLabel"), QString::number(*payments->month));
+    const char* const months[] = {"enero",      "febrero", "marzo",     "abril",
+                                  "mayo",       "junio",   "julio",     "agosto",
+                                  "septiembre", "octubre", "noviembre", "diciembre"};
+    EXPECT_EQ(driver().text("monthLabel"),
+              QString::fromUtf8(months[static_cast<std::size_t>(*payments->month - 1)]));
     EXPECT_EQ(driver().text("yearLabel"), QString::number(*payments->year));
     EXPECT_EQ(backend.requests().size(), before);
     driver().tap("submitButton");
