@@ -54,13 +54,11 @@ void ClientsListControllers::searchChanged() {
     shownClients = search.matching(searchField->text().toStdString());
     generateWordsDictionary();
     QString emptyText;
-    if (loadFailed)
-        emptyText = loadFailureListText();
-    else if (clientsLoaded && clients.empty())
+    if (clientsLoaded && clients.empty())
         emptyText = QStringLiteral("Todavía no hay abonados");
     else if (shownClients.empty() && !clients.empty())
         emptyText = QStringLiteral("Ningún abonado coincide con la búsqueda");
-    tableView->setEmptyText(emptyText);
+    showListLoad(tableView, !loadFailed, emptyText, [this] { viewWillAppear(false); });
     tableView->reloadData();
 }
 

@@ -27,8 +27,8 @@ void EquipmentListViewController::viewWillAppear(bool) {
     if (const auto centerId = centerOf(userId, this))
         loaded = loadedOrAlert(EquipmentsService::getEquipmentsForCenter(*centerId, userId), this);
     equipments = loaded ? std::move(*loaded) : std::vector<EquipmentRef>{};
-    tableView->setEmptyText(loaded ? QStringLiteral("Todavía no hay equipamiento")
-                                   : loadFailureListText());
+    showListLoad(tableView, loaded.has_value(), QStringLiteral("Todavía no hay equipamiento"),
+                 [this] { viewWillAppear(false); });
     tableView->reloadData();
 }
 

@@ -11,9 +11,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
+class TableView;
 class ViewController;
 
 // `status`: the failed load's (Loaded::status()).
@@ -22,6 +24,12 @@ void showLoadFailure(ViewController* screen, int status);
 // What a list says in place of its rows once the load alert is closed, so the screen still tells
 // that nothing was loaded (and not that there is nothing).
 QString loadFailureListText();
+
+// What a list shows in place of its rows after a load: `emptyText` when it loaded, or when it
+// failed loadFailureListText() with a "Reintentar" button under it that runs `retry` (the load
+// again). The button is gone again once a load succeeds.
+void showListLoad(TableView* table, bool loaded, const QString& emptyText,
+                  std::function<void()> retry);
 
 // The value read, or nothing once the alert is up.
 template <class T>

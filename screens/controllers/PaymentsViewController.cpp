@@ -216,12 +216,14 @@ void PaymentsViewController::showPayments(int segment) {
         }
     }
     generateWordsDictionary();
-    QString emptyText = userId ? loadFailureListText() : QString();
+    // Without a session nothing was asked for, and nothing is said.
+    QString emptyText;
     if (loaded) {
         emptyText = segment == pendingSegment ? QStringLiteral("No hay abonos pendientes este mes")
                                               : QStringLiteral("No hay abonos pagados este mes");
     }
-    tableView->setEmptyText(emptyText);
+    showListLoad(tableView, loaded || !userId, emptyText,
+                 [this, segment] { showPayments(segment); });
     tableView->setAccessibleName(segment == pendingSegment ? QStringLiteral("Pagos pendientes")
                                                            : QStringLiteral("Pagos realizados"));
     tableView->reloadData();

@@ -37,8 +37,8 @@ void RemittanceDetailsViewController::viewWillAppear(bool) { load(); }
 void RemittanceDetailsViewController::load() {
     shown = userId ? loadedOrAlert(RemittancesService::getRemittance(idRemesa, *userId), this)
                    : std::nullopt;
-    tableView->setEmptyText(shown ? QStringLiteral("La remesa no tiene recibos")
-                                  : loadFailureListText());
+    showListLoad(tableView, shown.has_value(), QStringLiteral("La remesa no tiene recibos"),
+                 [this] { load(); });
     tableView->reloadData();
     const bool sent = shown && shown->estado == "enviada";
     const bool due = shown && dayOf(std::chrono::system_clock::now()) >= shown->fechaCobro;

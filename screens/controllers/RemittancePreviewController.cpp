@@ -32,9 +32,13 @@ void RemittancePreviewController::viewDidLoad() {
     navigationItem()->setTitle(QStringLiteral("Remesa %1/%2").arg(month).arg(year));
     collectionDatePicker->setDate(
         startOf(defaultCollectionDay(dayOf(std::chrono::system_clock::now()))));
+    showPreview();
+}
+
+void RemittancePreviewController::showPreview() {
     preview = workOut();
-    tableView->setEmptyText(preview ? QStringLiteral("No hay abonos pendientes este mes")
-                                    : loadFailureListText());
+    showListLoad(tableView, preview.has_value(),
+                 QStringLiteral("No hay abonos pendientes este mes"), [this] { showPreview(); });
     tableView->reloadData();
     totalLabel->setText(preview ? QStringLiteral("Total: %1 recibos · %2")
                                       .arg(preview->included.size())

@@ -53,5 +53,7 @@ public slots:
 
 private:
     std::optional<RemittancePreview> workOut();
+    // The preview worked out again and shown, with its total.
+    void showPreview();
     SaveKeys saveKeys;
 };

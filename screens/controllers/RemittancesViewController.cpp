@@ -27,8 +27,8 @@ void RemittancesViewController::viewWillAppear(bool) {
     if (const auto centerId = centerOf(userId, this))
         loaded = loadedOrAlert(RemittancesService::getRemittances(*centerId, userId), this);
     remittances = loaded ? std::move(*loaded) : std::vector<Remittance>{};
-    tableView->setEmptyText(loaded ? QStringLiteral("Todavía no hay remesas")
-                                   : loadFailureListText());
+    showListLoad(tableView, loaded.has_value(), QStringLiteral("Todavía no hay remesas"),
+                 [this] { viewWillAppear(false); });
     tableView->reloadData();
 }
 

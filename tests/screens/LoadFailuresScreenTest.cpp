@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
 
 #include <functional>
 #include <string>
@@ -74,6 +77,14 @@ protected:
         EXPECT_TRUE(table()->emptyTextLabel()->isVisibleTo(table()));
         EXPECT_EQ(table()->emptyTextLabel()->text(),
                   "No se han podido cargar los datos del servidor.");
+        ASSERT_TRUE(retryButton());
+        EXPECT_TRUE(retryButton()->isVisibleTo(table()));
+        EXPECT_EQ(retryButton()->text(), "Reintentar");
+    }
+
+    QPushButton* retryButton() {
+        return table() ? table()->viewport()->findChild<QPushButton*>(QStringLiteral("retryButton"))
+                       : nullptr;
     }
 };
 
@@ -111,6 +122,34 @@ TEST_F(LoadFailuresScreenTest, ACenterThatCannotBeLookedUpShowsTheAlertAndNoList
         ASSERT_GT(requests.size(), before);
         for (std::size_t i = before; i < requests.size(); ++i)
             EXPECT_EQ(requests[i].path, "/api/centros/usuario/7");
+    }
+}
+
+// "Reintentar" beside the failure asks for the list again; once it loads, the list says what it
+// holds and the button is gone.
+TEST_F(LoadFailuresScreenTest, ReintentarLoadsTheListAgain) {
+    for (const ListScreen& screen : listScreens()) {
+        SCOPED_TRACE(screen.name);
+        for (const std::string& path : screen.paths) backend.on("GET", path).reply(500, "[]");
+        screen.open();
+        expectLoadAlertAndNothingShown();
+        driver().closeAlert();
+        for (const std::string& path : screen.paths) backend.on("GET", path).reply(200, "[]");
+        const std::size_t before = backend.requests().size();
+        driver().tap(QStringLiteral("retryButton"));
+        EXPECT_FALSE(driver().alert());
+        const auto requests = backend.requests();
+        const bool askedAgain =
+            std::any_of(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+                        [&](const RecordedRequest& request) {
+                            return std::find(screen.paths.begin(), screen.paths.end(),
+                                             request.path) != screen.paths.end();
+                        });
+        EXPECT_TRUE(askedAgain);
+        ASSERT_TRUE(table());
+        EXPECT_EQ(table()->emptyTextLabel()->text(), screen.emptyText);
+        ASSERT_TRUE(retryButton());
+        EXPECT_FALSE(retryButton()->isVisibleTo(table()));
     }
 }
 
