@@ -5,6 +5,7 @@
 #include "screens/controllers/ClientImportController.h"
 #include "screens/controllers/DesktopServices.h"
 #include "screens/controllers/DialogHelper.h"
+#include "screens/controllers/DocumentsFolder.h"
 #include "screens/controllers/LoadFailure.h"
 #include "screens/controllers/SegueSender.h"
 #include "screens/controllers/WriteFile.h"
@@ -67,9 +68,9 @@ void ClientsListControllers::generateWordsDictionary() {
 }
 
 void ClientsListControllers::exportButtonTapped() {
-    const QString path = DesktopServices::chooseSaveFile(this, QStringLiteral("Exportar abonados"),
-                                                         QStringLiteral("abonados.csv"),
-                                                         QStringLiteral("CSV (*.csv)"));
+    const QString path = DesktopServices::chooseSaveFile(
+        this, QStringLiteral("Exportar abonados"),
+        inDocumentsFolder(QStringLiteral("abonados.csv")), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) return;
     // A list that could not be loaded is not written as an empty one.
     if (!clientsLoaded) {
@@ -81,11 +82,7 @@ void ClientsListControllers::exportButtonTapped() {
     for (const ClientRef& client : clients) ids.emplace_back(client->idAbonado);
     const auto fees = loadedOrAlert(loadFees(userId.value_or(UserId(0)), ids), this);
     if (!fees) return;
-    if (!writeFile(path, clientsCsv(clients, *fees))) {
-        DialogHelper::displayErrorDialogWithoutAction(
-            QStringLiteral("Error"), QStringLiteral("No se ha podido guardar el archivo"),
-            QStringLiteral("Cerrar"), this);
-    }
+    exportFile(this, path, clientsCsv(clients, *fees));
 }
 
 void ClientsListControllers::importButtonTapped() {

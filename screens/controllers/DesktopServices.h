@@ -12,12 +12,13 @@
 class QWidget;
 
 struct DesktopServices {
-    // The path chosen, empty when the dialog was cancelled. Default: QFileDialog.
+    // The path chosen, empty when the dialog was cancelled; `fileName` the one proposed, in the
+    // folder it names. Default: Qt's own QFileDialog, in Spanish.
     static std::function<QString(QWidget* parent, const QString& title, const QString& fileName,
                                  const QString& filter)>
         chooseSaveFile;
     // The path of the file chosen to open, empty when the dialog was cancelled. Default:
-    // QFileDialog, in the user's documents folder.
+    // Qt's own QFileDialog, in Spanish, in the user's documents folder.
     static std::function<QString(QWidget* parent, const QString& title, const QString& filter)>
         chooseOpenFile;
     // True when a program took the link. Default: QDesktopServices::openUrl.

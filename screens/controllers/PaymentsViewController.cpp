@@ -5,6 +5,7 @@
 #include "screens/controllers/DateSelectionPopupController.h"
 #include "screens/controllers/DesktopServices.h"
 #include "screens/controllers/DialogHelper.h"
+#include "screens/controllers/DocumentsFolder.h"
 #include "screens/controllers/LoadFailure.h"
 #include "screens/controllers/PaymentDetailsViewController.h"
 #include "screens/controllers/RemittancePreviewController.h"
@@ -174,7 +175,8 @@ void PaymentsViewController::remindButtonTapped() {
 void PaymentsViewController::exportButtonTapped() {
     const QString path = DesktopServices::chooseSaveFile(
         this, QStringLiteral("Exportar pagos"),
-        QStringLiteral("pagos-%1-%2.csv").arg(month.value_or(0)).arg(year.value_or(0)),
+        inDocumentsFolder(
+            QStringLiteral("pagos-%1-%2.csv").arg(month.value_or(0)).arg(year.value_or(0))),
         QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) return;
     // Nothing is written of a month that could not be loaded whole.
@@ -184,11 +186,7 @@ void PaymentsViewController::exportButtonTapped() {
     if (!pending || !withFeesForMissingAmounts(*paid, *userId, this) ||
         !withFeesForMissingAmounts(*pending, *userId, this))
         return;
-    if (!writeFile(path, paymentsCsv(*paid, *pending))) {
-        DialogHelper::displayErrorDialogWithoutAction(
-            QStringLiteral("Error"), QStringLiteral("No se ha podido guardar el archivo"),
-            QStringLiteral("Cerrar"), this);
-    }
+    exportFile(this, path, paymentsCsv(*paid, *pending));
 }
 
 std::optional<std::vector<PaymentRef>> PaymentsViewController::loadPayments(int segment) {

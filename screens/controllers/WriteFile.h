@@ -6,5 +6,11 @@
 
 #include <string_view>
 
+class ViewController;
+
 // Replaces the file with the bytes, whole or not at all; false when it cannot be written.
 bool writeFile(const QString& path, std::string_view bytes);
+
+// Writes an export the screen made and tells where it went ("Exportado a /home/…/abonados.csv"),
+// or that it could not be saved.
+void exportFile(ViewController* screen, const QString& path, std::string_view bytes);

@@ -6,9 +6,11 @@
 #include "tests/screens/ClientListsTestSupport.h"
 #include "tests/screens/ScreenTestFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -114,7 +116,8 @@ TEST_F(ClientsListSearchAndExportTest,
     driver().type("searchField", QStringLiteral("zzz"));  // the export is of every client
     driver().tap("exportButton");
 
-    EXPECT_EQ(suggested, "abonados.csv");
+    EXPECT_EQ(suggested, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                             .filePath(QStringLiteral("abonados.csv")));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::string header =
@@ -132,7 +135,9 @@ TEST_F(ClientsListSearchAndExportTest,
                   "1990-05-12;30,00;\"Mensual; \"\"bono\"\"\"\r\n" +  //
                   "3;Íñigo;Alonso;" +
                   place + ";912345678;1990-05-12;;\r\n");
-    EXPECT_FALSE(driver().alert());
+    ASSERT_TRUE(driver().alert());
+    EXPECT_EQ(driver().alert()->message, QStringLiteral("Exportado a ") + path);
+    EXPECT_EQ(driver().alertCount(), 1);
 }
 
 TEST_F(ClientsListSearchAndExportTest, ACancelledSaveDialogWritesNothingAndAsksForNoFee) {

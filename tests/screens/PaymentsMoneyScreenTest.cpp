@@ -5,8 +5,10 @@
 #include "screens/controllers/DesktopServices.h"
 #include "tests/screens/PaymentsScreenFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -221,7 +223,8 @@ TEST_F(PaymentsMoneyScreenTest, ExportWritesTheMonthsPaidThenPendingClientsWithT
     openPendingOf(11, 2026);
     driver().tap("exportButton");
 
-    EXPECT_EQ(suggested, "pagos-11-2026.csv");
+    EXPECT_EQ(suggested, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                             .filePath(QStringLiteral("pagos-11-2026.csv")));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
@@ -274,7 +277,10 @@ TEST_F(PaymentsMoneyScreenTest, ExportWritesTheStoredAmountsWhateverTheFeesAreNo
               "Pendiente;Gómez;Eva;;600111222;12;2026;0,00\r\n");
     EXPECT_THAT(requestLines(before),
                 ElementsAre("GET " + paidPath(12, 2026), "GET " + pendingPath(12, 2026)));
-    EXPECT_FALSE(driver().alert());
+    // Then the screen says where the file went.
+    ASSERT_TRUE(driver().alert());
+    EXPECT_EQ(driver().alert()->message, QStringLiteral("Exportado a ") + path);
+    EXPECT_EQ(driver().alertCount(), 1);
 }
 
 }  // namespace
