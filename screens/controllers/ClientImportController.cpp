@@ -117,10 +117,17 @@ void ClientImportController::matchChanged(std::size_t column, int choice) {
 }
 
 QString ClientImportController::summaryText(const ClientImportResult& result) {
-    return QStringLiteral("%1 nuevos · %2 ya existen · %3 con errores")
+    return QStringLiteral("%1 %2 · %3 %4 · %5 con errores")
         .arg(result.nuevos)
+        .arg(result.nuevos == 1 ? QStringLiteral("nuevo") : QStringLiteral("nuevos"))
         .arg(result.existentes)
+        .arg(result.existentes == 1 ? QStringLiteral("ya existe") : QStringLiteral("ya existen"))
         .arg(result.errores);
+}
+
+QString ClientImportController::clientsText(std::int64_t count) {
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("abonado")
+                                                             : QStringLiteral("abonados"));
 }
 
 Loaded<ClientImportResult> ClientImportController::send(bool simular) {
@@ -162,7 +169,7 @@ void ClientImportController::showChecked(const ClientImportResult& result) {
             errorsList->addItem(errorLine(line.fila, rows[at].line, line.campo, line.motivo));
         }
     }
-    importButton->setText(QStringLiteral("Importar %1 abonados").arg(result.nuevos));
+    importButton->setText(QStringLiteral("Importar ") + clientsText(result.nuevos));
     importButton->setEnabled(result.nuevos > 0);
 }
 
@@ -172,7 +179,7 @@ void ClientImportController::importTapped() {
     if (!stored) {
         DialogHelper::displayErrorDialogWithoutAction(
             QStringLiteral("Error"),
-            QStringLiteral("No se pudieron importar los abonados. Intentelo de nuevo mas tarde"),
+            QStringLiteral("No se pudieron importar los abonados. Inténtelo de nuevo más tarde"),
             QStringLiteral("Aceptar"), this);
         return;
     }
@@ -180,6 +187,8 @@ void ClientImportController::importTapped() {
     navigation->popViewController(true);
     DialogHelper::displayErrorDialogWithoutAction(
         QStringLiteral("Abonados importados"),
-        QStringLiteral("Se han importado %1 abonados").arg(stored->nuevos),
+        (stored->nuevos == 1 ? QStringLiteral("Se ha importado ")
+                             : QStringLiteral("Se han importado ")) +
+            clientsText(stored->nuevos),
         QStringLiteral("Aceptar"), navigation->topViewController());
 }

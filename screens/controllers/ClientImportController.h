@@ -42,8 +42,10 @@ public:
 
     void viewDidLoad() override;
 
-    // "312 nuevos · 4 ya existen · 3 con errores"
+    // "312 nuevos · 4 ya existen · 3 con errores" ("1 nuevo · 1 ya existe · 1 con errores")
     static QString summaryText(const ClientImportResult& result);
+    // "312 abonados", "1 abonado"
+    static QString clientsText(std::int64_t count);
 
 public slots:
     void checkTapped();

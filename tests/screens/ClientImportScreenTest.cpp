@@ -108,7 +108,7 @@ TEST_F(ClientImportScreenTest, ChecksThenImportsTheRowsAndTheListShowsThem) {
     EXPECT_EQ(sentDry["filas"][1].at("apellidos"), "Núñez");
     EXPECT_EQ(sentDry["filas"][1].at("iban"), "");
 
-    EXPECT_EQ(driver().text("summaryLabel"), "1 nuevos · 0 ya existen · 1 con errores");
+    EXPECT_EQ(driver().text("summaryLabel"), "1 nuevo · 0 ya existen · 1 con errores");
     auto* errors = driver().widget<QListWidget>("errorsList");
     ASSERT_TRUE(errors);
     ASSERT_EQ(errors->count(), 1);
@@ -116,7 +116,7 @@ TEST_F(ClientImportScreenTest, ChecksThenImportsTheRowsAndTheListShowsThem) {
     EXPECT_TRUE(errors->item(0)->text().startsWith(QStringLiteral("Fila 2 (línea 3) · ")))
         << errors->item(0)->text().toStdString();
     auto* importButton = driver().widget<QPushButton>("importButton");
-    EXPECT_EQ(importButton->text(), "Importar 1 abonados");
+    EXPECT_EQ(importButton->text(), "Importar 1 abonado");
     ASSERT_TRUE(importButton->isEnabled());
 
     driver().tap("importButton");
@@ -127,7 +127,7 @@ TEST_F(ClientImportScreenTest, ChecksThenImportsTheRowsAndTheListShowsThem) {
     EXPECT_TRUE(importsSent()[1].header("Idempotency-Key"));
 
     ASSERT_TRUE(driver().alert());
-    EXPECT_EQ(driver().alert()->message, "Se han importado 1 abonados");
+    EXPECT_EQ(driver().alert()->message, "Se ha importado 1 abonado");
     driver().closeAlert();
     ASSERT_TRUE(driver().topScreenAs<ClientsListControllers>());
     EXPECT_EQ(tableContents(*driver().widget<TableView>("tableView")),
