@@ -18,6 +18,8 @@ QString monthText(std::int64_t month) {
 }  // namespace
 
 void DateSelectionPopupController::viewDidLoad() {
+    monthStepper->setValueText(
+        [](double month) { return monthText(static_cast<std::int64_t>(month)); });
     // The presenter always sets both values; without them the steppers keep their own.
     if (receivedMonth) {
         monthStepper->setValue(static_cast<double>(*receivedMonth));

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 Stepper::Stepper(QWidget* parent)
     : QWidget(parent), minus_(new QToolButton(this)), plus_(new QToolButton(this)) {
@@ -48,6 +49,12 @@ void Stepper::setMaximumValue(double maximum) {
 void Stepper::setStepValue(double step) {
     if (step > 0) step_ = step;
 }
+
+QString Stepper::valueText() const {
+    return valueName_ ? valueName_(value_) : QString::number(value_);
+}
+
+void Stepper::setValueText(std::function<QString(double)> name) { valueName_ = std::move(name); }
 
 void Stepper::stepBy(double delta) {
     const double before = value_;

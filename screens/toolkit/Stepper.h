@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QToolButton;
 
 class Stepper : public QWidget {
@@ -35,6 +37,11 @@ public:
     // changed.
     void stepBy(double delta);
 
+    // What a screen reader reads as the value: the number itself unless the screen names it
+    // ("enero" for the month 1).
+    QString valueText() const;
+    void setValueText(std::function<QString(double)> name);
+
 signals:
     void valueChanged();
 
@@ -48,6 +55,7 @@ private:
     double minimum_ = 0;
     double maximum_ = 100;
     double step_ = 1;
+    std::function<QString(double)> valueName_;
     QToolButton* minus_;
     QToolButton* plus_;
 };

@@ -7,7 +7,7 @@ StepperAccessible::StepperAccessible(Stepper* stepper)
 Stepper* StepperAccessible::stepper() const { return static_cast<Stepper*>(widget()); }
 
 QString StepperAccessible::text(QAccessible::Text t) const {
-    if (t == QAccessible::Value) return QString::number(stepper()->value());
+    if (t == QAccessible::Value) return stepper()->valueText();
     return QAccessibleWidget::text(t);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/screens/ScreenTestFixture.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 
 #include <memory>
 #include <optional>
@@ -75,6 +76,11 @@ TEST_F(DateSelectionPopupControllerTest, TheLabelFollowsItsStepperAndTheOtherSta
     open(3, 2019);
     driver->tapStepper("monthStepper", true);
     EXPECT_EQ(driver->text("monthLabel"), "abril");
+    // A screen reader reads the month's name too, not its number.
+    QAccessibleInterface* month =
+        QAccessible::queryAccessibleInterface(driver->widget<Stepper>("monthStepper"));
+    ASSERT_TRUE(month);
+    EXPECT_EQ(month->text(QAccessible::Value), "abril");
     EXPECT_EQ(driver->text("yearLabel"), "2019");
     driver->tapStepper("yearStepper", false);
     EXPECT_EQ(driver->text("yearLabel"), "2018");
