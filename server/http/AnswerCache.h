@@ -17,11 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "server/http/AnswerBody.h"
+
 struct KeptAnswer {
     std::string tag;                                           // the strong ETag, quoted
-    std::string plain;                                         // the 200 body
+    AnswerBody plain;                                          // the 200 body
     std::vector<std::pair<std::string, std::string>> headers;  // the route's own
-    std::optional<std::string> gzip;  // the body gzip-compressed, when it goes compressed
+    std::optional<AnswerBody> gzip;  // the body gzip-compressed, when it goes compressed
 
     // What holding it costs, its key aside.
     std::size_t bytes() const;

@@ -17,6 +17,7 @@
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/serializer.hpp>
+#include <boost/beast/http/span_body.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 
@@ -384,7 +385,10 @@ private:
         if (head_) {
             response_->content_length(answer.body.size());
         } else {
-            response_->body() = std::move(answer.body);
+            // The bytes stay where the answer has them (shared with the cache, for a kept one)
+            // until written.
+            body_ = std::move(answer.body);
+            response_->body() = {body_.data(), body_.size()};
             response_->prepare_payload();
         }
         serializer_.emplace(*response_);
@@ -419,6 +423,7 @@ private:
         const bool keep = response_->keep_alive();
         serializer_.reset();
         response_.reset();
+        body_ = {};
         parser_.reset();
         if (keep) {
             beginRequest();
@@ -504,8 +509,9 @@ private:
     Stream stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
-    std::optional<http::response<http::string_body>> response_;
-    std::optional<http::response_serializer<http::string_body>> serializer_;
+    std::optional<http::response<http::span_body<const char>>> response_;
+    std::optional<http::response_serializer<http::span_body<const char>>> serializer_;
+    AnswerBody body_;
     ServerRequest request_;
     std::string path_;
     bool head_ = false;

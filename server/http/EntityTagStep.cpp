@@ -56,7 +56,7 @@ ServerAnswer answerOf(const KeptAnswer& kept, const ServerRequest& request) {
 // The kept answer with its body compressed beside it: compressed once, when first asked for so.
 std::shared_ptr<const KeptAnswer> compressedToo(const KeptAnswer& kept) {
     auto both = std::make_shared<KeptAnswer>(kept);
-    both->gzip = gzipped(both->plain);
+    if (auto packed = gzipped(both->plain)) both->gzip = std::move(*packed);
     return both;
 }
 
@@ -120,7 +120,9 @@ Router::Step entityTagStep(ServerOperations& operations, AnswerCache& cache) {
         fresh->tag = tag;
         fresh->headers = std::move(answer.headers);
         fresh->plain = std::move(answer.body);
-        if (goesCompressed(request, fresh->plain.size())) fresh->gzip = gzipped(fresh->plain);
+        if (goesCompressed(request, fresh->plain.size())) {
+            if (auto packed = gzipped(fresh->plain)) fresh->gzip = std::move(*packed);
+        }
         cache.keep(key, fresh);
         return answerOf(*fresh, request);
     };

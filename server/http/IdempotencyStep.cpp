@@ -28,7 +28,7 @@ ServerAnswer runClaimed(IdempotencyKeys& keys, const KeyedRequest& keyed,
     }
     if (!kept(answer.status)) {
         keys.giveBack(keyed);
-    } else if (!keys.keep(keyed, answer.status, answer.body)) {
+    } else if (!keys.keep(keyed, answer.status, answer.body.text())) {
         // The key stays claimed until it counts as abandoned; the write itself has been made.
         std::fprintf(stderr, "idempotency: the answer of a key could not be kept\n");
     }

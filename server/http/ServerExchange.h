@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/domain/Outcome.h"
+#include "server/http/AnswerBody.h"
 
 struct ServerRequest {
     std::string_view method;  // "GET", "POST", "PUT", "DELETE", ...; HEAD comes as "GET"
@@ -28,7 +29,7 @@ struct ServerRequest {
 
 struct ServerAnswer {
     int status = 200;
-    std::string body;                                          // JSON, sent as application/json
+    AnswerBody body;                                           // JSON, sent as application/json
     std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Type
 };
 
