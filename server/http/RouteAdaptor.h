@@ -14,7 +14,9 @@
 //   routes.addList(api::getClientsCenter, &ServerOperations::getClientsCenter, writeClient);
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -121,17 +123,23 @@ public:
     void addList(const Operation& operation,
                  Outcome<std::size_t> (ServerOperations::*run)(UserId, Id, const RowSink<Row>&),
                  void (*write)(JsonWriter&, const Row&)) {
-        serve(operation, true, 1, [run, write](ServerOperations& ops, const Call& call) {
+        // The size of the route's last answer: the next one, usually as long, is written into
+        // room for it at once instead of growing, and copying itself, a dozen times.
+        auto lastSize = std::make_shared<std::atomic<std::size_t>>(0);
+        serve(operation, true, 1, [run, write, lastSize](ServerOperations& ops, const Call& call) {
             std::array<std::int64_t, 1> ids{};
             if (auto refused = route_adaptor_detail::readIds(call.pieces, ids)) {
                 return refusalAnswer(*refused);
             }
             JsonWriter writer;
+            const std::size_t last = lastSize->load(std::memory_order_relaxed);
+            writer.reserve(last + last / 16);
             writer.startArray();
             const Outcome<std::size_t> listed =
                 (ops.*run)(*call.user, Id(ids[0]), [&](const Row& row) { write(writer, row); });
             if (!listed.ok()) return refusalAnswer(listed.error());
             writer.endArray();
+            lastSize->store(writer.text().size(), std::memory_order_relaxed);
             return ServerAnswer{200, std::move(writer).text(), {}};
         });
     }
