@@ -41,6 +41,7 @@
 #include "bench/server/BenchClient.h"
 #include "bench/server/LoadGenerator.h"
 #include "bench/server/RunSchema.h"
+#include "bench/server/SeededCentre.h"
 #include "server/Access.h"
 #include "server/SessionToken.h"
 #include "server/domain/UnixTime.h"
@@ -165,12 +166,7 @@ void report(benchmark::State& state, const Measured& measure, const Measured& pe
 }
 
 // A manager's centre with clients and their fees, and the manager's session.
-struct Centre {
-    std::int64_t manager = 0;
-    std::int64_t centre = 0;
-    std::vector<std::int64_t> clients;
-    std::string token;
-
+struct Centre : SeededCentre {
     // As the application sends them: every request passes the session check.
     std::string headers() const {
         return "idUsuario: " + std::to_string(manager) + "\r\nAuthorization: Bearer " + token +
@@ -180,33 +176,6 @@ struct Centre {
         return getRequest("/api/abonados/centro/" + std::to_string(centre), headers());
     }
 };
-
-std::optional<Centre> seedCentre(Database& database, int clients) {
-    Centre seeded;
-    const bool ran = database.transaction(TransactionKind::write, [&](SqlSession& sql) {
-        UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
-                       28001, "Madrid", "Madrid",           "España"};
-        seeded.manager = AccountStore::createUser(sql, user).value();
-        seeded.token = newSessionToken().value();
-        AccountStore::createCredentials(
-            sql, seeded.manager, "carga" + std::to_string(clients) + "@example.com", "unused");
-        SessionStore::create(sql, seeded.manager, sessionTokenDigest(seeded.token), unixSeconds());
-        const Center centre(seeded.manager, "Centro de carga", "Gimnasio", "Calle 1", "Madrid",
-                            "Madrid", "España", "28001", false, "910000000", "c@example.com");
-        seeded.centre =
-            AccountStore::createCenter(sql, Access(sql, seeded.manager), centre).value();
-        for (int index = 0; index < clients; ++index) {
-            const std::int64_t id =
-                ClientStore::create(sql, Access(sql, seeded.manager),
-                                    benchClient(seeded.centre, index), CalendarMonth::current())
-                    .value();
-            ClientStore::saveFee(sql, Access(sql, seeded.manager), Receipt(id, 30.0, "Mensual"));
-            seeded.clients.push_back(id);
-        }
-        return true;
-    });
-    return ran ? std::optional(seeded) : std::nullopt;
-}
 
 // One database per location, seeded once with a centre of 100 clients and one of 10,000.
 struct Seeded {
@@ -243,8 +212,8 @@ Seeded* seeded(benchmark::State& state, const std::string& location) {
             state.SkipWithError("the benchmark centres cannot be written");
             return nullptr;
         }
-        fresh->small = std::move(*small);
-        fresh->large = std::move(*large);
+        fresh->small = Centre{std::move(*small)};
+        fresh->large = Centre{std::move(*large)};
         fresh->operations = std::make_unique<ServerOperations>(*fresh->database);
         slot = std::move(fresh);
     }
