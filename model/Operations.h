@@ -208,3 +208,10 @@ inline constexpr std::array all = {
 };
 
 }  // namespace api
+
+// Whether the operation's requests carry an Idempotency-Key: every write but the account
+// operations and logout, whose answers carry session tokens that the backend must never keep.
+constexpr bool takesIdempotencyKey(const Operation& operation) {
+    return operation.method != HttpMethod::get && !operation.account() &&
+           operation.name != api::logout.name;
+}

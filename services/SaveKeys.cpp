@@ -7,11 +7,6 @@ namespace {
 thread_local SaveKeys* current = nullptr;
 }
 
-bool takesIdempotencyKey(const Operation& operation) {
-    return operation.method != HttpMethod::get && !operation.account() &&
-           operation.name != api::logout.name;
-}
-
 std::string SaveKeys::keyFor(std::string_view method, std::string_view path,
                              std::string_view body) {
     std::string write(method);

@@ -19,10 +19,6 @@
 #include <string>
 #include <string_view>
 
-// Whether the operation's requests carry an Idempotency-Key: every write but the account
-// operations and logout, whose answers carry session tokens that the backend must never keep.
-bool takesIdempotencyKey(const Operation& operation);
-
 class SaveKeys {
 public:
     // The key of a write of this method, path and body (above).

@@ -37,11 +37,6 @@ ServerAnswer runClaimed(IdempotencyKeys& keys, const KeyedRequest& keyed,
 
 }  // namespace
 
-bool takesIdempotencyKey(const Operation& operation) {
-    return operation.method != HttpMethod::get && !operation.account() &&
-           &operation != &api::logout;
-}
-
 Router::Step idempotencyStep(IdempotencyKeys& keys) {
     return [&keys](const Operation& operation, const ServerRequest& request,
                    const std::function<ServerAnswer()>& run) -> ServerAnswer {

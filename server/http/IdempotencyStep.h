@@ -16,6 +16,4 @@
 #include "server/IdempotencyKeys.h"
 #include "server/http/Router.h"
 
-bool takesIdempotencyKey(const Operation& operation);
-
 Router::Step idempotencyStep(IdempotencyKeys& keys);
