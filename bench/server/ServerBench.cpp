@@ -184,8 +184,8 @@ struct Centre {
 std::optional<Centre> seedCentre(Database& database, int clients) {
     Centre seeded;
     const bool ran = database.transaction(TransactionKind::write, [&](SqlSession& sql) {
-        UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
-                       28001, "Madrid", "Madrid",           "España"};
+        UserEntry user{
+            0, "Gestor", "Banco de Pruebas", "1980-01-01", 28001, "Madrid", "Madrid", "España", ""};
         seeded.manager = AccountStore::createUser(sql, user).value();
         seeded.token = newSessionToken().value();
         AccountStore::createCredentials(
