@@ -96,6 +96,10 @@ std::map<std::string, std::vector<std::string>> seeds() {
     PaymentRef namedAmount = Payment::make(0, knownClient, 3, 2019);
     namedAmount->importe = 4550;
 
+    // The user as the account creation screen sends it, with the account's address.
+    UserRef userWithEmail = samples::sampleUser();
+    userWithEmail->email = value::emailGestor;
+
     ClientImport importSeed;
     importSeed.filas.resize(2);
     importSeed.filas[0].nombre = value::nombre;
@@ -135,7 +139,8 @@ std::map<std::string, std::vector<std::string>> seeds() {
          {dateSeed(0, value::fechaNacimiento), dateSeed(1, value::reservaDesde),
           dateSeed(2, "17:30"), dateSeed(3, "2019"), dateSeed(4, "03")}},
         {"credentials_body", {credentials->jsonRepresentation()}},
-        {"user_body", {samples::sampleUser()->jsonRepresentation()}},
+        {"user_body",
+         {samples::sampleUser()->jsonRepresentation(), userWithEmail->jsonRepresentation()}},
         {"center_body", {samples::sampleCenter()->jsonRepresentation()}},
         {"client_body", {newClient->jsonRepresentation(), knownClient->jsonRepresentation()}},
         {"receipt_body", {Receipt(12, 30.0, "Mensual").jsonRepresentation()}},

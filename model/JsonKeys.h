@@ -98,6 +98,12 @@ struct Natural {
     }
 };
 
+// A text that may say nothing: left out of a body or an answer while it is empty, otherwise as
+// Natural has it. A form that lists it without requiring it reads its absence as empty.
+struct TextIfAny : Natural {
+    static bool written(const std::string& member) { return !member.empty(); }
+};
+
 // An id read from an answer as a JSON integer and written into a body as a string of its
 // decimal digits (parseDecimalId).
 struct DecimalText {

@@ -80,7 +80,8 @@ std::string dayAt(Date now, int days, int hour) {
 // Every insertion of the demo; the first refusal ends it, which rolls back the transaction.
 std::optional<Refusal> insertDemo(SqlSession& sql, std::string_view rowLock,
                                   const std::string& passwordHash) {
-    UserEntry manager{0, "Demo", "Gestor Demo", "1985-04-12", 28001, "Madrid", "Madrid", "España"};
+    UserEntry manager{0,        "Demo", "Gestor Demo", "1985-04-12", 28001, "Madrid", "Madrid",
+                      "España", ""};
     const Outcome<std::int64_t> userId = AccountStore::createUser(sql, manager);
     if (!userId.ok()) {
         return userId.error();

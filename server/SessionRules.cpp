@@ -93,6 +93,9 @@ void SessionRules::uncount(const std::string& emailKey) {
 }
 
 Outcome<SignedIn> SessionRules::createUser(const UserEntry& user) {
+    if (auto refused = refusedEmail(user.email)) {
+        return *refused;
+    }
     const std::optional<std::string> token = newSessionToken();
     if (!token) {
         return Refusal::storageFailure();

@@ -43,7 +43,8 @@ public:
     Outcome<SignedIn> login(const CredentialsEntry& credentials);
 
     // A new user with its setup token (256 random bits, only its SHA-256 kept); unfinished users
-    // made too long ago go at the same time.
+    // made too long ago go at the same time. The user's e-mail address, when it has one, must
+    // fit as the credentials' does and belong to no account yet (a conflict otherwise).
     Outcome<SignedIn> createUser(const UserEntry& user);
 
     // Attaches credentials to a user that has none and starts its first session. Unauthenticated,

@@ -100,8 +100,8 @@ std::unique_ptr<Served> serve(const std::string& location) {
     std::int64_t manager = 0;
     std::int64_t centre = 0;
     const bool seeded = served->database->transaction(TransactionKind::write, [&](SqlSession& sql) {
-        const UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
-                             28001, "Madrid", "Madrid",           "España"};
+        const UserEntry user{
+            0, "Gestor", "Banco de Pruebas", "1980-01-01", 28001, "Madrid", "Madrid", "España", ""};
         manager = AccountStore::createUser(sql, user).value();
         AccountStore::keepSetupToken(sql, manager, sessionTokenDigest(setupToken));
         const Center center(manager, "Centro", "Gimnasio", "Calle 1", "Madrid", "Madrid", "España",

@@ -76,8 +76,8 @@ bool seed(Served& served) {
     const CalendarMonth now = CalendarMonth::current();
     std::int64_t manager = 0;
     const bool seeded = served.database->transaction(TransactionKind::write, [&](SqlSession& sql) {
-        const UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
-                             28001, "Madrid", "Madrid",           "España"};
+        const UserEntry user{
+            0, "Gestor", "Banco de Pruebas", "1980-01-01", 28001, "Madrid", "Madrid", "España", ""};
         manager = AccountStore::createUser(sql, user).value();
         AccountStore::keepSetupToken(sql, manager, sessionTokenDigest(setupToken));
         const Center centre(manager, "Centro", "Gimnasio", "Calle 1", "Madrid", "Madrid", "España",

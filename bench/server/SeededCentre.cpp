@@ -13,8 +13,8 @@
 std::optional<SeededCentre> seedCentre(Database& database, int clients) {
     SeededCentre seeded;
     const bool ran = database.transaction(TransactionKind::write, [&](SqlSession& sql) {
-        UserEntry user{0,     "Gestor", "Banco de Pruebas", "1980-01-01",
-                       28001, "Madrid", "Madrid",           "España"};
+        UserEntry user{
+            0, "Gestor", "Banco de Pruebas", "1980-01-01", 28001, "Madrid", "Madrid", "España", ""};
         seeded.manager = AccountStore::createUser(sql, user).value();
         seeded.token = newSessionToken().value();
         AccountStore::createCredentials(

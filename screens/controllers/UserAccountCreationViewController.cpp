@@ -220,23 +220,28 @@ bool UserAccountCreationViewController::createAccount() {
     // A retry goes on from the step that failed, with what the earlier steps created.
     if (!createdCredentials) {
         const bool resumed = createdUserId.has_value();
-        if (!createdUserId && !createUser()) return refused(credentialsRefused);
         bool setupRefused = false;
+        // Told by the user's creation, before it makes anything, or by the credentials'.
         bool emailTaken = false;
-        createdCredentials = createCredentials(setupRefused, emailTaken);
+        const auto userThenCredentials = [&] {
+            if (createdUserId || createUser(emailTaken))
+                createdCredentials = createCredentials(setupRefused, emailTaken);
+        };
+        userThenCredentials();
         if (!createdCredentials && setupRefused) {
             // The user's setup token has expired (or was used): that user can no longer get
             // credentials, so the creation starts again from a new one.
             createdUserId.reset();
             setupToken.clear();
             setEditable(personalDataViewContainer, true);
-            if (resumed && createUser())
-                createdCredentials = createCredentials(setupRefused, emailTaken);
+            if (resumed) userThenCredentials();
         }
         if (!createdCredentials && emailTaken) {
+            const QString taken = QStringLiteral("Ya existe una cuenta con ese correo");
             segmentedControl->setSelectedSegmentIndex(2);
             showGroup(2);
-            return refused(QStringLiteral("Ya existe una cuenta con ese correo"));
+            refuseInput(userEmailField, taken);
+            return refused(taken);
         }
         if (!createdCredentials) return refused(credentialsRefused);
         setEditable(userAccountView, false);
@@ -260,13 +265,14 @@ bool UserAccountCreationViewController::createAccount() {
     return true;
 }
 
-bool UserAccountCreationViewController::createUser() {
+bool UserAccountCreationViewController::createUser(bool& emailTaken) {
     auto user = std::make_shared<User>(text(nameField), text(surnameField), bornDateField->date(),
                                        text(stateField));
     user->codigoPostal = postalCode(zipCodeFeld->text()).value_or(0);
     user->ciudad = text(cityField);
     user->provincia = text(provinceField);
-    UserRef created = UsuariosService::createUser(user, &setupToken);
+    user->email = text(userEmailField);
+    UserRef created = UsuariosService::createUser(user, &setupToken, &emailTaken);
     if (!created || created->idUsuario == 0) return false;
     createdUserId = created->idUsuario;
     setEditable(personalDataViewContainer, false);

@@ -6,11 +6,13 @@
 // three exist. The credentials are created with the one-time setup token the user's creation
 // answered. After a step failed, "Crear" goes on from that step with what was created (whose
 // fields no longer change); when the user's setup token has expired meanwhile, it starts again
-// from a new user. An e-mail address another account has is told as such ("Ya existe una cuenta
-// con ese correo"); the user created for it is the one the next "Crear" goes on with. Once all is
-// created the manager is signed in to the new account: the main menu opens over the login
-// screen, which shows that account. A manager who signed in without a centre gets the centre's
-// group; leaving then signs out.
+// from a new user. The user goes out with the account's e-mail address, and an address another
+// account has is told as such ("Ya existe una cuenta con ese correo", on the account group, the
+// address field refused): the backend then made no user, and nothing more is sent. Found only by
+// the credentials' creation (another account took the address meanwhile), the user created is
+// the one the next "Crear" goes on with. Once all is created the manager is signed in to the new
+// account: the main menu opens over the login screen, which shows that account. A manager who
+// signed in without a centre gets the centre's group; leaving then signs out.
 
 #include "model/Credentials.h"
 #include "screens/toolkit/ActivityIndicator.h"
@@ -98,8 +100,10 @@ private:
     // Creates what earlier taps have not: the user, the credentials, then the centre, and stores
     // the session. False, with the refusal's alert up, when the backend refuses a step.
     bool createAccount();
-    // The user of the personal group, with its setup token; false when the backend refused it.
-    bool createUser();
+    // The user of the personal group, with the account group's e-mail address, and its setup
+    // token; false when the backend refused it, `emailTaken` telling an address another account
+    // has (409) from other failures.
+    bool createUser(bool& emailTaken);
     // The credentials of the account group for the created user, or nothing when the backend
     // refused them; `setupRefused` tells a refused setup token (401), `emailTaken` an address
     // another account has (409), from other failures.

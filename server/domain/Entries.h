@@ -21,6 +21,8 @@ struct UserEntry {
     std::string ciudad;
     std::string provincia;
     std::string pais;
+    // The address its credentials are to have, when the body names one; never stored here.
+    std::string email;
 };
 
 struct CredentialsEntry {

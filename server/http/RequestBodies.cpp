@@ -18,9 +18,9 @@ namespace {
 
 // Reads the body's form of `Keys` into the record `form` starts from; the first fault found on
 // the way is the answer.
-template <class Keys, jsonkeys::Forms bodyForm, class Record>
+template <class Keys, jsonkeys::Forms bodyForm, jsonkeys::Forms required = bodyForm, class Record>
 Outcome<Record> readBody(std::string_view body, Record form) {
-    const std::string fault = jsonkeys::readBody<Keys::table, bodyForm>(body, form);
+    const std::string fault = jsonkeys::readBody<Keys::table, bodyForm, required>(body, form);
     if (!fault.empty()) return Refusal::invalid(fault);
     return form;
 }
@@ -72,14 +72,15 @@ Outcome<CredentialsEntry> readCredentialsBody(std::string_view body) {
 
 Outcome<UserEntry> readUserBody(std::string_view body) {
     using Keys = UserKeys<UserEntry>;
-    Outcome<UserEntry> read = readBody<Keys, Keys::body>(body, UserEntry{});
+    Outcome<UserEntry> read = readBody<Keys, Keys::body, Keys::always>(body, UserEntry{});
     if (!read.ok()) return read;
     const UserEntry& user = read.value();
     return withTexts(read, {{"nombre", user.nombre, fieldlimits::name, required},
                             {"apellidos", user.apellidos, fieldlimits::surnames, required},
                             {"ciudad", user.ciudad, fieldlimits::place},
                             {"provincia", user.provincia, fieldlimits::place},
-                            {"pais", user.pais, fieldlimits::place, required}});
+                            {"pais", user.pais, fieldlimits::place, required},
+                            {"email", user.email, fieldlimits::email}});
 }
 
 Outcome<Center> readCenterBody(std::string_view body) {

@@ -19,7 +19,8 @@
 // {"email": string, "password": string}
 Outcome<CredentialsEntry> readCredentialsBody(std::string_view body);
 
-// Numbers for ids and the user's postal code, "yyyy-MM-dd" birth dates.
+// Numbers for ids and the user's postal code, "yyyy-MM-dd" birth dates. The user's "email" may
+// be left out (read as empty).
 Outcome<UserEntry> readUserBody(std::string_view body);
 Outcome<Center> readCenterBody(std::string_view body);
 Outcome<ClientEntry> readClientBody(std::string_view body);

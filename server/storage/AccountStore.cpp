@@ -20,6 +20,9 @@ std::int64_t randomUserId() {
 
 Outcome<std::int64_t> AccountStore::createUser(SqlSession& sql, const UserEntry& user,
                                                std::int64_t now) {
+    if (!user.email.empty() && findCredentials(sql, user.email)) {
+        return Refusal::conflict("the e-mail address is already registered");
+    }
     // The idUsuario header is all that names the acting user, so user ids are drawn at random:
     // nobody can act as another manager by counting ids up.
     for (int attempt = 0; attempt < 8; ++attempt) {

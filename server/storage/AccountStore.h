@@ -23,7 +23,9 @@ struct StoredCredentials {
 class AccountStore {
 public:
     // The new user's id. The user counts as unfinished until it gets credentials; `now` is
-    // seconds since the Unix epoch.
+    // seconds since the Unix epoch. A conflict, and no user, when the user's e-mail address is
+    // one that credentials have, whatever its letter case (the unique key of the credentials
+    // still decides between two creations that both pass).
     static Outcome<std::int64_t> createUser(SqlSession& sql, const UserEntry& user,
                                             std::int64_t now = unixSeconds());
 

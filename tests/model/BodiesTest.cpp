@@ -44,7 +44,11 @@ TEST(Bodies, User) {
     user.codigoPostal = value::codigoPostalGestor;
     user.ciudad = value::ciudadCentro;
     user.provincia = value::provinciaCentro;
-    expectBody(user.jsonRepresentation(), Forms::user());
+    EXPECT_EQ(user.email, "");
+    expectBody(user.jsonRepresentation(), Forms::user());  // no address: none is sent
+    user.email = value::emailGestor;
+    expectBody(user.jsonRepresentation(),
+               Forms::user(value::nombreGestor, value::apellidosGestor, value::emailGestor));
 }
 
 TEST(Bodies, BirthDateKeepsItsCalendarDayWhateverTheHour) {

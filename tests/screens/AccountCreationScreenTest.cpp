@@ -51,6 +51,11 @@ const FormEntry kValidForm[] = {
     {"userPassword2Field", 2, value::password},
 };
 
+// The user's creation as the valid form sends it: with the account's address.
+json userAsSent() {
+    return Forms::user(value::nombreGestor, value::apellidosGestor, value::emailGestor);
+}
+
 class AccountCreationScreenTest : public ScreenTestFixture {
 protected:
     // The login screen, then the storyboard's transition to account creation.
@@ -229,7 +234,7 @@ TEST_F(AccountCreationScreenTest,
     EXPECT_THAT(requestLines(),
                 ElementsAre("POST /api/usuarios/crear", "POST /api/credenciales/crear",
                             "POST /api/centros/crear"));
-    expectSent("POST", "/api/usuarios/crear", std::nullopt, Forms::user());
+    expectSent("POST", "/api/usuarios/crear", std::nullopt, userAsSent());
     expectSent("POST", "/api/credenciales/crear", 15, Forms::credentials());
     expectSent("POST", "/api/centros/crear", 15, Forms::center(15));
 
@@ -315,7 +320,7 @@ TEST_F(AccountCreationScreenTest, ACreationResumedAfterItsSetupTokenExpiredStart
     const auto requests = backend.requests();
     EXPECT_EQ(requests[firstTry].header("Authorization"), "Bearer alta-15");
     EXPECT_EQ(requests[firstTry].header("idUsuario"), "15");
-    EXPECT_EQ(json::parse(requests[firstTry + 1].body), Forms::user());
+    EXPECT_EQ(json::parse(requests[firstTry + 1].body), userAsSent());
     EXPECT_EQ(requests[firstTry + 2].header("Authorization"), "Bearer alta-16");
     EXPECT_EQ(requests[firstTry + 2].header("idUsuario"), "16");
     EXPECT_EQ(json::parse(requests[firstTry + 3].body)["idGestor"], 16);
@@ -484,8 +489,8 @@ TEST_F(AccountCreationScreenTest, CancelReturnsToTheLoginAndSendsNothing) {
     EXPECT_FALSE(StoredSession::read());
 }
 
-// Another account has the address: the backend refuses the credentials (409) once the user
-// exists. The alert says so on the account group, and the next "Crear", with another address,
+// Another account took the address after the user was made: the backend refuses the credentials
+// (409). The alert says so on the account group, and the next "Crear", with another address,
 // goes on with that same user: no second user is made.
 TEST_F(AccountCreationScreenTest, AnAddressAnotherAccountHasIsToldAndTheRetryKeepsTheUser) {
     backend.on("POST", "/api/usuarios/crear")
@@ -501,6 +506,7 @@ TEST_F(AccountCreationScreenTest, AnAddressAnotherAccountHasIsToldAndTheRetryKee
     driver().closeAlert();
     EXPECT_TRUE(shown("userAccountView"));
     EXPECT_TRUE(driver().widget<QLineEdit>("userEmailField")->isEnabled());
+    EXPECT_TRUE(driver().widget<QLineEdit>("userEmailField")->property("invalid").toBool());
     EXPECT_FALSE(StoredSession::read());
 
     type("userEmailField", QStringLiteral("otra@centro.es"));
@@ -513,6 +519,50 @@ TEST_F(AccountCreationScreenTest, AnAddressAnotherAccountHasIsToldAndTheRetryKee
     EXPECT_EQ(requests[2].header("Authorization"), "Bearer alta-15");
     EXPECT_EQ(json::parse(requests[2].body)["email"], "otra@centro.es");
     EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
+}
+
+// The user goes out with the account's address, and another account has it: the backend makes
+// no user (409). The alert says so on the account group, with the address field refused and
+// focused, and nothing more is sent; the next "Crear", with another address, starts from the
+// user again.
+TEST_F(AccountCreationScreenTest, AnAddressTakenIsToldAtTheUsersCreationAndNothingMoreIsSent) {
+    backend.on("POST", "/api/usuarios/crear")
+        .reply(409, R"({"error": "the e-mail address is already registered"})")
+        .thenReply(200, R"({"idUsuario": 15, "token": "alta-15"})");
+    backend.on("POST", "/api/credenciales/crear").reply(200);
+    backend.on("POST", "/api/centros/crear").reply(200, R"({"idCentro": 3})");
+    openAccountCreation();
+    fillValidForm();
+
+    const QString taken = QStringLiteral("Ya existe una cuenta con ese correo");
+    ASSERT_TRUE(isErrorAlert(tapCreate(), taken, "Cerrar"));
+    EXPECT_EQ(driver().alertCount(), 1);
+    EXPECT_THAT(requestLines(), ElementsAre("POST /api/usuarios/crear"));
+    EXPECT_EQ(json::parse(backend.requests().at(0).body), userAsSent());
+    driver().closeAlert();
+    EXPECT_TRUE(shown("userAccountView"));
+    auto* email = driver().widget<QLineEdit>("userEmailField");
+    ASSERT_TRUE(email);
+    EXPECT_EQ(window.focusWidget(), email);
+    EXPECT_TRUE(email->property("invalid").toBool());
+    EXPECT_EQ(email->accessibleDescription(), taken);
+    // No user was made: the personal data still go out with the next one.
+    EXPECT_TRUE(driver().widget<QLineEdit>("nameField")->isEnabled());
+    EXPECT_FALSE(driver().widget<ActivityIndicator>("activityIndicator")->isAnimating());
+    EXPECT_FALSE(StoredSession::read());
+    EXPECT_EQ(backend.requests().size(), 1u);
+
+    type("userEmailField", QStringLiteral("otra@centro.es"));
+    EXPECT_FALSE(tapCreate());
+    EXPECT_THAT(requestLines(1),
+                ElementsAre("POST /api/usuarios/crear", "POST /api/credenciales/crear",
+                            "POST /api/centros/crear"));
+    const auto requests = backend.requests();
+    EXPECT_EQ(json::parse(requests[1].body)["email"], "otra@centro.es");
+    EXPECT_EQ(requests[2].header("idUsuario"), "15");
+    EXPECT_EQ(json::parse(requests[2].body)["email"], "otra@centro.es");
+    EXPECT_TRUE(driver().topScreenAs<MainMenuViewController>());
+    EXPECT_TRUE(storedSessionIs(15, "otra@centro.es", value::password));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "server/storage/OpenDatabase.h"
 #include "tests/server/support/ServerFixture.h"
 
@@ -176,6 +178,57 @@ TEST_P(AccountRoutesTest, AddressesLongerThanMailAllowsAreRefusedAndLeaveNothing
                         Forms::credentials("corto@correo.example", "clave-larga"), freshUser)
                   .status,
               200);
+}
+
+// The user's creation may name the address its credentials are to have: one that an account
+// has, whatever its letter case, is refused before any user is made.
+TEST_P(AccountRoutesTest, UserCreationRefusesAnAddressAnAccountHasAndMakesNoUser) {
+    ASSERT_NE(createAccount("Ocupada@Correo.example", "clave-larga"), 0);
+    ASSERT_NE(createAccount("Íñigo@correo.example", "clave-larga"), 0);
+    const auto users = [this] { return runSql("SELECT COUNT(*) FROM users").at(0).integer(0); };
+
+    const struct {
+        const char* what;
+        std::optional<nlohmann::json> email;  // none: the body has no "email"
+        int status;
+    } cases[] = {
+        {"the address an account has", "Ocupada@Correo.example", 409},
+        {"the same in other letter cases", "oCUPADA@correo.EXAMPLE", 409},
+        {"other letter cases beyond ASCII", "íÑIGO@CORREO.example", 409},
+        {"a free address", "libre@correo.example", 200},
+        {"no address, as a peer that knows nothing of it", std::nullopt, 200},
+        {"an empty address, as none", "", 200},
+        {"longer than mail allows", addressOf(255), 400},
+        {"not a string", 12, 400},
+        {"null", nullptr, 400},
+    };
+    for (const auto& attempt : cases) {
+        nlohmann::json body = Forms::user();
+        if (attempt.email) body["email"] = *attempt.email;
+        const std::int64_t before = users();
+        const ApiAnswer answer = api->post("/api/usuarios/crear", body, std::nullopt);
+        EXPECT_EQ(answer.status, attempt.status) << attempt.what << ": " << answer.text;
+        EXPECT_EQ(users(), before + (attempt.status == 200 ? 1 : 0)) << attempt.what;
+        if (attempt.status == 200) {
+            EXPECT_TRUE(answer.json().at("idUsuario").is_number_integer()) << answer.text;
+        } else {
+            EXPECT_TRUE(answer.json().at("error").is_string()) << answer.text;
+        }
+    }
+
+    // The user made for the free address takes it; the address is then taken for the next.
+    const ApiAnswer fresh = api->post(
+        "/api/usuarios/crear", Forms::user("Ana", "Libre", "libre@correo.example"), std::nullopt);
+    ASSERT_EQ(fresh.status, 200) << fresh.text;
+    EXPECT_EQ(api->post("/api/credenciales/crear",
+                        Forms::credentials("libre@correo.example", "clave-larga"),
+                        fresh.json().at("idUsuario").get<std::int64_t>())
+                  .status,
+              200);
+    EXPECT_EQ(api->post("/api/usuarios/crear", Forms::user("Otra", "Libre", "LIBRE@correo.example"),
+                        std::nullopt)
+                  .status,
+              409);
 }
 
 TEST_P(AccountRoutesTest, APasswordOfEightCharactersIsTaken) {

@@ -102,6 +102,7 @@ const std::vector<TextLimitCase> textLimits = {
     {&api::createUser, "ciudad", 100},
     {&api::createUser, "provincia", 100},
     {&api::createUser, "pais", 100},
+    {&api::createUser, "email", 254},
     {&api::createUser, "nombre", 0},
     {&api::createUser, "apellidos", 0},
     {&api::createCredentials, "email", 254},

@@ -121,8 +121,9 @@ TEST_P(StorageTest, ValuesComeBackExactlyAsStored) {
     std::vector<std::int64_t> ids;
     ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
         for (const std::string& text : texts) {
-            UserEntry user{0,    text, text, "1990-01-01", std::numeric_limits<std::int64_t>::max(),
-                           text, text, text};
+            UserEntry user{
+                0,    text, text, "1990-01-01", std::numeric_limits<std::int64_t>::max(), text,
+                text, text, ""};
             ids.push_back(AccountStore::createUser(sql, user).value());
         }
         return true;

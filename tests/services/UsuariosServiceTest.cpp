@@ -2,7 +2,10 @@
 #include "services/UsuariosService.h"
 #include "tests/services/ServiceTestSupport.h"
 
+#include <cstdint>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -53,6 +56,32 @@ TEST_F(UsuariosServiceTest, TheAnswersSetupTokenIsHandedToTheCaller) {
         std::string setupToken = "of an earlier user";
         UsuariosService::createUser(sampleUser(), &setupToken);
         EXPECT_EQ(setupToken, c.token);
+    }
+}
+
+TEST_F(UsuariosServiceTest, OnlyAConflictTellsTheAddressBelongsToAnotherAccount) {
+    const struct {
+        int status;
+        const char* body;
+        bool emailTaken;
+        std::int64_t idUsuario;
+    } cases[] = {
+        {409, R"({"error": "the e-mail address is already registered"})", true, 0},
+        {400, R"({"error": "member \"email\" must be a string without U+0000"})", false, 0},
+        {500, "", false, 0},
+        {200, R"({"idUsuario": 15})", false, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        backend.on("POST", "/api/usuarios/crear").reply(c.status, c.body);
+        UserRef user = sampleUser();
+        user->email = "ocupada@centro.es";
+        bool emailTaken = !c.emailTaken;
+        UsuariosService::createUser(user, nullptr, &emailTaken);
+        EXPECT_EQ(emailTaken, c.emailTaken);
+        EXPECT_EQ(user->idUsuario, c.idUsuario);
+        EXPECT_EQ(nlohmann::json::parse(backend.requests().back().body)["email"],
+                  "ocupada@centro.es");
     }
 }
 

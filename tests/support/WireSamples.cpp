@@ -117,14 +117,17 @@ namespace Forms {
 
 using namespace samples::value;
 
-nlohmann::json user(const std::string& nombre, const std::string& apellidos) {
-    return {{"nombre", nombre},
-            {"apellidos", apellidos},
-            {"fechaNacimiento", fechaNacimientoGestor},
-            {"codigoPostal", codigoPostalGestor},
-            {"ciudad", ciudadCentro},
-            {"provincia", provinciaCentro},
-            {"pais", pais}};
+nlohmann::json user(const std::string& nombre, const std::string& apellidos,
+                    const std::optional<std::string>& email) {
+    nlohmann::json body = {{"nombre", nombre},
+                           {"apellidos", apellidos},
+                           {"fechaNacimiento", fechaNacimientoGestor},
+                           {"codigoPostal", codigoPostalGestor},
+                           {"ciudad", ciudadCentro},
+                           {"provincia", provinciaCentro},
+                           {"pais", pais}};
+    if (email) body["email"] = *email;
+    return body;
 }
 
 nlohmann::json credentials(const std::string& email, const std::string& password) {

@@ -13,6 +13,7 @@
 // Parameters are what the tests vary; everything else is the sample's own value.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -100,8 +101,10 @@ ClientRef sampleClient(const std::string& apellidos = value::apellidos,
 
 namespace Forms {
 
+// With "email" only when one is given, as the account creation screen sends it.
 nlohmann::json user(const std::string& nombre = samples::value::nombreGestor,
-                    const std::string& apellidos = samples::value::apellidosGestor);
+                    const std::string& apellidos = samples::value::apellidosGestor,
+                    const std::optional<std::string>& email = std::nullopt);
 nlohmann::json credentials(const std::string& email = samples::value::emailGestor,
                            const std::string& password = samples::value::password);
 nlohmann::json center(std::int64_t idGestor = 7,
