@@ -3,8 +3,8 @@
 // The server's own records for what the client's records hold as points in time: the server
 // keeps and answers dates exactly as the client wrote them, so these hold the texts. Their
 // members carry the names of the client's records, whose key tables (model/) read and write
-// them. Centers, month summaries and debts are the client's own records. A fee is kept as its
-// amount in cents.
+// them. Centers, month summaries and debts are the client's own records; a fee is the server's
+// own for its amount in cents.
 
 #include <cstdint>
 #include <functional>

@@ -65,8 +65,8 @@ Outcome<RemittanceDraft> RemittanceStore::open(SqlSession& sql, const Ownership&
 
     // The clients pending that month, as the pending list has them.
     const SqlRows clients = sql.query(
-        "SELECT c.id, COALESCE(c.fee_cents, 0), EXISTS (SELECT 1 FROM debits d WHERE d.client_id = "
-        "c.id"
+        "SELECT c.id, COALESCE(c.fee_cents, 0),"
+        " EXISTS (SELECT 1 FROM debits d WHERE d.client_id = c.id"
         " AND d.mes = $2 AND d.anio = $3 AND d.returned_at IS NULL)"
         " FROM clients c WHERE c.centre_id = $1"
         " AND (c.created_month IS NULL OR c.created_month <= $4)"
