@@ -39,3 +39,5 @@ std::optional<std::int64_t> centsOfNumber(double amount) {
     if (static_cast<double>(cents) / 100 != amount) return std::nullopt;
     return cents;
 }
+
+double amountOfCents(std::int64_t cents) { return static_cast<double>(cents) / 100; }

@@ -17,3 +17,7 @@ std::optional<std::int64_t> parseCents(std::string_view text);
 // A number that is an amount of whole cents, up to a thousand million either way: 45.5 -> 4550.
 // Nothing for one with more decimals (45.555), beyond the bound, or not finite.
 std::optional<std::int64_t> centsOfNumber(double amount);
+
+// The number an amount of whole cents travels as: 4550 -> 45.5, the double nearest to it, which
+// centsOfNumber reads back as the same cents.
+double amountOfCents(std::int64_t cents);

@@ -182,7 +182,7 @@ struct Cents {
         return {};
     }
     static void writeAnswer(JsonWriter& writer, std::int64_t member) {
-        writer.value(static_cast<double>(member) / 100);
+        writer.value(amountOfCents(member));
     }
 };
 

@@ -9,7 +9,6 @@
 #include <sodium.h>
 
 #include "model/Center.h"
-#include "model/Receipt.h"
 #include "platform/DateText.h"
 #include "server/Access.h"
 #include "server/PasswordHash.h"
@@ -125,7 +124,7 @@ std::optional<Refusal> insertDemo(SqlSession& sql, std::string_view rowLock,
             return id.error();
         }
         clients.push_back(id.value());
-        const Receipt fee(id.value(), index % 3 == 0 ? 45.5 : 30.0, "Mensual");
+        const FeeEntry fee{id.value(), index % 3 == 0 ? 4550 : 3000, "Mensual"};
         if (const auto saved = ClientStore::saveFee(sql, owner, fee); !saved.ok()) {
             return saved.error();
         }

@@ -48,6 +48,13 @@ std::optional<Refusal> refusedBirthDate(const std::string& day) {
     return std::nullopt;
 }
 
+// The fee as its record carries it, the amount a number of euros.
+Outcome<Receipt> receiptOf(const Outcome<FeeEntry>& fee) {
+    if (!fee.ok()) return fee.error();
+    const FeeEntry& kept = fee.value();
+    return Receipt(kept.idAbonado, amountOfCents(kept.importe), kept.periodicidad);
+}
+
 bool blank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
@@ -88,8 +95,7 @@ std::optional<Refusal> storeNewClients(SqlSession& sql, std::int64_t center,
         client.fechaNacimiento = row.fechaNacimiento;
         line.idAbonado = ClientStore::insert(sql, client, month);
         if (const std::optional<std::int64_t> cents = parseCents(row.cuota)) {
-            ClientStore::putFee(
-                sql, Receipt(line.idAbonado, static_cast<double>(*cents) / 100, "Mensual"));
+            ClientStore::putFee(sql, {line.idAbonado, *cents, "Mensual"});
         }
         if (row.iban.empty()) continue;
         MandateEntry mandate;
@@ -209,14 +215,19 @@ Outcome<ClientImportResult> ServerOperations::importClients(UserId actor, Center
 }
 
 Outcome<Receipt> ServerOperations::createReceipt(UserId actor, const Receipt& fee) {
+    const std::optional<std::int64_t> cents = centsOfNumber(fee.importe);
+    if (!cents) {
+        return Refusal::invalid("importe must have at most two decimals");
+    }
     return change<Receipt>(actor, [&](SqlSession& sql) {
-        return ClientStore::saveFee(sql, Access(sql, actor.value), fee);
+        return receiptOf(ClientStore::saveFee(sql, Access(sql, actor.value),
+                                              {fee.idAbonado, *cents, fee.periodicidad}));
     });
 }
 
 Outcome<Receipt> ServerOperations::getReceiptForUser(UserId actor, ClientId client) {
     return inTransaction<Receipt>(database_, reading, [&](SqlSession& sql) {
-        return ClientStore::fee(sql, Access(sql, actor.value), client.value);
+        return receiptOf(ClientStore::fee(sql, Access(sql, actor.value), client.value));
     });
 }
 

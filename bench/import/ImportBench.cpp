@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/common/SideBySide.h"
+#include "model/AmountCents.h"
 #include "model/ClientImport.h"
 #include "model/Operations.h"
 #include "server/Access.h"
@@ -187,10 +188,6 @@ public:
         sqlite3_bind_int64(statement_, index, value);
         return *this;
     }
-    Statement& real(int index, double value) {
-        sqlite3_bind_double(statement_, index, value);
-        return *this;
-    }
     bool done() {
         const bool ok = statement_ && sqlite3_step(statement_) == SQLITE_DONE;
         sqlite3_reset(statement_);
@@ -208,8 +205,9 @@ bool bareInsert(const Connection& db, std::int64_t centre, std::int64_t month,
                      "INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad,"
                      " provincia, pais, codigo_postal, email, numero_telefono, fecha_nacimiento,"
                      " created_month) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement fee(db.get(),
-                  "INSERT INTO fees (client_id, importe, periodicidad) VALUES (?, ?, 'Mensual')");
+    Statement fee(
+        db.get(),
+        "INSERT INTO fees (client_id, importe_cents, periodicidad) VALUES (?, ?, 'Mensual')");
     Statement mandate(db.get(),
                       "INSERT INTO mandates (client_id, centre_id, titular, iban, referencia,"
                       " fecha_firma, amended) VALUES (?, ?, ?, ?, ?, ?, 0)");
@@ -230,7 +228,8 @@ bool bareInsert(const Connection& db, std::int64_t centre, std::int64_t month,
                        .integer(12, month)
                        .done();
         const std::int64_t id = sqlite3_last_insert_rowid(db.get());
-        if (!row.cuota.empty()) ok = ok && fee.integer(1, id).real(2, std::stod(row.cuota)).done();
+        if (!row.cuota.empty())
+            ok = ok && fee.integer(1, id).integer(2, *parseCents(row.cuota)).done();
         if (!row.iban.empty()) {
             const std::string reference =
                 row.referencia.empty() ? "MANDATO-" + std::to_string(id) + "-1" : row.referencia;

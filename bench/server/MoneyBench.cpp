@@ -88,7 +88,8 @@ bool seed(Served& served) {
                 ClientStore::create(sql, Access(sql, manager), benchClient(served.centre, i),
                                     monthsBack(now, kMonths - 1))
                     .value();
-            ClientStore::saveFee(sql, Access(sql, manager), Receipt(id, 30.0 + i % 7, "Mensual"));
+            ClientStore::saveFee(sql, Access(sql, manager),
+                                 FeeEntry{id, 3000 + i % 7 * 100, "Mensual"});
             ++served.clients;
             for (int back = 0; back < kMonths; ++back) {
                 if ((i + back * 3) % 10 == 0) continue;

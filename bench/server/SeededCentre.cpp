@@ -29,7 +29,7 @@ std::optional<SeededCentre> seedCentre(Database& database, int clients) {
                 ClientStore::create(sql, Access(sql, seeded.manager),
                                     benchClient(seeded.centre, index), CalendarMonth::current())
                     .value();
-            ClientStore::saveFee(sql, Access(sql, seeded.manager), Receipt(id, 30.0, "Mensual"));
+            ClientStore::saveFee(sql, Access(sql, seeded.manager), FeeEntry{id, 3000, "Mensual"});
             seeded.clients.push_back(id);
         }
         return true;

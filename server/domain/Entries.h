@@ -3,7 +3,8 @@
 // The server's own records for what the client's records hold as points in time: the server
 // keeps and answers dates exactly as the client wrote them, so these hold the texts. Their
 // members carry the names of the client's records, whose key tables (model/) read and write
-// them. Centers, fees, month summaries and debts are the client's own records.
+// them. Centers, month summaries and debts are the client's own records; a fee is the server's
+// own for its amount in cents.
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,13 @@ struct ClientFields {
 using ClientEntry = ClientFields<std::string>;
 // A client as a row holds it, read in place: valid only while the sink that receives it runs.
 using ClientView = ClientFields<std::string_view>;
+
+// A client's fee: the amount in cents and how often it is due.
+struct FeeEntry {
+    std::int64_t idAbonado = 0;
+    std::int64_t importe = 0;
+    std::string periodicidad;
+};
 
 // Takes the rows of a list one by one, as they are read.
 template <class Row>

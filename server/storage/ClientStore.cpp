@@ -99,7 +99,8 @@ Outcome<std::size_t> ClientStore::eachOfCenter(SqlSession& sql, const Ownership&
     return count;
 }
 
-Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, const Ownership& owner, const Receipt& fee) {
+Outcome<FeeEntry> ClientStore::saveFee(SqlSession& sql, const Ownership& owner,
+                                       const FeeEntry& fee) {
     const Outcome<std::int64_t> center = owner.client(fee.idAbonado);
     if (!center.ok()) {
         return center.error();
@@ -108,23 +109,23 @@ Outcome<Receipt> ClientStore::saveFee(SqlSession& sql, const Ownership& owner, c
     return fee;
 }
 
-void ClientStore::putFee(SqlSession& sql, const Receipt& fee) {
+void ClientStore::putFee(SqlSession& sql, const FeeEntry& fee) {
     sql.query(
-        "INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, $2, $3)"
-        " ON CONFLICT (client_id) DO UPDATE SET importe = excluded.importe,"
+        "INSERT INTO fees (client_id, importe_cents, periodicidad) VALUES ($1, $2, $3)"
+        " ON CONFLICT (client_id) DO UPDATE SET importe_cents = excluded.importe_cents,"
         " periodicidad = excluded.periodicidad",
         {fee.idAbonado, fee.importe, fee.periodicidad});
 }
 
-Outcome<Receipt> ClientStore::fee(SqlSession& sql, const Ownership& owner, std::int64_t clientId) {
+Outcome<FeeEntry> ClientStore::fee(SqlSession& sql, const Ownership& owner, std::int64_t clientId) {
     const Outcome<std::int64_t> center = owner.client(clientId);
     if (!center.ok()) {
         return center.error();
     }
     const SqlRows rows =
-        sql.query("SELECT importe, periodicidad FROM fees WHERE client_id = $1", {clientId});
+        sql.query("SELECT importe_cents, periodicidad FROM fees WHERE client_id = $1", {clientId});
     if (rows.empty()) {
         return Refusal::notFound("the client has no fee");
     }
-    return Receipt(clientId, rows.front().real(0), rows.front().text(1));
+    return FeeEntry{clientId, rows.front().integer(0), rows.front().text(1)};
 }

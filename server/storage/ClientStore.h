@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "model/Receipt.h"
 #include "server/domain/CalendarMonth.h"
 #include "server/domain/Entries.h"
 #include "server/domain/Outcome.h"
@@ -48,10 +47,10 @@ public:
                                              const RowSink<ClientView>& each);
 
     // Sets the client's one fee, replacing the one it had.
-    static Outcome<Receipt> saveFee(SqlSession& sql, const Ownership& owner, const Receipt& fee);
+    static Outcome<FeeEntry> saveFee(SqlSession& sql, const Ownership& owner, const FeeEntry& fee);
 
     // The same without the ownership check, for a caller that made it in this transaction.
-    static void putFee(SqlSession& sql, const Receipt& fee);
+    static void putFee(SqlSession& sql, const FeeEntry& fee);
 
-    static Outcome<Receipt> fee(SqlSession& sql, const Ownership& owner, std::int64_t clientId);
+    static Outcome<FeeEntry> fee(SqlSession& sql, const Ownership& owner, std::int64_t clientId);
 };

@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "model/AmountCents.h"
 #include "server/domain/CalendarMonth.h"
 #include "server/storage/ClientStore.h"
 
@@ -17,12 +18,9 @@ namespace {
 // A client "c" of a query whose $4 is the key of the month was there that month.
 constexpr std::string_view thereInMonth = "(c.created_month IS NULL OR c.created_month <= $4)";
 
-// The fee of a client "c" in cents, 0 without a fee. The fee is kept as the number its form
-// gave; this is where it becomes money.
-constexpr std::string_view feeCents = "COALESCE(CAST(ROUND(c.fee_importe * 100) AS BIGINT), 0)";
-
-// Sums are cast back to BIGINT: PostgreSQL adds BIGINTs up into a NUMERIC.
-double amountOfCents(std::int64_t cents) { return static_cast<double>(cents) / 100; }
+// The fee of a client "c" in cents, 0 without a fee. Sums of it are cast back to BIGINT:
+// PostgreSQL adds BIGINTs up into a NUMERIC.
+constexpr std::string_view feeCents = "COALESCE(c.fee_cents, 0)";
 
 }  // namespace
 

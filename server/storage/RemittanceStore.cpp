@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "server/storage/RemittanceStore.h"
 
-#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -66,7 +65,8 @@ Outcome<RemittanceDraft> RemittanceStore::open(SqlSession& sql, const Ownership&
 
     // The clients pending that month, as the pending list has them.
     const SqlRows clients = sql.query(
-        "SELECT c.id, c.fee_importe, EXISTS (SELECT 1 FROM debits d WHERE d.client_id = c.id"
+        "SELECT c.id, COALESCE(c.fee_cents, 0),"
+        " EXISTS (SELECT 1 FROM debits d WHERE d.client_id = c.id"
         " AND d.mes = $2 AND d.anio = $3 AND d.returned_at IS NULL)"
         " FROM clients c WHERE c.centre_id = $1"
         " AND (c.created_month IS NULL OR c.created_month <= $4)"
@@ -95,7 +95,7 @@ Outcome<RemittanceDraft> RemittanceStore::open(SqlSession& sql, const Ownership&
             exclude(mandate->entry.estado == "anulado" ? "mandato anulado" : "mandato caducado");
             continue;
         }
-        const std::int64_t cents = row.isNull(1) ? 0 : std::llround(row.real(1) * 100.0);
+        const std::int64_t cents = row.integer(1);
         if (cents <= 0) {
             exclude("sin cuota");
             continue;

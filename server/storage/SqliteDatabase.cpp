@@ -17,7 +17,7 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 5000;
 
 // The schema, one statement per step (see SchemaMigration.h).
-constexpr std::array<std::string_view, 55> schema = {
+constexpr std::array<std::string_view, 67> schema = {
     "CREATE TABLE users (id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, apellidos TEXT NOT NULL,"
     " fecha_nacimiento TEXT NOT NULL, codigo_postal INTEGER NOT NULL, ciudad TEXT NOT NULL,"
     " provincia TEXT NOT NULL, pais TEXT NOT NULL)",
@@ -174,6 +174,24 @@ constexpr std::array<std::string_view, 55> schema = {
     // comes back; a payment is known as collected by direct debit by the debit that links it.
     "ALTER TABLE payments ADD COLUMN void_reason TEXT",
     "CREATE INDEX debits_of_payment ON debits (payment_id)",
+    // Version 14: a fee in cents, as every other amount, and so its copy beside the client. The
+    // triggers on the old amount go before it can be dropped, and come back on the cents.
+    "DROP TRIGGER fee_added",
+    "DROP TRIGGER fee_changed",
+    "DROP TRIGGER fee_removed",
+    "ALTER TABLE fees ADD COLUMN importe_cents INTEGER NOT NULL DEFAULT 0",
+    "UPDATE fees SET importe_cents = CAST(ROUND(importe * 100) AS INTEGER)",
+    "ALTER TABLE fees DROP COLUMN importe",
+    "ALTER TABLE clients DROP COLUMN fee_importe",
+    "ALTER TABLE clients ADD COLUMN fee_cents INTEGER",
+    "UPDATE clients SET fee_cents = (SELECT importe_cents FROM fees WHERE client_id = clients.id)",
+    "CREATE TRIGGER fee_added AFTER INSERT ON fees"
+    " BEGIN UPDATE clients SET fee_cents = NEW.importe_cents WHERE id = NEW.client_id; END",
+    "CREATE TRIGGER fee_changed AFTER UPDATE OF client_id, importe_cents ON fees"
+    " BEGIN UPDATE clients SET fee_cents = NULL WHERE id = OLD.client_id;"
+    " UPDATE clients SET fee_cents = NEW.importe_cents WHERE id = NEW.client_id; END",
+    "CREATE TRIGGER fee_removed AFTER DELETE ON fees"
+    " BEGIN UPDATE clients SET fee_cents = NULL WHERE id = OLD.client_id; END",
 };
 
 void logFailure(std::string_view what) {

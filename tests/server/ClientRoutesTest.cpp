@@ -164,6 +164,35 @@ TEST_P(ClientRoutesTest, FeeIsCreatedReplacedAndReadBackWithANumericAmount) {
     EXPECT_EQ(api->get("/api/cuotas/" + std::to_string(id + 1000), manager.user).status, 404);
 }
 
+TEST_P(ClientRoutesTest, AFeesAmountComesBackAsTheNumberItWasSentAs) {
+    const std::int64_t id = createClient(manager, "Eva", "Sol");
+    const struct {
+        const char* sent;
+        const char* answered;
+    } amounts[] = {
+        {"0.1", "0.1"}, {"19.99", "19.99"}, {"1045.5", "1045.5"}, {"30.0", "30.0"},
+        {"7", "7.0"},   {"0.0", "0.0"},     {"0.05", "0.05"},     {"1000000000.00", "1e+09"}};
+    for (const auto& amount : amounts) {
+        const std::string expected = R"({"idAbonado":)" + std::to_string(id) + R"(,"importe":)" +
+                                     amount.answered + R"(,"periodicidad":"Mensual"})";
+        const ApiAnswer saved =
+            api->post("/api/cuotas/crear", Forms::receipt(id, amount.sent), manager.user);
+        EXPECT_EQ(saved.status, 200) << amount.sent;
+        EXPECT_EQ(saved.text, expected);
+        const ApiAnswer read = api->get("/api/cuotas/" + std::to_string(id), manager.user);
+        EXPECT_EQ(read.text, expected);
+    }
+    // Money has no part smaller than a cent: such an amount is refused and the fee stays.
+    for (const char* finer : {"30.555", "0.001", "1.0e-07"}) {
+        const ApiAnswer refused =
+            api->post("/api/cuotas/crear", Forms::receipt(id, finer), manager.user);
+        EXPECT_EQ(refused.status, 400) << finer;
+        EXPECT_NE(refused.text.find("importe"), std::string::npos) << refused.text;
+    }
+    EXPECT_EQ(api->get("/api/cuotas/" + std::to_string(id), manager.user).json().at("importe"),
+              1e9);
+}
+
 CENTRO_ENGINE_TESTS(ClientRoutesTest);
 
 }  // namespace

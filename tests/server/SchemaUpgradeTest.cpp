@@ -144,31 +144,35 @@ protected:
         return sql.query(statement, values).at(0).integer(0);
     }
 
+    static constexpr std::string_view insertUser =
+        "INSERT INTO users (id, nombre, apellidos, fecha_nacimiento, codigo_postal, ciudad,"
+        " provincia, pais) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id";
+
+    // The manager, with credentials and a centre, as every version of the schema keeps them.
+    void writeManager(SqlSession& sql, Kept& kept) {
+        // User ids are drawn at random, up to 2^53 - 1.
+        kept.manager = insert(sql, insertUser,
+                              {std::int64_t{9007199254740991}, "Ana", "Gestora Pérez", "1980-02-29",
+                               std::int64_t{28013}, "Madrid", "Madrid", "España"});
+        sql.query(
+            "INSERT INTO credentials (user_id, email, email_key, password_hash)"
+            " VALUES ($1, $2, $3, $4)",
+            {kept.manager, managerEmail, "ana.gestora@correo.example", managerHash});
+        kept.center = insert(
+            sql,
+            "INSERT INTO centres (manager_id, nombre_centro, tipo_centro, direccion, ciudad,"
+            " provincia, pais, codigo_postal, privado, numero_telefono, email_contacto)"
+            " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id",
+            {kept.manager, "Polideportivo Norte", "Gimnasio", "Calle Mayor 1", "Madrid", "Madrid",
+             "España", "28013", std::int64_t{1}, "910000000", "norte@correo.example"});
+    }
+
     // The centre as its manager had kept it, written with the statements of the earlier version.
     Kept writeEarlierData() {
         Kept kept;
         write([&](SqlSession& sql) {
-            const std::string_view user =
-                "INSERT INTO users (id, nombre, apellidos, fecha_nacimiento, codigo_postal, ciudad,"
-                " provincia, pais) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id";
-            // User ids are drawn at random, up to 2^53 - 1.
-            kept.manager =
-                insert(sql, user,
-                       {std::int64_t{9007199254740991}, "Ana", "Gestora Pérez", "1980-02-29",
-                        std::int64_t{28013}, "Madrid", "Madrid", "España"});
-            sql.query(
-                "INSERT INTO credentials (user_id, email, email_key, password_hash)"
-                " VALUES ($1, $2, $3, $4)",
-                {kept.manager, managerEmail, "ana.gestora@correo.example", managerHash});
-            kept.center = insert(
-                sql,
-                "INSERT INTO centres (manager_id, nombre_centro, tipo_centro, direccion, ciudad,"
-                " provincia, pais, codigo_postal, privado, numero_telefono, email_contacto)"
-                " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id",
-                {kept.manager, "Polideportivo Norte", "Gimnasio", "Calle Mayor 1", "Madrid",
-                 "Madrid", "España", "28013", std::int64_t{1}, "910000000",
-                 "norte@correo.example"});
-            kept.abandoned = insert(sql, user,
+            writeManager(sql, kept);
+            kept.abandoned = insert(sql, insertUser,
                                     {std::int64_t{4503599627370497}, "Sin", "Cuenta", "1990-01-01",
                                      std::int64_t{1}, "", "", ""});
             if (keepsUnfinishedUsers(schema())) {
@@ -302,9 +306,9 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         EXPECT_EQ(clients[1].idAbonado, kept.marta);
         EXPECT_EQ(clients[2].apellidos, "O'Connor");
 
-        const Outcome<Receipt> fee = ClientStore::fee(sql, Access(sql, manager), kept.luis);
+        const Outcome<FeeEntry> fee = ClientStore::fee(sql, Access(sql, manager), kept.luis);
         ASSERT_TRUE(fee.ok());
-        EXPECT_EQ(fee.value().importe, 30.5);
+        EXPECT_EQ(fee.value().importe, 3050);
         EXPECT_EQ(fee.value().periodicidad, "Mensual");
         EXPECT_EQ(statusOf(ClientStore::fee(sql, Access(sql, manager), kept.marta)), 404);
 
@@ -397,11 +401,11 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
                   200);
         EXPECT_EQ(statusOf(PaymentStore::create(sql, Access(sql, manager), kept.marta, 8, 2026)),
                   200);
+        EXPECT_EQ(
+            statusOf(ClientStore::saveFee(sql, Access(sql, manager), {kept.luis, 3200, "Mensual"})),
+            200);
         EXPECT_EQ(statusOf(ClientStore::saveFee(sql, Access(sql, manager),
-                                                Receipt(kept.luis, 32.0, "Mensual"))),
-                  200);
-        EXPECT_EQ(statusOf(ClientStore::saveFee(sql, Access(sql, manager),
-                                                Receipt(kept.marta, 15.0, "Mensual"))),
+                                                {kept.marta, 1500, "Mensual"})),
                   200);
 
         const Debts owed = {{kept.luis, {202604, 202605, 202606, 202607, 202608}},
@@ -441,6 +445,82 @@ TEST_P(SchemaUpgradeTest, AManagersDataMeansWhatItMeantAfterTheUpgrade) {
         EXPECT_TRUE(AccountStore::centerOfManager(sql, Access(sql, manager), manager).ok());
     });
 }
+
+// Fees kept as numbers of euros, from every version that kept them so, up to the last.
+class FeeUpgradeTest : public SchemaUpgradeTest {};
+
+constexpr EarlierSchema feeSchemas[] = {
+    earlierSchemas[0],          // the fees alone
+    earlierSchemas[6],          // each client's fee beside it, kept by triggers
+    {"Version13", 13, 55, 50},  // the last before fees were kept in cents
+};
+
+TEST_P(FeeUpgradeTest, EveryFeeKeepsItsCentsAndItsCopyFollowsLaterChanges) {
+    std::string error;
+    database = openDatabase(fresh->location(), error, steps());
+    ASSERT_TRUE(database) << error;
+    // Amounts whose doubles lie a little above and below their cents, and an everyday one.
+    const struct {
+        double stored;
+        std::int64_t cents;
+    } fees[] = {{45.5, 4550}, {0.1, 10}, {1045.5, 104550}, {19.99, 1999}};
+    Kept kept;
+    std::vector<std::int64_t> clients;
+    write([&](SqlSession& sql) {
+        writeManager(sql, kept);
+        for (const auto& fee : fees) {
+            const std::int64_t client =
+                insert(sql,
+                       "INSERT INTO clients (centre_id, nombre, apellidos, direccion, ciudad,"
+                       " provincia, pais, codigo_postal, email, numero_telefono,"
+                       " fecha_nacimiento) VALUES ($1, 'A', 'B', '', '', '', '', '', '', '',"
+                       " '2000-01-01') RETURNING id",
+                       {kept.center});
+            sql.query("INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, $2, $3)",
+                      {client, fee.stored, "Mensual"});
+            clients.push_back(client);
+        }
+    });
+    database.reset();
+    database = openDatabase(fresh->location(), error);
+    ASSERT_TRUE(database) << error;
+
+    write([&](SqlSession& sql) {
+        const Access owner(sql, kept.manager);
+        const auto pending = PaymentStore::pending(sql, owner, kept.center, 5, 2026);
+        ASSERT_TRUE(pending.ok());
+        ASSERT_EQ(pending.value().size(), std::size(fees));
+        for (std::size_t index = 0; index < std::size(fees); ++index) {
+            SCOPED_TRACE(fees[index].stored);
+            const Outcome<FeeEntry> fee = ClientStore::fee(sql, owner, clients[index]);
+            ASSERT_TRUE(fee.ok());
+            EXPECT_EQ(fee.value().importe, fees[index].cents);
+            EXPECT_EQ(fee.value().periodicidad, "Mensual");
+            const SqlRows copy =
+                sql.query("SELECT fee_cents FROM clients WHERE id = $1", {clients[index]});
+            EXPECT_EQ(copy.at(0).integer(0), fees[index].cents);
+            EXPECT_EQ(pending.value()[index].idAbonado.idAbonado, clients[index]);
+            EXPECT_EQ(pending.value()[index].importe, fees[index].cents);
+        }
+        EXPECT_EQ(PaymentStore::summary(sql, owner, kept.center, 5, 2026).value().importePendiente,
+                  1111.09);
+
+        // The first client's fee changes, the second pays May at its own: the copy follows.
+        ClientStore::putFee(sql, {clients[0], 4800, "Mensual"});
+        ASSERT_TRUE(PaymentStore::create(sql, owner, clients[1], 5, 2026).ok());
+        EXPECT_EQ(
+            sql.query("SELECT fee_cents FROM clients WHERE id = $1", {clients[0]}).at(0).integer(0),
+            4800);
+        const MonthSummary may = PaymentStore::summary(sql, owner, kept.center, 5, 2026).value();
+        EXPECT_EQ(may.importePagado, 0.1);
+        EXPECT_EQ(may.importePendiente, 1113.49);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierSchemas, FeeUpgradeTest,
+                         ::testing::Combine(::testing::Values(Engine::sqlite, Engine::postgresql),
+                                            ::testing::ValuesIn(feeSchemas)),
+                         nameOf);
 
 // Several servers on one database, started at once, as after an upgrade of each machine.
 class ServersStartingTogetherTest : public ::testing::TestWithParam<Engine> {};

@@ -2,6 +2,7 @@
 // The two storage engines in-process, on a fresh database each: schema, transactions, values,
 // connections per thread.
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 
+#include "model/AmountCents.h"
 #include "server/Access.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/ClientStore.h"
@@ -137,27 +139,42 @@ TEST_P(StorageTest, ValuesComeBackExactlyAsStored) {
     }
     EXPECT_EQ(count("users"), static_cast<std::int64_t>(texts.size()));
 
-    // Amounts keep every bit of their double.
-    const std::vector<double> amounts = {0.1 + 0.2, 1e-300, 123456789.123456789, -0.0, 25.0};
+    // Numbers keep every bit of their double.
+    const std::vector<double> numbers = {0.1 + 0.2, 1e-300, 123456789.123456789, -0.0, 25.0};
+    for (const double number : numbers) {
+        double back = 0;
+        ASSERT_TRUE(database->transaction(TransactionKind::read, [&](SqlSession& sql) {
+            back = sql.query("SELECT CAST($1 AS DOUBLE PRECISION)", {number}).at(0).real(0);
+            return true;
+        }));
+        EXPECT_EQ(back, number);
+        EXPECT_EQ(std::signbit(back), std::signbit(number)) << number;
+    }
+
+    // Fees keep every cent, up to the largest amount.
+    const std::vector<std::int64_t> cents = {0, 1, 10, 1999, 4550, largestCents};
     ASSERT_TRUE(database->transaction(TransactionKind::write, [&](SqlSession& sql) {
         const std::int64_t manager = ids[0];
         const Center center(manager, "C", "Gimnasio", "", "", "", "", "08001", false, "", "");
         const std::int64_t centerId =
             AccountStore::createCenter(sql, Access(sql, manager), center).value();
-        for (const double amount : amounts) {
+        for (const std::int64_t amount : cents) {
             ClientEntry client;
             client.idCentroDeportivo = centerId;
             client.fechaNacimiento = "2000-01-01";
             const std::int64_t clientId =
                 ClientStore::create(sql, Access(sql, manager), client, {1, 2024}).value();
-            ClientStore::saveFee(sql, Access(sql, manager), Receipt(clientId, amount, "Mensual"));
+            ClientStore::saveFee(sql, Access(sql, manager), {clientId, amount, "Mensual"});
         }
         return true;
     }));
-    const SqlRows fees = read("SELECT importe FROM fees ORDER BY client_id");
-    ASSERT_EQ(fees.size(), amounts.size());
-    for (std::size_t index = 0; index < amounts.size(); ++index) {
-        EXPECT_EQ(fees[index].real(0), amounts[index]) << index;
+    const SqlRows fees = read(
+        "SELECT importe_cents, c.fee_cents FROM fees"
+        " JOIN clients c ON c.id = fees.client_id ORDER BY client_id");
+    ASSERT_EQ(fees.size(), cents.size());
+    for (std::size_t index = 0; index < cents.size(); ++index) {
+        EXPECT_EQ(fees[index].integer(0), cents[index]) << index;
+        EXPECT_EQ(fees[index].integer(1), cents[index]) << index;
     }
 }
 
@@ -310,8 +327,8 @@ TEST_P(StorageTest, PaymentsOfADatabaseWithoutVoidsAreKeptOnOpening) {
     }));
     EXPECT_EQ(count("payments"), 2);
     EXPECT_EQ(read("SELECT months FROM paid_months").at(0).integer(0), 1 << 2);
-    // The client's fee is beside it.
-    EXPECT_EQ(read("SELECT fee_importe FROM clients").at(0).real(0), 30.5);
+    // The client's fee is beside it, in cents.
+    EXPECT_EQ(read("SELECT fee_cents FROM clients").at(0).integer(0), 3050);
 }
 
 TEST_P(StorageTest, AClientsFeeBesideItFollowsTheFee) {
@@ -322,13 +339,13 @@ TEST_P(StorageTest, AClientsFeeBesideItFollowsTheFee) {
     }));
     const struct {
         const char* change;
-        std::optional<double> fee;
+        std::optional<std::int64_t> fee;
     } steps[] = {
-        {"INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, 30.5, 'M')", 30.5},
-        {"INSERT INTO fees (client_id, importe, periodicidad) VALUES ($1, 42.0, 'M')"
-         " ON CONFLICT (client_id) DO UPDATE SET importe = excluded.importe",
-         42.0},
-        {"UPDATE fees SET periodicidad = 'Anual' WHERE client_id = $1", 42.0},
+        {"INSERT INTO fees (client_id, importe_cents, periodicidad) VALUES ($1, 3050, 'M')", 3050},
+        {"INSERT INTO fees (client_id, importe_cents, periodicidad) VALUES ($1, 4200, 'M')"
+         " ON CONFLICT (client_id) DO UPDATE SET importe_cents = excluded.importe_cents",
+         4200},
+        {"UPDATE fees SET periodicidad = 'Anual' WHERE client_id = $1", 4200},
         {"DELETE FROM fees WHERE client_id = $1", std::nullopt},
     };
     for (const auto& step : steps) {
@@ -336,9 +353,9 @@ TEST_P(StorageTest, AClientsFeeBesideItFollowsTheFee) {
             sql.query(step.change, {client});
             return true;
         })) << step.change;
-        const SqlRow row = read("SELECT fee_importe FROM clients").at(0);
+        const SqlRow row = read("SELECT fee_cents FROM clients").at(0);
         if (step.fee) {
-            EXPECT_EQ(row.real(0), *step.fee) << step.change;
+            EXPECT_EQ(row.integer(0), *step.fee) << step.change;
         } else {
             EXPECT_TRUE(row.isNull(0)) << step.change;
         }
