@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "screens/logic/FeeAmountText.h"
 
+#include "model/AmountCents.h"
 #include "model/FeeAmountRule.h"
 #include "screens/logic/ImportValues.h"
 
@@ -55,6 +56,7 @@ std::optional<double> readFeeAmount(std::string_view text) {
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), amount);
     if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
     // A fee is what a client pays, never what the centre owes: no negative amount.
-    if (!isFeeAmountInRange(amount) || amount < 0) return std::nullopt;
+    // Fees are kept in whole cents: 30,555 is no fee.
+    if (!isFeeAmountInRange(amount) || amount < 0 || !centsOfNumber(amount)) return std::nullopt;
     return amount;
 }

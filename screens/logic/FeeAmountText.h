@@ -10,6 +10,7 @@
 // grouped with points before a decimal comma, as Spain writes them (1.045,50, read as
 // ImportValues.h reads amounts). The whole
 // text must be that form: an empty text, white space, a second separator, any other or non-ASCII
-// character, an amount too large or too small for a double, a negative one, or one beyond what a
-// fee may be (model/FeeAmountRule.h) gives nothing.
+// character, an amount too large or too small for a double, a negative one, one of more than two
+// decimals (a fee is kept in whole cents), or one beyond what a fee may be
+// (model/FeeAmountRule.h) gives nothing.
 std::optional<double> readFeeAmount(std::string_view text);

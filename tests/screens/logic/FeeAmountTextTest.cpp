@@ -55,6 +55,11 @@ TEST(FeeAmountTextTest, AnythingElseIsNoAmount) {
         "30.5,1",
         "1.00,50",
         "1.000,505",
+        // Finer than a cent.
+        "30,555",
+        "30.555",
+        "0,001",
+        "2.5E-3",
         "1.000,50 €",
         ",",
         "3 0,5",
